@@ -1,0 +1,30 @@
+#pragma once
+
+#include "model/Instant.h"
+
+#include <optional>
+
+// The questions the app asks of the device's calendar: Gregorian, in the system
+// time zone (TZ is honoured), read anew on every call.
+namespace Calendar {
+
+struct HourMinute
+{
+    int hour = 0;
+    int minute = 0;
+    bool operator==(const HourMinute &) const = default;
+};
+
+// The local wall-clock hour and minute of an instant.
+HourMinute hourMinute(Instant instant);
+
+// The instant of the local calendar date of `now` at hour:minute:00. A wall time
+// that a clock change skips is moved forward by the size of the gap; one that
+// occurs twice resolves to the earlier occurrence. Absent only when the inputs
+// are not usable (a non-finite `now`).
+std::optional<Instant> todayAt(Instant now, int hour, int minute);
+
+// The default first bell: 08:30 local time on 1 January of year 1.
+std::optional<Instant> defaultFirstBell();
+
+} // namespace Calendar

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// One scheduled one-shot alert: shown after timeIntervalSeconds from the moment
+// it is added, with the default notification sound.
+struct NotificationRequest
+{
+    QString identifier;          // a pending request with the same identifier is replaced
+    QString title;
+    QString body;
+    double timeIntervalSeconds = 0; // from the moment of adding, > 0
+    bool operator==(const NotificationRequest &) const = default;
+};
+
+// Schedules local one-shot alerts.
+class NotificationCenter
+{
+public:
+    virtual ~NotificationCenter() = default;
+
+    // Asks for permission to alert with a banner and sound. The answer arrives
+    // later on a thread that is not the main thread: granted, or not granted
+    // with or without an error description.
+    virtual void requestAuthorization(std::function<void(bool granted, const std::optional<QString> &error)> answer) = 0;
+
+    virtual void add(const NotificationRequest &request) = 0;
+    virtual void removeAllPendingNotificationRequests() = 0;
+};
