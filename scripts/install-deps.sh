@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtquick-shapes qml6-module-qttest
   # audio playback through GStreamer (Qt Multimedia's default backend here)
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # a real null audio sink for the keep-alive audio tests
+  pulseaudio pulseaudio-utils
   # WAVE reader used by the keep-alive clip test
   libsndfile1-dev
   # session buses, stand-in services and accessibility tests
