@@ -15,7 +15,9 @@ struct HourMinute
     bool operator==(const HourMinute &) const = default;
 };
 
-// The local wall-clock hour and minute of an instant.
+// The local wall-clock hour and minute of an instant. An instant that cannot be
+// placed on a calendar (not finite, or millions of years away) reads as 08:30,
+// the default first bell.
 HourMinute hourMinute(Instant instant);
 
 // The instant of the local calendar date of `now` at hour:minute:00. A wall time
