@@ -9,4 +9,7 @@
 // hour and minute (zero seconds), each further item at the end of the one before,
 // durations added as elapsed seconds. Empty for a day without items or when the
 // calendar cannot place the first bell.
+// A durationMinutes whose value × 60 does not fit in 64 bits is taken as the
+// largest (or, when negative, the smallest) 64-bit number of seconds, so such an
+// item ends unreachably far away instead of wrapping around.
 QList<TimeRangeItem> calculateTimeRanges(const DaySchedule &day, Instant now);
