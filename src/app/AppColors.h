@@ -1,0 +1,52 @@
+#pragma once
+
+#include "app/AppThemeColor.h"
+#include "app/SrgbColor.h"
+
+#include <QString>
+
+class SettingsStore;
+
+// The appearance the windowing system reports.
+enum class ColorScheme { Light, Dark };
+
+// "light" is the light appearance; every other text (dark, or anything the
+// platform may add) takes the dark column.
+ColorScheme colorSchemeFromText(const QString &text);
+QString colorSchemeText(ColorScheme scheme);
+
+// The stored theme key and its value when nothing is stored.
+inline const QString appThemeColorKey = QStringLiteral("app_theme_color");
+inline const QString defaultAppThemeColor = QStringLiteral("blue");
+
+// The palette roles for one appearance. Each role is computed when read; the
+// accent reads the stored theme on every read, so a new choice shows at once.
+class AppColors
+{
+public:
+    AppColors(ColorScheme colorScheme, const SettingsStore &settings)
+        : m_colorScheme(colorScheme), m_settings(&settings) {}
+
+    ColorScheme colorScheme() const { return m_colorScheme; }
+
+    SrgbColor background() const;
+    SrgbColor cardBackground() const;
+    SrgbColor textPrimary() const;
+    SrgbColor textSecondary() const;
+    SrgbColor timeBoxBg() const;
+    SrgbColor trashRed() const;
+    SrgbColor buttonAccent() const;
+
+private:
+    bool isLight() const { return m_colorScheme == ColorScheme::Light; }
+
+    ColorScheme m_colorScheme;
+    const SettingsStore *m_settings;
+};
+
+// The stored theme text as the screen holds it: "blue" when nothing is stored.
+QString storedAppThemeColor(const SettingsStore &settings);
+
+// The label colour of prominent buttons. Compares the stored text itself with
+// "white": only then does it follow the appearance (white on light, black on dark).
+SrgbColor prominentButtonTextColor(const QString &storedThemeText, ColorScheme colorScheme);

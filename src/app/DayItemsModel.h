@@ -1,0 +1,51 @@
+#pragma once
+
+#include "model/ScheduleItem.h"
+
+#include <QAbstractListModel>
+#include <QList>
+
+// The selected day's items as a list model for the schedule cards. It follows
+// each new list with row removals, moves and insertions keyed by item id, so a
+// card (and its animation) stays with its item when the order changes.
+class DayItemsModel : public QAbstractListModel
+{
+    Q_OBJECT
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        ItemIdRole = Qt::UserRole + 1,
+        IsLessonRole,
+        TitleRole,
+        HasRoomRole,           // the item carries a room (possibly the empty text)
+        RoomRole,
+        DurationMinutesRole,
+        DurationTextRole,      // "⏱ 45 мин"
+        TypeLabelRole,         // "УРОК" or "ПЕРЕМЕНА"
+        IconNameRole,
+        CanMoveUpRole,
+        CanMoveDownRole,
+        ShowsRoomChipRole,     // a lesson with a room: the room chip
+        ShowsRoomPlaceholderRole, // a lesson without a room: "Кабинет не указан"
+    };
+    Q_ENUM(Role)
+
+    explicit DayItemsModel(QObject *parent = nullptr);
+
+    const QList<ScheduleItem> &items() const { return m_items; }
+    // Brings the rows to the new list with the fewest structural signals it can.
+    void setItems(const QList<ScheduleItem> &items);
+
+    int count() const { return int(m_items.size()); }
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+Q_SIGNALS:
+    void countChanged();
+
+private:
+    QList<ScheduleItem> m_items;
+};

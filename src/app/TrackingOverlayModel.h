@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/OverlayContent.h"
+
+#include <QObject>
+#include <QString>
+
+// Everything the tracking overlay shows, as QML properties. The screen state
+// hands it fresh content on every publish of the tracker and on a day change.
+class TrackingOverlayModel : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString mode READ mode NOTIFY changed)
+    Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY changed)
+    Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
+    Q_PROPERTY(QString ringLabel READ ringLabel NOTIFY changed)
+    Q_PROPERTY(double progress READ progress NOTIFY changed)
+    Q_PROPERTY(QString totalText READ totalText NOTIFY changed)
+    Q_PROPERTY(QString itemTitle READ itemTitle NOTIFY changed)
+    Q_PROPERTY(QString itemRoom READ itemRoom NOTIFY changed)
+    Q_PROPERTY(bool hasItemRoom READ hasItemRoom NOTIFY changed)
+    Q_PROPERTY(QString itemIcon READ itemIcon NOTIFY changed)
+    Q_PROPERTY(bool hasNextItem READ hasNextItem NOTIFY changed)
+    Q_PROPERTY(QString nextTitle READ nextTitle NOTIFY changed)
+    Q_PROPERTY(QString nextRoomText READ nextRoomText NOTIFY changed)
+    Q_PROPERTY(QString nextDurationText READ nextDurationText NOTIFY changed)
+    Q_PROPERTY(QString previewIcon READ previewIcon NOTIFY changed)
+    Q_PROPERTY(QString previewLine1 READ previewLine1 NOTIFY changed)
+    Q_PROPERTY(QString previewLine2 READ previewLine2 NOTIFY changed)
+    Q_PROPERTY(bool previewLine2Monospaced READ previewLine2Monospaced NOTIFY changed)
+
+public:
+    explicit TrackingOverlayModel(QObject *parent = nullptr);
+
+    const OverlayContent &content() const { return m_content; }
+    // Emits changed when anything shown differs.
+    void setContent(const OverlayContent &content);
+
+    QString mode() const { return m_content.mode; }
+    QString dayLabel() const { return m_content.dayLabel; }
+    QString countdownText() const { return m_content.countdownText; }
+    QString ringLabel() const { return m_content.ringLabel; }
+    double progress() const { return m_content.progress; }
+    QString totalText() const { return m_content.totalText; }
+    QString itemTitle() const { return m_content.itemTitle; }
+    QString itemRoom() const { return m_content.itemRoom; }
+    bool hasItemRoom() const { return m_content.hasItemRoom; }
+    QString itemIcon() const { return m_content.itemIcon; }
+    bool hasNextItem() const { return m_content.hasNextItem; }
+    QString nextTitle() const { return m_content.nextTitle; }
+    QString nextRoomText() const { return m_content.nextRoomText; }
+    QString nextDurationText() const { return m_content.nextDurationText; }
+    QString previewIcon() const { return m_content.previewIcon; }
+    QString previewLine1() const { return m_content.previewLine1; }
+    QString previewLine2() const { return m_content.previewLine2; }
+    bool previewLine2Monospaced() const { return m_content.previewLine2Monospaced; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    OverlayContent m_content;
+};
