@@ -1,0 +1,73 @@
+#include "IconImageProvider.h"
+
+#include "IconNames.h"
+
+#include <QPainter>
+#include <QSvgRenderer>
+#include <QUrlQuery>
+
+namespace {
+
+// An Image that gives only a width or only a height asks for a square icon.
+QSize squareSize(const QSize &requested)
+{
+    int width = requested.width() > 0 ? requested.width() : 0;
+    int height = requested.height() > 0 ? requested.height() : 0;
+    if (width == 0 && height == 0)
+        return {IconImageProvider::defaultSize, IconImageProvider::defaultSize};
+    if (width == 0)
+        width = height;
+    if (height == 0)
+        height = width;
+    return {width, height};
+}
+
+} // namespace
+
+IconImageProvider::IconImageProvider()
+    : QQuickImageProvider(QQuickImageProvider::Image)
+{
+}
+
+QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSize &requestedSize)
+{
+    const qsizetype queryStart = id.indexOf(QLatin1Char('?'));
+    const QString name = queryStart < 0 ? id : id.left(queryStart);
+    QColor color;
+    if (queryStart >= 0) {
+        // The engine may hand over the query still percent-encoded ("%23") or
+        // already decoded ("#"); QUrlQuery reads both.
+        const QUrlQuery query(id.mid(queryStart + 1));
+        const QString colorText = query.queryItemValue(QStringLiteral("color"), QUrl::FullyDecoded);
+        if (!colorText.isEmpty())
+            color = QColor::fromString(colorText);
+    }
+    QImage image = render(name, color, squareSize(requestedSize));
+    if (size)
+        *size = image.size();
+    return image;
+}
+
+QImage IconImageProvider::render(const QString &systemName, const QColor &color, QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+
+    const QString path = IconNames::resourcePath(systemName);
+    if (path.isEmpty())
+        return image;
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return image;
+
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    if (color.isValid()) {
+        // Keep the icon's shape (its alpha) and replace its colour.
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(image.rect(), color);
+    }
+    painter.end();
+    return image;
+}

@@ -1,0 +1,148 @@
+// The "icon" image provider: every system icon name the screens use has an
+// embedded picture, tinting recolours only the icon's shape, and an unknown
+// name draws nothing.
+#include "IconImageProvider.h"
+#include "IconNames.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+#include <QSet>
+#include <QSvgRenderer>
+#include <QTest>
+
+namespace {
+
+// Pixels with any coverage, and whether every one of them has the colour.
+struct Coverage
+{
+    int painted = 0;
+    int offColour = 0;
+};
+
+Coverage coverage(const QImage &image, const QColor &expected)
+{
+    Coverage result;
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        for (int x = 0; x < argb.width(); ++x) {
+            const QColor pixel = argb.pixelColor(x, y);
+            if (pixel.alpha() == 0)
+                continue;
+            ++result.painted;
+            // Anti-aliased edges keep the hue; allow rounding of the un-premultiplied value.
+            if (pixel.alpha() > 128
+                && (qAbs(pixel.red() - expected.red()) > 3 || qAbs(pixel.green() - expected.green()) > 3
+                    || qAbs(pixel.blue() - expected.blue()) > 3))
+                ++result.offColour;
+        }
+    }
+    return result;
+}
+
+} // namespace
+
+class TestIconProvider : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyNameUsedOnScreenHasAPicture_data()
+    {
+        QTest::addColumn<QString>("name");
+        // Every system icon name the screens draw, lesson icons included.
+        const char *const names[] = {
+            "book.fill", "books.vertical.fill", "pencil", "ruler.fill", "triangle.fill", "desktopcomputer",
+            "leaf.fill", "flask.fill", "globe.europe.africa.fill", "music.note", "paintpalette.fill",
+            "figure.run", "exclamationmark.shield.fill", "brain.head.profile", "cup.and.saucer.fill",
+            "chevron.up", "chevron.down", "trash.fill", "info.circle", "calendar.badge.plus", "plus",
+            "bolt.fill", "bell.badge.fill", "arrow.up.arrow.down.square.fill",
+            "calendar.badge.exclamationmark", "face.smiling.fill", "arrow.right.circle.fill",
+            "hourglass.badge.plus", "clock.fill"};
+        for (const char *name : names)
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+
+    void everyNameUsedOnScreenHasAPicture()
+    {
+        QFETCH(QString, name);
+        QVERIFY(IconNames::systemNames().contains(name));
+        const QString path = IconNames::resourcePath(name);
+        QVERIFY2(QFile::exists(path), qPrintable(path));
+        QVERIFY(QSvgRenderer(path).isValid());
+
+        const Coverage drawn = coverage(IconImageProvider::render(name, QColor(Qt::black), QSize(32, 32)), Qt::black);
+        QVERIFY2(drawn.painted > 20, "the picture draws almost nothing");
+    }
+
+    void everyTableEntryIsEmbedded()
+    {
+        // The table and the embedded files are kept in two places; a file
+        // dropped from the build would otherwise draw nothing, silently.
+        const QStringList names = IconNames::systemNames();
+        QCOMPARE(names.size(), QSet<QString>(names.begin(), names.end()).size());
+        for (const QString &name : names)
+            QVERIFY2(QFile::exists(IconNames::resourcePath(name)), qPrintable(name));
+    }
+
+    void unknownNameDrawsNothing_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::addColumn<QSize>("expected");
+        QTest::newRow("unknown, sized") << QStringLiteral("no.such.icon?color=%23ff0000") << QSize(40, 40) << QSize(40, 40);
+        QTest::newRow("unknown, no size") << QStringLiteral("sparkles") << QSize() << QSize(24, 24);
+        QTest::newRow("empty name") << QStringLiteral("?color=%23ff0000") << QSize(16, 16) << QSize(16, 16);
+        QTest::newRow("case differs") << QStringLiteral("Book.Fill") << QSize(16, 16) << QSize(16, 16);
+    }
+
+    void unknownNameDrawsNothing()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        QFETCH(QSize, expected);
+        IconImageProvider provider;
+        QSize size;
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+        const QImage image = provider.requestImage(id, &size, requested);
+        QCOMPARE(image.size(), expected);
+        QCOMPARE(size, expected);
+        QCOMPARE(coverage(image, Qt::black).painted, 0);
+    }
+
+    void tintColourFillsTheShape_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QColor>("colour");
+        QTest::newRow("percent-encoded") << QStringLiteral("trash.fill?color=%23ff3b30") << QColor(0xff, 0x3b, 0x30);
+        QTest::newRow("already decoded") << QStringLiteral("chevron.up?color=#007aff") << QColor(0x00, 0x7a, 0xff);
+        QTest::newRow("white") << QStringLiteral("clock.fill?color=%23ffffff") << QColor(Qt::white);
+    }
+
+    void tintColourFillsTheShape()
+    {
+        QFETCH(QString, id);
+        QFETCH(QColor, colour);
+        IconImageProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(id, &size, QSize(48, 48));
+        QCOMPARE(size, QSize(48, 48));
+        const Coverage tinted = coverage(image, colour);
+        QVERIFY(tinted.painted > 50);
+        QCOMPARE(tinted.offColour, 0);
+        // The shape stays a shape: its corners are not painted over.
+        QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
+    }
+
+    void oneSideGivenMakesASquare()
+    {
+        IconImageProvider provider;
+        QSize size;
+        QCOMPARE(provider.requestImage(QStringLiteral("plus"), &size, QSize(0, 30)).size(), QSize(30, 30));
+        QCOMPARE(size, QSize(30, 30));
+        QCOMPARE(provider.requestImage(QStringLiteral("plus"), &size, QSize(20, -1)).size(), QSize(20, 20));
+    }
+};
+
+QTEST_MAIN(TestIconProvider)
+#include "test_icon_provider.moc"
