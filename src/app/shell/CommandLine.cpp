@@ -1,0 +1,80 @@
+#include "CommandLine.h"
+
+namespace {
+
+// The options QGuiApplication takes out of argv itself. They are known here
+// only so that parsing the raw arguments does not reject them.
+void addQtGuiOptions(QCommandLineParser &parser)
+{
+    const char *const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
+                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "display", "name", "title",
+                                     "geometry", "session", "style", "stylesheet"};
+    const char *const flags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
+    for (const char *name : withValue) {
+        QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char *name : flags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+} // namespace
+
+CommandLine::CommandLine()
+    : m_screenshotOption(QStringLiteral("screenshot"),
+                         QStringLiteral("Render the main window after its first frame into the PNG file <path> and exit."),
+                         QStringLiteral("path"))
+    , m_appearanceOption(QStringLiteral("appearance"),
+                         QStringLiteral("Draw in the light or dark appearance instead of following the desktop."),
+                         QStringLiteral("light|dark"))
+    , m_demoOption(QStringLiteral("demo"),
+                   QStringLiteral("Show a sample week, kept in memory only, and track a lesson that is running now. "
+                                  "Your own schedule is neither read nor changed."))
+{
+    m_parser.setApplicationDescription(
+        QStringLiteral("Korvalo: the weekly bell schedule and live tracking of a school day."));
+    // Qt's options are spelt with one dash (-platform offscreen).
+    m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.addHelpOption();
+    m_parser.addVersionOption();
+    m_parser.addOption(m_screenshotOption);
+    m_parser.addOption(m_appearanceOption);
+    m_parser.addOption(m_demoOption);
+    addQtGuiOptions(m_parser);
+}
+
+void CommandLine::parse(const QStringList &arguments)
+{
+    auto fail = [this](const QString &text) {
+        m_action = Action::Fail;
+        m_errorText = text;
+    };
+
+    if (!m_parser.parse(arguments))
+        return fail(m_parser.errorText());
+    if (m_parser.isSet(QStringLiteral("help")))
+        return void(m_action = Action::ShowHelp);
+    if (m_parser.isSet(QStringLiteral("version")))
+        return void(m_action = Action::ShowVersion);
+    if (!m_parser.positionalArguments().isEmpty())
+        return fail(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst()));
+
+    if (m_parser.isSet(m_screenshotOption)) {
+        const QString path = m_parser.value(m_screenshotOption);
+        if (path.isEmpty())
+            return fail(QStringLiteral("--screenshot needs the path of the PNG file to write."));
+        m_screenshotPath = path;
+    }
+    if (m_parser.isSet(m_appearanceOption)) {
+        const QString appearance = m_parser.value(m_appearanceOption);
+        if (appearance != QStringLiteral("light") && appearance != QStringLiteral("dark"))
+            return fail(QStringLiteral("--appearance takes light or dark, not '%1'.").arg(appearance));
+        m_appearance = appearance;
+    }
+    m_demo = m_parser.isSet(m_demoOption);
+    m_action = Action::Run;
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Korvalo's command line. Parsed from the raw arguments before any
+// application object exists, so --help and --version work without a display.
+// Qt's own GUI options (-platform offscreen, -display …) are accepted and left
+// for the application object to act on.
+class CommandLine
+{
+public:
+    enum class Action {
+        Run,
+        ShowHelp,
+        ShowVersion,
+        Fail, // errorText says why
+    };
+
+    CommandLine();
+    Q_DISABLE_COPY_MOVE(CommandLine)
+
+    // arguments: the whole argv, program name first.
+    void parse(const QStringList &arguments);
+
+    Action action() const { return m_action; }
+    QString errorText() const { return m_errorText; }
+    QString helpText() const { return m_parser.helpText(); }
+
+    // --screenshot PATH: render the main window after its first frame into PATH.
+    std::optional<QString> screenshotPath() const { return m_screenshotPath; }
+    // --appearance light|dark: overrides the desktop's preference.
+    std::optional<QString> appearance() const { return m_appearance; }
+    // --demo: a sample week held in memory, tracking a lesson that runs now.
+    bool demo() const { return m_demo; }
+
+private:
+    QCommandLineParser m_parser;
+    QCommandLineOption m_screenshotOption;
+    QCommandLineOption m_appearanceOption;
+    QCommandLineOption m_demoOption;
+    Action m_action = Action::Run;
+    QString m_errorText;
+    std::optional<QString> m_screenshotPath;
+    std::optional<QString> m_appearance;
+    bool m_demo = false;
+};
