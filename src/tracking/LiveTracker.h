@@ -7,14 +7,18 @@
 #include <QList>
 #include <QObject>
 
+#include <memory>
 #include <optional>
 
+class AudioPlayer;
 class AudioService;
 class BackgroundTaskService;
 class Clock;
 class ConsoleLog;
+class LiveActivity;
 class LiveActivityCenter;
 class NotificationCenter;
+class RepeatingTimer;
 class TickSource;
 
 // The services tracking switches on and off; all outlive the tracker.
@@ -62,9 +66,54 @@ Q_SIGNALS:
     void timeRangeItemsChanged();
 
 private:
+    void setState(const TrackerState &state);
+    void setTimeRangeItems(const QList<TimeRangeItem> &items);
+    void switchServicesOn();
+    void switchServicesOff();
+
+    // The one-second tick: fires on a thread of its own and only posts the
+    // evaluation to the main thread.
+    void startTimer();
+    void stopTimer();
+
+    void startBackgroundTask();
+    void endBackgroundTask();
+
+    void requestNotificationPermissionAndSchedule();
+    void scheduleNotifications();
+    void cancelNotifications();
+
+    // The live status mirrors the current wait, lesson or break.
+    void startLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
+                           Instant startTime, Instant endTime, double progress, qint64 dayIndex);
+    void updateLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
+                            Instant startTime, Instant endTime, double progress);
+    void stopLiveActivity();
+    static std::shared_ptr<LiveActivity> activeActivity();
+    static void setActiveActivity(std::shared_ptr<LiveActivity> activity);
+
+    // The inaudible loop that keeps the process running while tracking.
+    void startSilentAudio();
+    void stopSilentAudio();
+    static AudioPlayer *audioPlayer();
+    static void setAudioPlayer(std::unique_ptr<AudioPlayer> player);
+
     TrackerServices m_services;
     bool m_isTrackingActive = false;
     TrackerState m_state;
     QList<TimeRangeItem> m_timeRangeItems;
+    std::unique_ptr<RepeatingTimer> m_backgroundTimer;
     std::optional<DaySchedule> m_currentSchedule;
+    qint64 m_backgroundTaskID; // BackgroundTaskService::invalidIdentifier while none is held
+
+    // Callbacks that arrive later (ticks, the permission answer, the end of the
+    // background time, the live status's completions) hold this weakly and do
+    // nothing once the tracker is gone. Only ever locked on the main thread.
+    std::shared_ptr<LiveTracker *> m_alive;
+
+    // One of each for the whole program, not per tracker. A tracker drops both
+    // when it is destroyed (without stopping or ending them), so no handle
+    // outlives the services that made it.
+    static std::shared_ptr<LiveActivity> currentActivity;
+    static std::unique_ptr<AudioPlayer> sharedAudioPlayer;
 };

@@ -1,0 +1,415 @@
+#include "tracking/LiveTracker.h"
+
+#include "platform/AudioService.h"
+#include "platform/BackgroundTaskService.h"
+#include "platform/Clock.h"
+#include "platform/ConsoleLog.h"
+#include "platform/LiveActivityCenter.h"
+#include "platform/NotificationCenter.h"
+#include "platform/TickSource.h"
+#include "tracking/MainThreadPost.h"
+#include "tracking/NotificationPlan.h"
+#include "tracking/SilentClip.h"
+#include "tracking/Timeline.h"
+
+#include <array>
+
+std::shared_ptr<LiveActivity> LiveTracker::currentActivity;
+std::unique_ptr<AudioPlayer> LiveTracker::sharedAudioPlayer;
+
+namespace {
+
+using AliveToken = std::weak_ptr<LiveTracker *>;
+
+// The live status's short weekday name; anything outside Monday..Friday has none.
+QString dayName(qint64 dayIndex)
+{
+    static const std::array<QString, 5> names{QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
+                                              QStringLiteral("Чт"), QStringLiteral("Пт")};
+    if (dayIndex < 0 || dayIndex >= qint64(names.size()))
+        return QString();
+    return names[std::size_t(dayIndex)];
+}
+
+QString liveStatusType(ScheduleType type)
+{
+    switch (type) {
+    case ScheduleType::Lesson:
+        return QStringLiteral("УРОК");
+    case ScheduleType::Break:
+        return QStringLiteral("ПЕРЕМЕНА");
+    }
+    return QString();
+}
+
+} // namespace
+
+LiveTracker::LiveTracker(TrackerServices services, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_backgroundTaskID(BackgroundTaskService::invalidIdentifier)
+    , m_alive(std::make_shared<LiveTracker *>(this))
+{
+}
+
+LiveTracker::~LiveTracker()
+{
+    // Pending callbacks see the tracker gone from here on.
+    m_alive.reset();
+    // The timer handle cancels itself as it is released. The program-wide
+    // handles are let go of, not stopped: whoever owns the services decides
+    // what happens to a status or a player still running at the end.
+    currentActivity.reset();
+    sharedAudioPlayer.reset();
+}
+
+// --- published fields
+
+void LiveTracker::setTrackingActive(bool active)
+{
+    m_isTrackingActive = active;
+    Q_EMIT isTrackingActiveChanged();
+    // No comparison with the old value: assigning true again restarts every service.
+    if (active)
+        switchServicesOn();
+    else
+        switchServicesOff();
+}
+
+void LiveTracker::setState(const TrackerState &state)
+{
+    // Published on every evaluation, also when equal, so views redraw each tick.
+    m_state = state;
+    Q_EMIT stateChanged();
+}
+
+void LiveTracker::setTimeRangeItems(const QList<TimeRangeItem> &items)
+{
+    m_timeRangeItems = items;
+    Q_EMIT timeRangeItemsChanged();
+}
+
+// --- lifecycle
+
+void LiveTracker::startTracking(const DaySchedule &schedule)
+{
+    m_currentSchedule = schedule;
+    setTimeRangeItems(calculateTimeRanges(schedule, m_services.clock.now()));
+    setTrackingActive(true);
+    // The state is current at once, before the first tick arrives.
+    updateState();
+}
+
+void LiveTracker::stopTracking()
+{
+    setTrackingActive(false);
+}
+
+void LiveTracker::switchServicesOn()
+{
+    startTimer();
+    requestNotificationPermissionAndSchedule();
+    startBackgroundTask();
+    startSilentAudio();
+}
+
+void LiveTracker::switchServicesOff()
+{
+    stopTimer();
+    cancelNotifications();
+    stopLiveActivity();
+    endBackgroundTask();
+    stopSilentAudio();
+    setState(TrackerState(TrackerStates::Idle{}));
+}
+
+// --- evaluation
+
+void LiveTracker::updateState()
+{
+    if (!m_isTrackingActive) {
+        setState(TrackerState(TrackerStates::Idle{}));
+        stopLiveActivity();
+        return;
+    }
+    if (m_timeRangeItems.isEmpty()) {
+        setState(TrackerState(TrackerStates::Empty{}));
+        stopLiveActivity();
+        return;
+    }
+
+    // One reading of the clock for every comparison of this evaluation.
+    const Instant now = m_services.clock.now();
+    const TimeRangeItem &first = m_timeRangeItems.constFirst();
+    const Instant firstStart = first.startTime;
+    const Instant lastEnd = m_timeRangeItems.constLast().endTime;
+    const qint64 dayIndex = m_currentSchedule ? m_currentSchedule->dayOfWeek : 0;
+
+    if (now < firstStart) {
+        setState(TrackerState(TrackerStates::PreSchool{firstStart - now, first.item}));
+        const QString title = QStringLiteral("До начала: ") + first.item.title;
+        const QString type = QStringLiteral("ОЖИДАНИЕ");
+        // While waiting the status's range runs from this evaluation to the first bell.
+        if (activeActivity())
+            updateLiveActivity(title, first.item.room, type, now, firstStart, 0.0);
+        else
+            startLiveActivity(title, first.item.room, type, now, firstStart, 0.0, dayIndex);
+        return;
+    }
+
+    if (now >= lastEnd) {
+        setState(TrackerState(TrackerStates::Completed{}));
+        stopLiveActivity();
+        return;
+    }
+
+    // Ranges are half-open, so at a boundary the later entry is current and an
+    // entry of zero length never is.
+    for (qsizetype index = 0; index < m_timeRangeItems.size(); ++index) {
+        const TimeRangeItem &entry = m_timeRangeItems.at(index);
+        if (!(entry.startTime <= now && now < entry.endTime))
+            continue;
+        const double secondsRemaining = entry.endTime - now;
+        const double progress = (now - entry.startTime) / (entry.endTime - entry.startTime);
+        std::optional<ScheduleItem> nextItem;
+        if (index + 1 < m_timeRangeItems.size())
+            nextItem = m_timeRangeItems.at(index + 1).item;
+        setState(TrackerState(TrackerStates::Active{entry.item, secondsRemaining, progress, nextItem}));
+
+        const QString type = liveStatusType(entry.item.type);
+        if (activeActivity())
+            updateLiveActivity(entry.item.title, entry.item.room, type, entry.startTime, entry.endTime, progress);
+        else
+            startLiveActivity(entry.item.title, entry.item.room, type, entry.startTime, entry.endTime, progress,
+                              dayIndex);
+        return;
+    }
+
+    // A gap in the timeline: nothing is running, so the day counts as over.
+    setState(TrackerState(TrackerStates::Completed{}));
+    stopLiveActivity();
+}
+
+// --- the tick
+
+void LiveTracker::startTimer()
+{
+    stopTimer();
+    const AliveToken alive = m_alive;
+    m_backgroundTimer = m_services.ticks.startRepeating(1.0, [alive] {
+        // The timer's own thread: nothing is read or written here.
+        postToMainThread([alive] {
+            if (const auto tracker = alive.lock())
+                (*tracker)->updateState();
+        });
+    });
+}
+
+void LiveTracker::stopTimer()
+{
+    if (m_backgroundTimer)
+        m_backgroundTimer->cancel();
+    m_backgroundTimer.reset();
+}
+
+// --- background task
+
+void LiveTracker::startBackgroundTask()
+{
+    endBackgroundTask();
+    const AliveToken alive = m_alive;
+    m_backgroundTaskID = m_services.backgroundTasks.beginBackgroundTask(QStringLiteral("VantikTracking"), [alive] {
+        // Runs on the main thread; the timer, audio and live status go on.
+        if (const auto tracker = alive.lock())
+            (*tracker)->endBackgroundTask();
+    });
+}
+
+void LiveTracker::endBackgroundTask()
+{
+    if (m_backgroundTaskID == BackgroundTaskService::invalidIdentifier)
+        return;
+    m_services.backgroundTasks.endBackgroundTask(m_backgroundTaskID);
+    m_backgroundTaskID = BackgroundTaskService::invalidIdentifier;
+}
+
+// --- notifications
+
+void LiveTracker::requestNotificationPermissionAndSchedule()
+{
+    const AliveToken alive = m_alive;
+    m_services.notifications.requestAuthorization([alive](bool granted, const std::optional<QString> &error) {
+        // The answer comes on the notification service's thread; the timeline
+        // and the log belong to the main thread, so everything happens there.
+        postToMainThread([alive, granted, error] {
+            const auto tracker = alive.lock();
+            if (!tracker)
+                return;
+            LiveTracker *const self = *tracker;
+            if (granted) {
+                // An answer that arrives after tracking was switched off must not
+                // bring back the alerts the switch-off just removed.
+                if (self->m_isTrackingActive)
+                    self->scheduleNotifications();
+            } else if (error) {
+                self->m_services.log.line(QStringLiteral("Notification permission error: ") + *error);
+            }
+        });
+    });
+}
+
+void LiveTracker::scheduleNotifications()
+{
+    m_services.notifications.removeAllPendingNotificationRequests();
+    const QList<NotificationRequest> plan = notificationPlan(m_timeRangeItems, m_services.clock.now());
+    for (const NotificationRequest &request : plan)
+        m_services.notifications.add(request);
+}
+
+void LiveTracker::cancelNotifications()
+{
+    m_services.notifications.removeAllPendingNotificationRequests();
+}
+
+// --- live status
+
+std::shared_ptr<LiveActivity> LiveTracker::activeActivity()
+{
+    return currentActivity;
+}
+
+void LiveTracker::setActiveActivity(std::shared_ptr<LiveActivity> activity)
+{
+    currentActivity = std::move(activity);
+}
+
+void LiveTracker::startLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
+                                    Instant startTime, Instant endTime, double progress, qint64 dayIndex)
+{
+    if (!m_services.liveActivities.areActivitiesEnabled())
+        return;
+    stopLiveActivity();
+
+    const VantikAttributes attributes{dayName(dayIndex)};
+    const VantikAttributes::ContentState content{title, room, type, startTime, endTime, progress};
+
+    // The handle counts as running from the moment it is requested, so the next
+    // tick updates it instead of requesting a second one. The answer may come
+    // before request() returns; it is then settled below instead.
+    struct Request
+    {
+        std::weak_ptr<LiveActivity> handle;
+        bool returned = false;
+        bool answered = false;
+        QString error;
+    };
+    const auto pending = std::make_shared<Request>();
+    const AliveToken alive = m_alive;
+    auto settle = [alive](const std::shared_ptr<LiveActivity> &handle, const QString &error) {
+        const auto tracker = alive.lock();
+        if (!tracker)
+            return;
+        if (error.isEmpty()) {
+            (*tracker)->m_services.log.line(QStringLiteral("Started Live Activity: ") + (handle ? handle->id() : QString()));
+            return;
+        }
+        (*tracker)->m_services.log.line(QStringLiteral("Failed to start Live Activity: ") + error);
+        // Forgotten only if it is still the one on record, so the next tick asks again.
+        if (handle && activeActivity() == handle)
+            setActiveActivity(nullptr);
+    };
+
+    const std::shared_ptr<LiveActivity> handle =
+        m_services.liveActivities.request(attributes, content, [pending, settle](const QString &error) {
+            pending->answered = true;
+            pending->error = error;
+            if (pending->returned)
+                settle(pending->handle.lock(), error);
+        });
+    pending->handle = handle;
+    pending->returned = true;
+    if (!pending->answered) {
+        setActiveActivity(handle);
+    } else {
+        if (pending->error.isEmpty())
+            setActiveActivity(handle);
+        settle(handle, pending->error);
+    }
+}
+
+void LiveTracker::updateLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
+                                     Instant startTime, Instant endTime, double progress)
+{
+    const std::shared_ptr<LiveActivity> activity = activeActivity();
+    if (!activity)
+        return;
+    const VantikAttributes::ContentState content{title, room, type, startTime, endTime, progress};
+    const AliveToken alive = m_alive;
+    m_services.liveActivities.update(activity, content, [alive] {
+        if (const auto tracker = alive.lock())
+            (*tracker)->m_services.log.line(QStringLiteral("Updated Live Activity"));
+    });
+}
+
+void LiveTracker::stopLiveActivity()
+{
+    const std::shared_ptr<LiveActivity> activity = activeActivity();
+    if (!activity)
+        return;
+    // Ended with the content it already shows, removed at once. It stays on
+    // record until the end completes, so evaluations in between still see it
+    // and a second stop starts a second end.
+    const AliveToken alive = m_alive;
+    const std::weak_ptr<LiveActivity> ended = activity;
+    m_services.liveActivities.end(activity, activity->content(), [alive, ended] {
+        // A status started after this one (once this was forgotten) is left alone.
+        const auto endedActivity = ended.lock();
+        if (endedActivity && activeActivity() == endedActivity)
+            setActiveActivity(nullptr);
+        if (const auto tracker = alive.lock())
+            (*tracker)->m_services.log.line(QStringLiteral("Ended Live Activity"));
+    });
+}
+
+// --- keep-alive audio
+
+AudioPlayer *LiveTracker::audioPlayer()
+{
+    return sharedAudioPlayer.get();
+}
+
+void LiveTracker::setAudioPlayer(std::unique_ptr<AudioPlayer> player)
+{
+    sharedAudioPlayer = std::move(player);
+}
+
+void LiveTracker::startSilentAudio()
+{
+    stopSilentAudio();
+    const QByteArray clip = SilentClip::build();
+    QString error;
+    auto failed = [this, &error] {
+        m_services.log.line(QStringLiteral("Failed to start background audio: ") + error);
+    };
+    if (!m_services.audio.setCategoryPlaybackMixWithOthers(&error))
+        return failed();
+    if (!m_services.audio.setActive(true, &error))
+        return failed();
+    std::unique_ptr<AudioPlayer> player = m_services.audio.createPlayer(clip, &error);
+    if (!player)
+        return failed();
+    player->setNumberOfLoops(-1);
+    player->setVolume(0.0f);
+    player->play();
+    setAudioPlayer(std::move(player));
+    m_services.log.line(QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully"));
+}
+
+void LiveTracker::stopSilentAudio()
+{
+    if (AudioPlayer *player = audioPlayer())
+        player->stop();
+    setAudioPlayer(nullptr);
+    QString ignored;
+    m_services.audio.setActive(false, &ignored);
+}

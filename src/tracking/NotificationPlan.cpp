@@ -1,0 +1,51 @@
+#include "tracking/NotificationPlan.h"
+
+namespace {
+
+// A lesson names its room only when there is one to name; an empty room reads
+// like no room at all.
+NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
+{
+    const QString minutes = QString::number(item.durationMinutes);
+    NotificationRequest request;
+    request.identifier = QStringLiteral("start_") + canonicalUuidText(item.id);
+    request.timeIntervalSeconds = secondsToStart;
+    switch (item.type) {
+    case ScheduleType::Lesson:
+        request.title = QStringLiteral("Начался урок: ") + item.title;
+        if (item.room && !item.room->isEmpty())
+            request.body = QStringLiteral("Кабинет: ") + *item.room + QStringLiteral(" (Длительность: ") + minutes
+                + QStringLiteral(" мин.)");
+        else
+            request.body = QStringLiteral("Длительность: ") + minutes + QStringLiteral(" мин.");
+        break;
+    case ScheduleType::Break:
+        request.title = QStringLiteral("Началась перемена!");
+        request.body = QStringLiteral("Время отдыхать: ") + minutes + QStringLiteral(" мин.");
+        break;
+    }
+    return request;
+}
+
+NotificationRequest endOfDay(double secondsToEnd)
+{
+    return NotificationRequest{QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"),
+                               QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"), secondsToEnd};
+}
+
+} // namespace
+
+QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now)
+{
+    QList<NotificationRequest> plan;
+    for (qsizetype index = 0; index < timeline.size(); ++index) {
+        const TimeRangeItem &entry = timeline.at(index);
+        const double secondsToStart = entry.startTime - now;
+        if (secondsToStart > 0)
+            plan.append(startOf(entry.item, secondsToStart));
+        const double secondsToEnd = entry.endTime - now;
+        if (secondsToEnd > 0 && index == timeline.size() - 1)
+            plan.append(endOfDay(secondsToEnd));
+    }
+    return plan;
+}

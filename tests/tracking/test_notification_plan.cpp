@@ -1,0 +1,177 @@
+// The bell alerts worked out from a timeline and one instant, as data.
+
+#include "tracking/NotificationPlan.h"
+
+#include <QtTest>
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+constexpr double minute = 60.0;
+const Instant eightThirty = Instant::fromUnixSeconds(1797575400.0); // some morning, at the first bell
+
+ScheduleItem item(ScheduleType type, const QString &title, std::optional<QString> room, qint64 minutes)
+{
+    return ScheduleItem::create(type, title, std::move(room), minutes, QStringLiteral("book.fill"));
+}
+
+// Contiguous entries from the first bell, as the timeline places them.
+QList<TimeRangeItem> timeline(const QList<ScheduleItem> &items)
+{
+    QList<TimeRangeItem> entries;
+    Instant start = eightThirty;
+    for (const ScheduleItem &each : items) {
+        const Instant end = start.addingTimeInterval(double(each.durationMinutes) * minute);
+        entries.append(TimeRangeItem{each, start, end});
+        start = end;
+    }
+    return entries;
+}
+
+QString startId(const ScheduleItem &item)
+{
+    return QStringLiteral("start_") + canonicalUuidText(item.id);
+}
+
+const QString endTitle = QStringLiteral("Расписание завершено!");
+const QString endBody = QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!");
+
+} // namespace
+
+class TestNotificationPlan : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void texts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<std::optional<QString>>("room");
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::addColumn<QString>("expectedBody");
+
+        const int lesson = int(ScheduleType::Lesson);
+        const int breakTime = int(ScheduleType::Break);
+        QTest::newRow("lesson with room") << lesson << QStringLiteral("Химия") << std::optional(QStringLiteral("3-12"))
+                                          << qint64(45) << QStringLiteral("Начался урок: Химия")
+                                          << QStringLiteral("Кабинет: 3-12 (Длительность: 45 мин.)");
+        QTest::newRow("lesson with empty room") << lesson << QStringLiteral("Химия") << std::optional(QString())
+                                                << qint64(45) << QStringLiteral("Начался урок: Химия")
+                                                << QStringLiteral("Длительность: 45 мин.");
+        QTest::newRow("lesson without room") << lesson << QStringLiteral("Химия") << std::optional<QString>()
+                                             << qint64(40) << QStringLiteral("Начался урок: Химия")
+                                             << QStringLiteral("Длительность: 40 мин.");
+        QTest::newRow("lesson with blank room, kept as it is")
+            << lesson << QStringLiteral(" ") << std::optional(QStringLiteral(" ")) << qint64(1)
+            << QStringLiteral("Начался урок:  ") << QStringLiteral("Кабинет:   (Длительность: 1 мин.)");
+        QTest::newRow("long lesson, no grouping") << lesson << QStringLiteral("Практикум") << std::optional<QString>()
+                                                  << qint64(12345) << QStringLiteral("Начался урок: Практикум")
+                                                  << QStringLiteral("Длительность: 12345 мин.");
+        QTest::newRow("break ignores title and room")
+            << breakTime << QStringLiteral("Большая перемена") << std::optional(QStringLiteral("Столовая"))
+            << qint64(20) << QStringLiteral("Началась перемена!") << QStringLiteral("Время отдыхать: 20 мин.");
+        QTest::newRow("break of a negative length")
+            << breakTime << QString() << std::optional<QString>() << qint64(-5) << QStringLiteral("Началась перемена!")
+            << QStringLiteral("Время отдыхать: -5 мин.");
+    }
+
+    void texts()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(std::optional<QString>, room);
+        QFETCH(qint64, minutes);
+        QFETCH(QString, expectedTitle);
+        QFETCH(QString, expectedBody);
+
+        const ScheduleItem only = item(ScheduleType(type), title, room, minutes);
+        const Instant start = eightThirty;
+        const QList<TimeRangeItem> entries{{only, start, start.addingTimeInterval(600)}};
+        const QList<NotificationRequest> plan = notificationPlan(entries, start.addingTimeInterval(-90.5));
+
+        QCOMPARE(plan.size(), 2);
+        QCOMPARE(plan[0], (NotificationRequest{startId(only), expectedTitle, expectedBody, 90.5}));
+        QCOMPARE(plan[1], (NotificationRequest{QStringLiteral("end_all"), endTitle, endBody, 690.5}));
+    }
+
+    // Which alerts remain as the day goes on, and their intervals from "now".
+    void schedule_data()
+    {
+        QTest::addColumn<double>("secondsFromFirstBell");
+        QTest::addColumn<QString>("expectedIds"); // one letter per alert, E for the end of the day
+        QTest::addColumn<QList<double>>("expectedIntervals");
+
+        // Entries: A 08:30-09:15, B 09:15-09:25, C 09:25-09:25 (zero), D 09:25-10:10.
+        QTest::newRow("before the first bell")
+            << -3600.0 << QStringLiteral("ABCDE")
+            << QList<double>{3600, 3600 + 45 * minute, 3600 + 55 * minute, 3600 + 55 * minute, 3600 + 100 * minute};
+        QTest::newRow("a fraction before the first bell")
+            << -0.25 << QStringLiteral("ABCDE")
+            << QList<double>{0.25, 0.25 + 45 * minute, 0.25 + 55 * minute, 0.25 + 55 * minute, 0.25 + 100 * minute};
+        QTest::newRow("exactly at the first bell: A starts now, no alert for it")
+            << 0.0 << QStringLiteral("BCDE")
+            << QList<double>{45 * minute, 55 * minute, 55 * minute, 100 * minute};
+        QTest::newRow("inside A") << 600.0 << QStringLiteral("BCDE")
+                                  << QList<double>{35 * minute, 45 * minute, 45 * minute, 90 * minute};
+        QTest::newRow("exactly when C and D start") << 55 * minute << QStringLiteral("E") << QList<double>{45 * minute};
+        QTest::newRow("one second before the end") << 100 * minute - 1 << QStringLiteral("E") << QList<double>{1};
+        QTest::newRow("exactly at the end: nothing") << 100 * minute << QStringLiteral("") << QList<double>{};
+        QTest::newRow("after the end: nothing") << 100 * minute + 3600 << QStringLiteral("") << QList<double>{};
+    }
+
+    void schedule()
+    {
+        QFETCH(double, secondsFromFirstBell);
+        QFETCH(QString, expectedIds);
+        QFETCH(QList<double>, expectedIntervals);
+
+        const ScheduleItem a = item(ScheduleType::Lesson, QStringLiteral("A"), QStringLiteral("1"), 45);
+        const ScheduleItem b = item(ScheduleType::Break, QStringLiteral("B"), std::nullopt, 10);
+        const ScheduleItem c = item(ScheduleType::Lesson, QStringLiteral("C"), std::nullopt, 0);
+        const ScheduleItem d = item(ScheduleType::Lesson, QStringLiteral("D"), std::nullopt, 45);
+        const QHash<QString, QString> identifiers{{QStringLiteral("A"), startId(a)}, {QStringLiteral("B"), startId(b)},
+                                                  {QStringLiteral("C"), startId(c)}, {QStringLiteral("D"), startId(d)},
+                                                  {QStringLiteral("E"), QStringLiteral("end_all")}};
+
+        const QList<NotificationRequest> plan =
+            notificationPlan(timeline({a, b, c, d}), eightThirty.addingTimeInterval(secondsFromFirstBell));
+
+        QStringList ids;
+        QList<double> intervals;
+        for (const NotificationRequest &request : plan) {
+            ids.append(request.identifier);
+            intervals.append(request.timeIntervalSeconds);
+        }
+        QStringList expected;
+        for (const QChar letter : expectedIds)
+            expected.append(identifiers.value(QString(letter)));
+        QCOMPARE(ids, expected);
+        QCOMPARE(intervals, expectedIntervals);
+    }
+
+    void identifiersAreCanonicalAndDistinct()
+    {
+        ScheduleItem first = item(ScheduleType::Lesson, QStringLiteral("Урок"), std::nullopt, 45);
+        first.id = QUuid(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
+        const ScheduleItem twin = item(ScheduleType::Lesson, QStringLiteral("Урок"), std::nullopt, 45);
+
+        const QList<NotificationRequest> plan = notificationPlan(timeline({first, twin}), eightThirty.addingTimeInterval(-1));
+
+        QCOMPARE(plan.size(), 3);
+        QCOMPARE(plan[0].identifier, QStringLiteral("start_0F8FAD5B-D9CB-469F-A165-70867728950E"));
+        QVERIFY(plan[1].identifier != plan[0].identifier);
+        QCOMPARE(plan[1].identifier, startId(twin));
+        QCOMPARE(plan[2].identifier, QStringLiteral("end_all"));
+    }
+
+    void emptyTimelineHasNoAlerts()
+    {
+        QVERIFY(notificationPlan({}, eightThirty).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNotificationPlan)
+#include "test_notification_plan.moc"

@@ -1,0 +1,317 @@
+// Switching tracking on and off: the exact order in which the services are
+// started and stopped, at most one of each, the tick's hand-off to the main
+// thread, the background task and the keep-alive audio.
+
+#include "TrackerRig.h"
+#include "tracking/SilentClip.h"
+
+#include <QtTest>
+
+using namespace TrackerStates;
+
+namespace {
+
+QStringList lines(std::initializer_list<const char16_t *> texts)
+{
+    QStringList list;
+    for (const char16_t *text : texts)
+        list.append(QString::fromUtf16(text));
+    return list;
+}
+
+const QString audioStarted = QStringLiteral("log: Started silent 16-bit 44.1kHz WAV background audio loop successfully");
+
+// The "on" branch as it runs when nothing was running before.
+QStringList servicesOn(int task)
+{
+    return lines({u"ticks: start every 1 s", u"notifications: request authorization"})
+        << QStringLiteral("background: begin VantikTracking -> %1").arg(task)
+        << lines({u"audio: deactivate", u"audio: category playback, mix with others", u"audio: activate",
+                  u"audio: create player (88244 bytes)", u"audio: loops -1", u"audio: volume 0", u"audio: play"})
+        << audioStarted;
+}
+
+} // namespace
+
+class TestTrackerLifecycle : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startRunsTheOnBranchThenEvaluates()
+    {
+        TrackerRig rig(today(7, 0));
+        rig.tracker->startTracking(SchoolDay().schedule());
+
+        QStringList expected = lines({u"published: timeRangeItems 4", u"published: isTrackingActive true"});
+        expected << servicesOn(1)
+                 << lines({u"published: state preSchool 5400 s before Алгебра", u"live: request #1 [Пт] До начала: Алгебра"});
+        QVERIFY(compareTranscripts(rig.events.events(), expected));
+    }
+
+    void stopRunsTheOffBranch()
+    {
+        TrackerRig rig(today(8, 40));
+        SchoolDay day;
+        rig.tracker->startTracking(day.schedule());
+        rig.live.completeAll();
+        const qsizetype mark = rig.events.size();
+
+        rig.tracker->stopTracking();
+
+        QVERIFY(compareTranscripts(rig.events.since(mark),
+                                   lines({u"published: isTrackingActive false", u"ticks: cancel",
+                                          u"notifications: remove all pending", u"live: end #1", u"background: end 1",
+                                          u"audio: stop", u"audio: deactivate", u"published: state idle"})));
+        // The end completes later; only then is it reported.
+        rig.live.completeAll();
+        QCOMPARE(rig.log.lines().constLast(), QStringLiteral("Ended Live Activity"));
+        QCOMPARE(rig.ticks.runningTimers(), 0);
+        QCOMPARE(rig.background.heldTasks(), 0);
+        QCOMPARE(rig.audio.livePlayers(), 0);
+        QVERIFY(!rig.audio.isActive());
+        QCOMPARE(rig.live.shownActivities(), 0);
+        // The last day stays until the next start.
+        QCOMPARE(rig.tracker->timeRangeItems().size(), 4);
+        QCOMPARE(rig.tracker->currentSchedule(), std::optional(day.schedule()));
+    }
+
+    void stopWhileStoppedFindsNothingToStop()
+    {
+        TrackerRig rig;
+        rig.tracker->stopTracking();
+        QVERIFY(compareTranscripts(rig.events.events(),
+                                   lines({u"published: isTrackingActive false", u"notifications: remove all pending",
+                                          u"audio: deactivate", u"published: state idle"})));
+        QVERIFY(rig.log.lines().isEmpty());
+    }
+
+    // Starting again, or assigning true while on, restarts every service
+    // instead of adding a second one.
+    void onAgainRestartsEachService_data()
+    {
+        QTest::addColumn<bool>("viaStartTracking");
+        QTest::newRow("startTracking twice") << true;
+        QTest::newRow("true assigned while true") << false;
+    }
+
+    void onAgainRestartsEachService()
+    {
+        QFETCH(bool, viaStartTracking);
+        TrackerRig rig(today(8, 40));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        const qsizetype mark = rig.events.size();
+
+        if (viaStartTracking)
+            rig.tracker->startTracking(SchoolDay().schedule());
+        else
+            rig.tracker->setTrackingActive(true);
+
+        QStringList expected;
+        if (viaStartTracking)
+            expected << QStringLiteral("published: timeRangeItems 4");
+        expected << lines({u"published: isTrackingActive true", u"ticks: cancel", u"ticks: start every 1 s",
+                           u"notifications: request authorization", u"background: end 1",
+                           u"background: begin VantikTracking -> 2", u"audio: stop", u"audio: deactivate",
+                           u"audio: category playback, mix with others", u"audio: activate",
+                           u"audio: create player (88244 bytes)", u"audio: loops -1", u"audio: volume 0", u"audio: play"})
+                 << audioStarted;
+        if (viaStartTracking) {
+            // The status requested by the first start is still pending: it counts as
+            // running and is updated, not requested a second time.
+            expected << lines({u"published: state active Алгебра, 2100 s left, progress 0.222222, next Перемена",
+                               u"live: update #1 Алгебра"});
+        }
+        QVERIFY(compareTranscripts(rig.events.since(mark), expected));
+        QCOMPARE(rig.ticks.runningTimers(), 1);
+        QCOMPARE(rig.background.heldTasks(), 1);
+        QCOMPARE(rig.audio.livePlayers(), 1);
+        QCOMPARE(rig.audio.playingPlayers(), 1);
+        QCOMPARE(rig.live.shownActivities(), 1);
+    }
+
+    // The tick handler runs on the timer's thread and only posts; the
+    // evaluation happens when the main thread gets to it.
+    void tickOnlyPostsFromTheTimerThread()
+    {
+        TrackerRig rig(today(8, 40));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        rig.live.completeAll();
+        const int changes = rig.stateChanges;
+        const qsizetype mark = rig.events.size();
+
+        rig.clock.set(today(8, 41));
+        rig.ticks.fireOnOtherThread();
+        QCOMPARE(rig.events.size(), mark);
+        QCOMPARE(rig.stateChanges, changes);
+
+        TrackerRig::runPosted();
+        QCOMPARE(rig.stateChanges, changes + 1);
+        QCOMPARE(describe(rig.tracker->state()).left(24), QStringLiteral("active Алгебра, 2040 s l"));
+    }
+
+    // Every evaluation publishes, also when nothing changed.
+    void everyTickPublishes()
+    {
+        TrackerRig rig(today(12, 0));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        const int changes = rig.stateChanges;
+        for (int i = 0; i < 3; ++i)
+            rig.tick();
+        QCOMPARE(rig.stateChanges, changes + 3);
+    }
+
+    void tickPostedBeforeStopLeavesIdle()
+    {
+        TrackerRig rig(today(8, 40));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        rig.live.completeAll();
+        rig.ticks.fireOnOtherThread(); // posted, not yet run
+        rig.tracker->stopTracking();
+        const qsizetype mark = rig.events.size();
+
+        TrackerRig::runPosted();
+
+        QVERIFY(rig.tracker->state().is<Idle>());
+        // The end of the status is still pending, so it is asked to end once more.
+        QVERIFY(compareTranscripts(rig.events.since(mark), lines({u"published: state idle", u"live: end #1"})));
+        rig.live.completeAll();
+        QCOMPARE(rig.log.lines().count(QStringLiteral("Ended Live Activity")), 2);
+        QCOMPARE(rig.live.shownActivities(), 0);
+    }
+
+    void pendingCallbacksOfADestroyedTrackerDoNothing()
+    {
+        TrackerRig rig(today(8, 40));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        rig.ticks.fireOnOtherThread();
+        const QList<BackgroundTaskService::Identifier> tasks = rig.background.held();
+        QCOMPARE(tasks.size(), 1);
+        rig.tracker.reset();
+        const qsizetype mark = rig.events.size();
+
+        rig.notifications.answerAll(true);
+        rig.notifications.answerAll(false, QStringLiteral("отказано"));
+        TrackerRig::runPosted();
+        rig.background.expire(tasks.constFirst());
+        rig.live.completeAll();
+
+        QVERIFY(compareTranscripts(rig.events.since(mark), lines({u"live: started #1"})));
+    }
+
+    // The program-wide player and status do not outlive the tracker that made
+    // them, so a new tracker starts from nothing.
+    void aNewTrackerStartsFromNothing()
+    {
+        {
+            TrackerRig first(today(8, 40));
+            first.tracker->startTracking(SchoolDay().schedule());
+            first.live.completeAll();
+        }
+        TrackerRig second(today(8, 40));
+        second.tracker->startTracking(SchoolDay().schedule());
+        QCOMPARE(second.events.events().count(QStringLiteral("audio: stop")), 0);
+        QCOMPARE(second.live.calls().size(), 1);
+        QCOMPARE(second.live.calls().constFirst().kind, RecordingLiveActivityCenter::Call::Request);
+    }
+
+    void refusedBackgroundTaskIsNotEnded()
+    {
+        TrackerRig rig;
+        rig.background.setRefuse(true);
+        rig.tracker->startTracking(SchoolDay().schedule());
+        rig.tracker->stopTracking();
+        rig.tracker->startTracking(SchoolDay().schedule());
+        QCOMPARE(rig.events.events().count(QStringLiteral("background: begin VantikTracking -> refused")), 2);
+        QVERIFY(!rig.events.events().join(u'\n').contains(QStringLiteral("background: end")));
+        QVERIFY(rig.tracker->isTrackingActive());
+    }
+
+    void expiredBackgroundTimeEndsOnlyTheTask()
+    {
+        TrackerRig rig(today(8, 40));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        const qsizetype mark = rig.events.size();
+
+        rig.background.expire(1);
+
+        QVERIFY(compareTranscripts(rig.events.since(mark), lines({u"background: end 1"})));
+        QCOMPARE(rig.ticks.runningTimers(), 1);
+        QCOMPARE(rig.audio.playingPlayers(), 1);
+        rig.tick();
+        QVERIFY(rig.tracker->state().is<Active>());
+        // Already ended: stopping does not end it again.
+        rig.tracker->stopTracking();
+        QCOMPARE(rig.events.events().count(QStringLiteral("background: end 1")), 1);
+    }
+
+    void audioFailureIsLoggedAndTrackingGoesOn_data()
+    {
+        QTest::addColumn<QString>("failingStep");
+        QTest::addColumn<QStringList>("expected");
+
+        const QString line = QStringLiteral("log: Failed to start background audio: no device");
+        QTest::newRow("category") << QStringLiteral("category")
+                                  << (lines({u"audio: deactivate", u"audio: category playback, mix with others"}) << line);
+        QTest::newRow("activate") << QStringLiteral("activate")
+                                  << (lines({u"audio: deactivate", u"audio: category playback, mix with others",
+                                             u"audio: activate"})
+                                      << line);
+        QTest::newRow("player") << QStringLiteral("player")
+                                << (lines({u"audio: deactivate", u"audio: category playback, mix with others",
+                                           u"audio: activate", u"audio: create player (88244 bytes)"})
+                                    << line);
+    }
+
+    void audioFailureIsLoggedAndTrackingGoesOn()
+    {
+        QFETCH(QString, failingStep);
+        QFETCH(QStringList, expected);
+        TrackerRig rig(today(8, 40));
+        const QString error = QStringLiteral("no device");
+        if (failingStep == QStringLiteral("category"))
+            rig.audio.setCategoryError(error);
+        else if (failingStep == QStringLiteral("activate"))
+            rig.audio.setActivateError(error);
+        else
+            rig.audio.setCreateError(error);
+
+        rig.tracker->startTracking(SchoolDay().schedule());
+
+        QStringList audio;
+        for (const QString &event : rig.events.events()) {
+            if (event.contains(QStringLiteral("audio")))
+                audio.append(event);
+        }
+        QVERIFY(compareTranscripts(audio, expected));
+        QCOMPARE(rig.audio.livePlayers(), 0);
+        QVERIFY(rig.tracker->state().is<Active>());
+        QCOMPARE(rig.ticks.runningTimers(), 1);
+
+        // With no player, stopping only deactivates.
+        const qsizetype mark = rig.events.size();
+        rig.tracker->stopTracking();
+        QVERIFY(!rig.events.since(mark).contains(QStringLiteral("audio: stop")));
+        QVERIFY(rig.events.since(mark).contains(QStringLiteral("audio: deactivate")));
+    }
+
+    void failedDeactivationIsSilent()
+    {
+        TrackerRig rig(today(8, 40));
+        rig.audio.setDeactivateError(QStringLiteral("busy"));
+        rig.tracker->startTracking(SchoolDay().schedule());
+        rig.tracker->stopTracking();
+        QCOMPARE(rig.log.lines(), QStringList{audioStarted.mid(5)});
+        QCOMPARE(rig.audio.livePlayers(), 0);
+    }
+
+    void playsTheSilentClip()
+    {
+        TrackerRig rig;
+        rig.tracker->startTracking(SchoolDay().schedule());
+        QCOMPARE(rig.audio.lastClip(), SilentClip::build());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTrackerLifecycle)
+#include "test_tracker_lifecycle.moc"
