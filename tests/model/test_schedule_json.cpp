@@ -1,0 +1,439 @@
+#include "model/ScheduleJson.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+
+Q_DECLARE_METATYPE(DaySchedule)
+
+namespace {
+
+quint64 bitsOf(double value)
+{
+    return std::bit_cast<quint64>(value);
+}
+
+// Text drawn from scripts and characters that stress an encoder: ASCII with the
+// characters JSON escapes, control characters, Cyrillic, CJK, characters outside
+// the Basic Multilingual Plane (surrogate pairs in QString), U+2028 and U+FEFF.
+QString randomText(QRandomGenerator &random)
+{
+    static const char32_t ranges[][2] = {
+        {0x20, 0x7E}, {0x00, 0x1F}, {0x410, 0x44F}, {0x4E00, 0x4E40}, {0x1F600, 0x1F64F}, {0x2028, 0x2029},
+        {0xFEFF, 0xFEFF}, {0x7F, 0xFF}, {0x10FFF0, 0x10FFFF},
+    };
+    QString text;
+    const int length = random.bounded(0, 24);
+    for (int i = 0; i < length; ++i) {
+        const auto &range = ranges[random.bounded(int(std::size(ranges)))];
+        const char32_t cp = char32_t(random.bounded(quint32(range[0]), quint32(range[1]) + 1));
+        text.append(QString::fromUcs4(&cp, 1));
+    }
+    if (random.bounded(4) == 0)
+        text.append(QStringLiteral("\"\\/"));
+    return text;
+}
+
+// Any finite double, drawn from its bit pattern so that negative, huge, tiny and
+// subnormal values all turn up; a few exact values that matter are mixed in.
+double randomFiniteDouble(QRandomGenerator &random)
+{
+    static const double specials[] = {
+        0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
+        -62135565000.0, 9007199254740993.0, 1e21, 1e-7, 0.1,
+    };
+    if (random.bounded(4) == 0)
+        return specials[random.bounded(int(std::size(specials)))];
+    for (;;) {
+        const double value = std::bit_cast<double>(random.generate64());
+        if (std::isfinite(value))
+            return value;
+    }
+}
+
+qint64 randomInteger(QRandomGenerator &random)
+{
+    switch (random.bounded(4)) {
+    case 0:
+        return random.bounded(0, 5);
+    case 1:
+        return random.bounded(2) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    default:
+        return qint64(random.generate64());
+    }
+}
+
+Week randomWeek(QRandomGenerator &random)
+{
+    Week week;
+    const int days = random.bounded(0, 7);
+    for (int d = 0; d < days; ++d) {
+        DaySchedule day{randomInteger(random), Instant{randomFiniteDouble(random)}, {}};
+        const int items = random.bounded(0, 6);
+        for (int i = 0; i < items; ++i) {
+            std::optional<QString> room;
+            switch (random.bounded(3)) {
+            case 0: break;
+            case 1: room = QString(); break;
+            default: room = randomText(random);
+            }
+            const ScheduleType type = random.bounded(2) ? ScheduleType::Lesson : ScheduleType::Break;
+            day.items.append(ScheduleItem::create(type, randomText(random), room, randomInteger(random),
+                                                  randomText(random)));
+        }
+        week.append(day);
+    }
+    return week;
+}
+
+Week decoded(const char *json)
+{
+    const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek(QByteArray(json));
+    if (!result.week)
+        qWarning().noquote() << "decode failed:" << result.error;
+    return result.week.value_or(Week{});
+}
+
+} // namespace
+
+class TestScheduleJson : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void randomWeeksRoundTripBitForBit_data();
+    void randomWeeksRoundTripBitForBit();
+    void writesTheExactStoredForm();
+    void nonFiniteInstantFailsToWrite_data();
+    void nonFiniteInstantFailsToWrite();
+    void rejectsInvalidStoredText_data();
+    void rejectsInvalidStoredText();
+    void acceptsValidStoredText_data();
+    void acceptsValidStoredText();
+    void keepsLargeIntegersExact_data();
+    void keepsLargeIntegersExact();
+    void readsFirstBellTimeExactly_data();
+    void readsFirstBellTimeExactly();
+};
+
+void TestScheduleJson::randomWeeksRoundTripBitForBit_data()
+{
+    QTest::addColumn<quint64>("seed");
+    for (quint64 seed = 1; seed <= 40; ++seed)
+        QTest::addRow("seed %llu", seed) << seed;
+}
+
+void TestScheduleJson::randomWeeksRoundTripBitForBit()
+{
+    QFETCH(quint64, seed);
+    QRandomGenerator random(seed);
+    for (int round = 0; round < 25; ++round) {
+        const Week week = randomWeek(random);
+        const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
+        QVERIFY2(encoded.bytes, qPrintable(encoded.error));
+        const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek(*encoded.bytes);
+        QVERIFY2(result.week, qPrintable(result.error + QStringLiteral(" in ") + QString::fromUtf8(*encoded.bytes)));
+        QCOMPARE(result.week->size(), week.size());
+        for (qsizetype d = 0; d < week.size(); ++d) {
+            // == on doubles calls -0.0 and 0.0 equal; the bits must match too.
+            QCOMPARE(bitsOf(result.week->at(d).firstBellTime.secondsSinceReferenceDate),
+                     bitsOf(week.at(d).firstBellTime.secondsSinceReferenceDate));
+            QCOMPARE(result.week->at(d).items, week.at(d).items);
+        }
+        QVERIFY(*result.week == week);
+        // Writing what was read gives the same bytes: the written form is canonical.
+        QCOMPARE(ScheduleJson::encodeWeek(*result.week).bytes, encoded.bytes);
+    }
+}
+
+void TestScheduleJson::writesTheExactStoredForm()
+{
+    const Week week{
+        DaySchedule{0, Instant{-62135565000.0},
+                    {ScheduleItem{QUuid(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}")), ScheduleType::Lesson,
+                                  QStringLiteral("Математика"), QStringLiteral("каб. 12"), 45,
+                                  QStringLiteral("book.fill")},
+                     ScheduleItem{QUuid(QStringLiteral("{00000000-0000-4000-8000-00000000000a}")), ScheduleType::Break,
+                                  QStringLiteral("Перемена \"большая\"\n\\"), std::nullopt, 20,
+                                  QStringLiteral("cup.and.saucer.fill")},
+                     ScheduleItem{QUuid(QStringLiteral("{00000000-0000-4000-8000-00000000000b}")), ScheduleType::Lesson,
+                                  QStringLiteral("\x01\t"), QString(), 0, QString()}}},
+        DaySchedule{4, Instant{-0.0}, {}},
+        DaySchedule{1, Instant{0.5}, {}},
+    };
+    const QByteArray expected = QStringLiteral(
+        R"([{"dayOfWeek":0,"firstBellTime":-62135565000,"items":[)"
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"Математика","room":"каб. 12",)"
+        R"("durationMinutes":45,"iconName":"book.fill"},)"
+        R"({"id":"00000000-0000-4000-8000-00000000000A","type":"BREAK","title":"Перемена \"большая\"\n\\",)"
+        R"("durationMinutes":20,"iconName":"cup.and.saucer.fill"},)"
+        R"({"id":"00000000-0000-4000-8000-00000000000B","type":"LESSON","title":"\u0001\t","room":"",)"
+        R"("durationMinutes":0,"iconName":""}]},)"
+        R"({"dayOfWeek":4,"firstBellTime":-0,"items":[]},)"
+        R"({"dayOfWeek":1,"firstBellTime":0.5,"items":[]}])").toUtf8();
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
+    QVERIFY2(encoded.bytes, qPrintable(encoded.error));
+    QCOMPARE(*encoded.bytes, expected);
+    QCOMPARE(ScheduleJson::encodeWeek(Week{}).bytes, std::optional<QByteArray>(QByteArrayLiteral("[]")));
+}
+
+void TestScheduleJson::nonFiniteInstantFailsToWrite_data()
+{
+    QTest::addColumn<double>("seconds");
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN();
+    QTest::newRow("+infinity") << std::numeric_limits<double>::infinity();
+    QTest::newRow("-infinity") << -std::numeric_limits<double>::infinity();
+}
+
+void TestScheduleJson::nonFiniteInstantFailsToWrite()
+{
+    QFETCH(double, seconds);
+    const Week week{DaySchedule{0, Instant{0.0}, {}}, DaySchedule{1, Instant{seconds}, {}}};
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
+    QVERIFY(!encoded.bytes);
+    QVERIFY2(encoded.error.contains(QStringLiteral("day 1")), qPrintable(encoded.error));
+    QVERIFY2(encoded.error.contains(QStringLiteral("firstBellTime")), qPrintable(encoded.error));
+}
+
+namespace {
+// A sound day with one sound item whose members can be swapped out by the tables below.
+constexpr const char *soundItem =
+    R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})";
+QByteArray weekWithItem(const char *item)
+{
+    return QByteArray(R"([{"dayOfWeek":0,"firstBellTime":0,"items":[)") + soundItem
+        + R"(]},{"dayOfWeek":1,"firstBellTime":0,"items":[)" + soundItem + "," + item + "]}]";
+}
+QByteArray weekWithDay(const char *day)
+{
+    return QByteArray(R"([{"dayOfWeek":0,"firstBellTime":0,"items":[]},)") + day + "]";
+}
+} // namespace
+
+void TestScheduleJson::rejectsInvalidStoredText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QStringList>("mentions"); // all must appear in the error
+
+    const auto item = [](const char *name, const char *json, QStringList mentions) {
+        QTest::newRow(name) << weekWithItem(json) << (QStringList{QStringLiteral("day 1, item 1")} + mentions);
+    };
+    const auto day = [](const char *name, const char *json, QStringList mentions) {
+        QTest::newRow(name) << weekWithDay(json) << (QStringList{QStringLiteral("day 1")} + mentions);
+    };
+    const auto whole = [](const char *name, const char *text, QStringList mentions) {
+        QTest::newRow(name) << QByteArray(text) << mentions;
+    };
+
+    whole("empty bytes", "", {QStringLiteral("not valid JSON"), QStringLiteral("empty")});
+    whole("only blanks", " \n", {QStringLiteral("not valid JSON")});
+    whole("not JSON", "garbage", {QStringLiteral("not valid JSON"), QStringLiteral("byte 0")});
+    whole("truncated", R"([{"dayOfWeek":0,"firstBel)", {QStringLiteral("not valid JSON")});
+    whole("trailing text", "[] x", {QStringLiteral("not valid JSON"), QStringLiteral("byte 3")});
+    whole("two values", "[][]", {QStringLiteral("not valid JSON")});
+    whole("trailing comma", "[1,]", {QStringLiteral("not valid JSON")});
+    whole("single quotes", "['a']", {QStringLiteral("not valid JSON")});
+    whole("leading zero", R"([{"dayOfWeek":01}])", {QStringLiteral("leading zero")});
+    whole("NaN literal", R"([{"dayOfWeek":0,"firstBellTime":NaN,"items":[]}])", {QStringLiteral("not valid JSON")});
+    whole("invalid UTF-8", "[\"\xC3\x28\"]", {QStringLiteral("UTF-8")});
+    whole("overlong UTF-8", "[\"\xC0\xAF\"]", {QStringLiteral("UTF-8")});
+    whole("UTF-8 surrogate", "[\"\xED\xA0\x80\"]", {QStringLiteral("UTF-8")});
+    whole("unpaired surrogate escape", R"(["\ud800x"])", {QStringLiteral("surrogate")});
+    whole("raw control character", "[\"a\tb\"]", {QStringLiteral("control character")});
+    whole("unknown escape", R"(["\q"])", {QStringLiteral("escape")});
+    whole("nesting too deep", QByteArray(300, '[').constData(), {QStringLiteral("nesting")});
+    whole("top-level object", R"({"dayOfWeek":0,"firstBellTime":0,"items":[]})",
+          {QStringLiteral("array"), QStringLiteral("an object")});
+    whole("top-level string", R"("week")", {QStringLiteral("array"), QStringLiteral("string")});
+    whole("day is a number", "[3]", {QStringLiteral("day 0"), QStringLiteral("the number 3")});
+
+    day("missing items", R"({"dayOfWeek":1,"firstBellTime":0})", {QStringLiteral("missing \"items\"")});
+    day("items null", R"({"dayOfWeek":1,"firstBellTime":0,"items":null})", {QStringLiteral("\"items\""), QStringLiteral("null")});
+    day("items object", R"({"dayOfWeek":1,"firstBellTime":0,"items":{}})", {QStringLiteral("\"items\""), QStringLiteral("an object")});
+    day("missing dayOfWeek", R"({"firstBellTime":0,"items":[]})", {QStringLiteral("missing \"dayOfWeek\"")});
+    day("missing firstBellTime", R"({"dayOfWeek":1,"items":[]})", {QStringLiteral("missing \"firstBellTime\"")});
+    day("dayOfWeek 1.5", R"({"dayOfWeek":1.5,"firstBellTime":0,"items":[]})",
+        {QStringLiteral("\"dayOfWeek\""), QStringLiteral("the number 1.5")});
+    day("dayOfWeek 2^63", R"({"dayOfWeek":9223372036854775808,"firstBellTime":0,"items":[]})",
+        {QStringLiteral("\"dayOfWeek\""), QStringLiteral("64 bits"), QStringLiteral("9223372036854775808")});
+    day("dayOfWeek -2^63-1", R"({"dayOfWeek":-9223372036854775809,"firstBellTime":0,"items":[]})",
+        {QStringLiteral("\"dayOfWeek\"")});
+    day("dayOfWeek 1e19", R"({"dayOfWeek":1e19,"firstBellTime":0,"items":[]})", {QStringLiteral("\"dayOfWeek\"")});
+    day("dayOfWeek huge exponent", R"({"dayOfWeek":1e999999999999,"firstBellTime":0,"items":[]})",
+        {QStringLiteral("\"dayOfWeek\"")});
+    day("dayOfWeek tiny fraction", R"({"dayOfWeek":1.0000000000000000000001,"firstBellTime":0,"items":[]})",
+        {QStringLiteral("\"dayOfWeek\"")});
+    day("dayOfWeek as string", R"({"dayOfWeek":"1","firstBellTime":0,"items":[]})",
+        {QStringLiteral("\"dayOfWeek\""), QStringLiteral("the string \"1\"")});
+    day("firstBellTime as string", R"({"dayOfWeek":1,"firstBellTime":"08:30","items":[]})",
+        {QStringLiteral("\"firstBellTime\""), QStringLiteral("08:30")});
+    day("firstBellTime null", R"({"dayOfWeek":1,"firstBellTime":null,"items":[]})", {QStringLiteral("\"firstBellTime\"")});
+    day("firstBellTime overflows", R"({"dayOfWeek":1,"firstBellTime":1e309,"items":[]})",
+        {QStringLiteral("\"firstBellTime\""), QStringLiteral("1e309")});
+    day("item is a string", R"({"dayOfWeek":1,"firstBellTime":0,"items":["x"]})",
+        {QStringLiteral("item 0"), QStringLiteral("must be an object")});
+
+    item("lower-case type", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"lesson","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"type\""), QStringLiteral("\"lesson\"")});
+    item("type with trailing blank", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"BREAK ","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"type\""), QStringLiteral("\"BREAK \"")});
+    item("unknown type", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"HOLIDAY","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"type\""), QStringLiteral("HOLIDAY")});
+    item("type as number", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":0,"title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"type\""), QStringLiteral("the number 0")});
+    item("id not a UUID", R"({"id":"lesson-1","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\""), QStringLiteral("lesson-1")});
+    item("id with braces", R"({"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\"")});
+    item("id without dashes", R"({"id":"E621E1F8C36C495A93FC0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\"")});
+    item("id with non-hex digit", R"({"id":"G621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\"")});
+    item("id as number", R"({"id":7,"type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\""), QStringLiteral("the number 7")});
+    item("missing id", R"({"type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})", {QStringLiteral("missing \"id\"")});
+    item("missing title", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("missing \"title\"")});
+    item("missing iconName", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45})",
+         {QStringLiteral("missing \"iconName\"")});
+    item("missing durationMinutes", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","iconName":"i"})",
+         {QStringLiteral("missing \"durationMinutes\"")});
+    item("room as number", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","room":204,"durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"room\""), QStringLiteral("the number 204")});
+    item("room as false", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","room":false,"durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"room\""), QStringLiteral("false")});
+    item("title null", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":null,"durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"title\""), QStringLiteral("null")});
+    item("durationMinutes 45.5", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45.5,"iconName":"i"})",
+         {QStringLiteral("\"durationMinutes\""), QStringLiteral("45.5")});
+    item("durationMinutes as string", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":"45","iconName":"i"})",
+         {QStringLiteral("\"durationMinutes\"")});
+}
+
+void TestScheduleJson::rejectsInvalidStoredText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QStringList, mentions);
+    const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek(text);
+    QVERIFY2(!result.week, "a partial or wrong week was returned");
+    for (const QString &mention : mentions)
+        QVERIFY2(result.error.contains(mention), qPrintable(QStringLiteral("\"%1\" not in: %2").arg(mention, result.error)));
+}
+
+void TestScheduleJson::acceptsValidStoredText_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<Week>("expected");
+
+    const QUuid id(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}"));
+    const auto lesson = [&](std::optional<QString> room, qint64 minutes = 45) {
+        return ScheduleItem{id, ScheduleType::Lesson, QStringLiteral("Физика"), std::move(room), minutes,
+                            QStringLiteral("atom")};
+    };
+    const auto oneItem = [](ScheduleItem item) { return Week{DaySchedule{2, Instant{0.0}, {std::move(item)}}}; };
+    const auto itemText = [](const char *members) {
+        return QByteArray(R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+                          R"("type":"LESSON","title":"Физика","iconName":"atom",)")
+            + members + "}]}]";
+    };
+
+    QTest::newRow("empty array") << QByteArray("[]") << Week{};
+    QTest::newRow("blanks around") << QByteArray(" \r\n\t[ ]\n") << Week{};
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF[]") << Week{};
+    QTest::newRow("empty items") << QByteArray(R"([{"dayOfWeek":3,"firstBellTime":12.5,"items":[]}])")
+                                 << Week{DaySchedule{3, Instant{12.5}, {}}};
+    QTest::newRow("room missing") << itemText(R"("durationMinutes":45)") << oneItem(lesson(std::nullopt));
+    QTest::newRow("room null") << itemText(R"("room":null,"durationMinutes":45)") << oneItem(lesson(std::nullopt));
+    QTest::newRow("room empty") << itemText(R"("room":"","durationMinutes":45)") << oneItem(lesson(QString()));
+    QTest::newRow("room present") << itemText(R"("room":"204","durationMinutes":45)") << oneItem(lesson(QStringLiteral("204")));
+    QTest::newRow("room escaped") << itemText(R"("room":"\u0410\ud83d\ude00\/","durationMinutes":45)")
+                                  << oneItem(lesson(QStringLiteral("А😀/")));
+    QTest::newRow("duration 45.0") << itemText(R"("durationMinutes":45.0)") << oneItem(lesson(std::nullopt));
+    QTest::newRow("duration 4.5e1") << itemText(R"("durationMinutes":4.5E+1)") << oneItem(lesson(std::nullopt));
+    QTest::newRow("duration 4500e-2") << itemText(R"("durationMinutes":4500e-2)") << oneItem(lesson(std::nullopt));
+    QTest::newRow("duration -0") << itemText(R"("durationMinutes":-0)") << oneItem(lesson(std::nullopt, 0));
+    QTest::newRow("duration negative") << itemText(R"("durationMinutes":-15)") << oneItem(lesson(std::nullopt, -15));
+    QTest::newRow("extra keys ignored")
+        << QByteArray(R"([{"note":{"deep":[1,{"x":null}]},"items":[{"colour":"red","iconName":"atom","durationMinutes":45,)"
+                      R"("title":"Физика","type":"LESSON","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}],)"
+                      R"("firstBellTime":0,"dayOfWeek":2,"version":9}])")
+        << oneItem(lesson(std::nullopt));
+    QTest::newRow("lower-case id") << QByteArray(R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f",)"
+                                                 R"("type":"LESSON","title":"Физика","iconName":"atom","durationMinutes":45}]}])")
+                                   << oneItem(lesson(std::nullopt));
+    QTest::newRow("duplicate key, last wins")
+        << QByteArray(R"([{"dayOfWeek":7,"dayOfWeek":2,"firstBellTime":0,"items":[]}])")
+        << Week{DaySchedule{2, Instant{0.0}, {}}};
+    QTest::newRow("days kept as stored")
+        << QByteArray(R"([{"dayOfWeek":4,"firstBellTime":1,"items":[]},{"dayOfWeek":4,"firstBellTime":2,"items":[]},)"
+                      R"({"dayOfWeek":-9223372036854775808,"firstBellTime":3,"items":[]}])")
+        << Week{DaySchedule{4, Instant{1.0}, {}}, DaySchedule{4, Instant{2.0}, {}},
+                DaySchedule{std::numeric_limits<qint64>::min(), Instant{3.0}, {}}};
+}
+
+void TestScheduleJson::acceptsValidStoredText()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(Week, expected);
+    const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek(text);
+    QVERIFY2(result.week, qPrintable(result.error));
+    QCOMPARE(*result.week, expected);
+    // Whatever form was read, writing gives the canonical form: upper-case id,
+    // no extra keys, no null room.
+    const QByteArray rewritten = *ScheduleJson::encodeWeek(*result.week).bytes;
+    QVERIFY(!rewritten.contains("e621e1f8"));
+    QVERIFY(!rewritten.contains("null"));
+    QVERIFY(!rewritten.contains("colour"));
+}
+
+void TestScheduleJson::keepsLargeIntegersExact_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<qint64>("expected");
+    // Beyond 2^53 a double would round these; they must come back exact.
+    QTest::newRow("2^53+1") << QByteArray("9007199254740993") << qint64(9007199254740993LL);
+    QTest::newRow("2^53+1 with fraction") << QByteArray("9007199254740993.000") << qint64(9007199254740993LL);
+    QTest::newRow("max") << QByteArray("9223372036854775807") << std::numeric_limits<qint64>::max();
+    QTest::newRow("min") << QByteArray("-9223372036854775808") << std::numeric_limits<qint64>::min();
+    QTest::newRow("max in exponent form") << QByteArray("922337203685477580.7e1") << std::numeric_limits<qint64>::max();
+}
+
+void TestScheduleJson::keepsLargeIntegersExact()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(qint64, expected);
+    const QByteArray text = R"([{"dayOfWeek":)" + number + R"(,"firstBellTime":0,"items":[]}])";
+    const Week week = decoded(text.constData());
+    QCOMPARE(week.size(), 1);
+    QCOMPARE(week.first().dayOfWeek, expected);
+}
+
+void TestScheduleJson::readsFirstBellTimeExactly_data()
+{
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<double>("expected");
+    QTest::newRow("negative zero") << QByteArray("-0") << -0.0;
+    QTest::newRow("negative zero with fraction") << QByteArray("-0.0") << -0.0;
+    QTest::newRow("smallest subnormal") << QByteArray("5e-324") << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("largest") << QByteArray("1.7976931348623157e308") << std::numeric_limits<double>::max();
+    QTest::newRow("integer beyond 64 bits") << QByteArray("123456789012345678901234567890") << 1.2345678901234568e29;
+    QTest::newRow("year 1 at 08:30") << QByteArray("-62135565000") << -62135565000.0;
+    QTest::newRow("one tenth") << QByteArray("0.1") << 0.1;
+}
+
+void TestScheduleJson::readsFirstBellTimeExactly()
+{
+    QFETCH(QByteArray, number);
+    QFETCH(double, expected);
+    const QByteArray text = R"([{"dayOfWeek":0,"firstBellTime":)" + number + R"(,"items":[]}])";
+    const Week week = decoded(text.constData());
+    QCOMPARE(week.size(), 1);
+    QCOMPARE(bitsOf(week.first().firstBellTime.secondsSinceReferenceDate), bitsOf(expected));
+}
+
+QTEST_GUILESS_MAIN(TestScheduleJson)
+#include "test_schedule_json.moc"
