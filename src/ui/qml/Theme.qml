@@ -1,0 +1,45 @@
+pragma Singleton
+import QtQuick
+import Korvalo
+
+// The palette roles as QML colours (read from the screen state, which derives
+// them from the appearance and the stored theme), the faces and the text-style
+// sizes every screen element shares.
+QtObject {
+    readonly property color background: ContentView.palette.background
+    readonly property color cardBackground: ContentView.palette.cardBackground
+    readonly property color textPrimary: ContentView.palette.textPrimary
+    readonly property color textSecondary: ContentView.palette.textSecondary
+    readonly property color timeBoxBg: ContentView.palette.timeBoxBg
+    readonly property color trashRed: ContentView.palette.trashRed
+    readonly property color buttonAccent: ContentView.palette.buttonAccent
+    readonly property color prominentButtonTextColor: ContentView.palette.prominentButtonTextColor
+
+    // Only the light appearance takes the light column; shadows follow it too.
+    readonly property bool light: ContentView.colorScheme === "light"
+
+    // Rounded design for nearly all text, monospaced for countdowns and
+    // durations, and a plain sans for the few texts drawn in the standard design.
+    readonly property string roundedFamily: "Nunito"
+    readonly property string monoFamily: "Noto Sans Mono"
+    readonly property string standardFamily: "DejaVu Sans"
+
+    // Point sizes behind the named text styles.
+    readonly property int titleSize: 28
+    readonly property int title2Size: 22
+    readonly property int title3Size: 20
+    readonly property int subheadlineSize: 15
+    readonly property int bodySize: 17
+
+    // Icons are square pictures; a glyph set at a font size needs a little more
+    // room than the size itself to look as large as the text around it.
+    function iconPixels(pointSize) { return Math.round(pointSize * 1.2) }
+
+    // A colour with its own opacity multiplied by `opacity`.
+    function alpha(c, opacity) { return Qt.rgba(c.r, c.g, c.b, c.a * opacity) }
+    // The colour between `from` and `to` at `t` (0..1).
+    function mix(from, to, t) {
+        return Qt.rgba(from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+                       from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t)
+    }
+}

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvalo
+
+// A single-line field on the screen's background with a thin rounded border.
+// `label` is the caption shown above it, which also names it for assistive
+// technology.
+TextField {
+    id: field
+
+    property string label
+
+    color: Theme.textPrimary
+    placeholderTextColor: Theme.alpha(Theme.textSecondary, 0.8)
+    selectionColor: Theme.alpha(Theme.buttonAccent, 0.5)
+    selectedTextColor: Theme.textPrimary
+    font.family: Theme.roundedFamily
+    font.pixelSize: Theme.bodySize
+    padding: 16
+    leftPadding: 16
+    rightPadding: 16
+    Accessible.name: label
+    Accessible.description: placeholderText
+
+    background: Rectangle {
+        implicitHeight: 52
+        radius: 10
+        color: Theme.background
+        border.width: field.activeFocus ? 2 : 1
+        border.color: field.activeFocus ? Theme.buttonAccent : Theme.alpha(Theme.textSecondary, 0.3)
+    }
+}

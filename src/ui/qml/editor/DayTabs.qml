@@ -1,0 +1,77 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvalo
+
+// Five equal tabs, Monday to Friday. The selected one is bold in the primary
+// text colour over an accent underline; the change rides on the selection's
+// spring.
+Row {
+    id: tabs
+    objectName: "dayTabs"
+
+    Repeater {
+        model: ContentView.days
+
+        Button {
+            id: tab
+            objectName: "dayTab" + index
+
+            required property int index
+            required property string modelData
+
+            readonly property bool selected: index === ContentView.selectedDayIndex
+            // 0 for an unselected tab, 1 for the selected one; everything that
+            // marks the selection is drawn from this one animated value.
+            property real selectedness: selected ? 1 : 0
+            Behavior on selectedness {
+                enabled: Motion.springing
+                SpringAnimation { spring: Motion.spring; damping: Motion.damping; epsilon: 0.005 }
+            }
+
+            width: tabs.width / 5
+            padding: 0
+            topPadding: 4
+            checkable: false
+            checked: selected
+            focusPolicy: Qt.StrongFocus
+            text: modelData
+            Accessible.role: Accessible.PageTab
+            Accessible.name: modelData
+            Accessible.checkable: true
+            Accessible.checked: selected
+            Accessible.onPressAction: tab.clicked()
+            Keys.onReturnPressed: tab.clicked()
+            Keys.onEnterPressed: tab.clicked()
+            onClicked: ContentView.selectDay(index)
+
+            background: Rectangle {
+                radius: 8
+                color: "transparent"
+                border.width: tab.visualFocus ? 2 : 0
+                border.color: Theme.buttonAccent
+            }
+
+            contentItem: Column {
+                spacing: 8
+
+                Text {
+                    width: parent.width
+                    horizontalAlignment: Text.AlignHCenter
+                    text: tab.modelData
+                    color: Theme.mix(Theme.textSecondary, Theme.textPrimary, tab.selectedness)
+                    font.family: Theme.roundedFamily
+                    font.pixelSize: 16
+                    font.weight: tab.selectedness > 0.5 ? Font.Bold : Font.Medium
+                }
+                Rectangle {
+                    objectName: "underline"
+                    width: parent.width
+                    height: 3
+                    radius: 1.5
+                    color: Theme.buttonAccent
+                    opacity: tab.selectedness
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Korvalo
+
+// The schedule editor: a fixed header and day tabs, the scrolling day (its
+// first bell, its cards, the add buttons) and the start panel resting on the
+// bottom edge over the end of the scrolling area.
+Item {
+    id: screen
+    objectName: "editorScreen"
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        EditorHeader {
+            Layout.fillWidth: true
+        }
+
+        DayTabs {
+            Layout.fillWidth: true
+            Layout.leftMargin: 10
+            Layout.rightMargin: 10
+            Layout.bottomMargin: 15
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "editorScroll"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: content.height + content.y
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { }
+
+            // Keeps the control that takes keyboard focus in view.
+            function reveal(item) {
+                let ancestor = item
+                while (ancestor && ancestor !== content)
+                    ancestor = ancestor.parent
+                if (!ancestor)
+                    return
+                const top = item.mapToItem(content, 0, 0).y + content.y
+                const bottom = top + item.height
+                const visibleBottom = contentY + height - 150 // the panel covers the lower end
+                if (top < contentY)
+                    contentY = Math.max(0, top - 10)
+                else if (bottom > visibleBottom)
+                    contentY = Math.min(contentHeight - height, bottom - height + 160)
+            }
+
+            Column {
+                id: content
+                y: 10
+                width: scroller.width
+                spacing: 25
+                bottomPadding: 120
+
+                // The day's settings.
+                Column {
+                    width: parent.width
+                    spacing: 10
+
+                    SectionCaption {
+                        x: 20
+                        text: "НАСТРОЙКИ ДНЯ"
+                    }
+                    FirstBellCard {
+                        x: 16
+                        width: parent.width - 32
+                    }
+                }
+
+                // The day's lessons and breaks.
+                Column {
+                    width: parent.width
+                    spacing: 10
+
+                    SectionCaption {
+                        x: 20
+                        text: "РАСПИСАНИЕ"
+                    }
+                    EmptyScheduleCard {
+                        x: 16
+                        width: parent.width - 32
+                        visible: !ContentView.hasItems
+                    }
+                    ScheduleList {
+                        width: parent.width
+                        visible: ContentView.hasItems
+                    }
+                }
+
+                AddButtonsRow {
+                    x: 16
+                    width: parent.width - 32
+                }
+            }
+        }
+    }
+
+    BottomPanel {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+    }
+
+    Connections {
+        target: screen.Window.window
+        function onActiveFocusItemChanged() {
+            scroller.reveal(screen.Window.activeFocusItem)
+        }
+    }
+}

@@ -1,0 +1,232 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Korvalo
+
+// One lesson or break of the selected day with its move and delete controls.
+// Everything shown comes from the item's row; the controls pass the card's own
+// position to the screen state.
+Item {
+    id: card
+    objectName: "scheduleCard" + index
+
+    required property int index
+    required property string itemId
+    required property bool isLesson
+    required property string title
+    required property string room
+    required property string durationText
+    required property string typeLabel
+    required property string iconName
+    required property bool canMoveUp
+    required property bool canMoveDown
+    required property bool showsRoomChip
+    required property bool showsRoomPlaceholder
+
+    implicitHeight: Math.max(row.implicitHeight, 46) + 28
+
+    // Fill, then the stripe down the left edge following the card's rounded corners.
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Theme.cardBackground
+    }
+    Item {
+        objectName: "stripe"
+        width: 4
+        height: parent.height
+        clip: true
+        readonly property color stripeColor: card.isLesson ? Theme.buttonAccent
+                                                           : Theme.alpha(Theme.textSecondary, 0.5)
+        Rectangle {
+            width: 32
+            height: parent.height
+            radius: 16
+            color: parent.stripeColor
+        }
+    }
+
+    RowLayout {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 16
+
+        // Icon badge.
+        Rectangle {
+            Layout.leftMargin: 12
+            Layout.preferredWidth: 46
+            Layout.preferredHeight: 46
+            radius: 23
+            color: Theme.background
+
+            Icon {
+                anchors.centerIn: parent
+                name: card.iconName
+                color: Theme.buttonAccent
+                size: Theme.iconPixels(20)
+            }
+        }
+
+        // Title and, for a lesson, its room or the no-room note.
+        Column {
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 4
+
+            Text {
+                objectName: "cardTitle"
+                width: parent.width
+                text: card.title
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 17
+                font.weight: Font.Bold
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Rectangle {
+                objectName: "roomChip"
+                visible: card.showsRoomChip
+                width: Math.min(roomText.implicitWidth + 16, parent.width)
+                height: roomText.implicitHeight + 6
+                radius: 6
+                color: Theme.timeBoxBg
+
+                Text {
+                    id: roomText
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.parent.width - 16)
+                    text: card.room
+                    elide: Text.ElideRight
+                    color: Theme.textSecondary
+                    font.family: Theme.roundedFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Text {
+                objectName: "roomPlaceholder"
+                visible: card.showsRoomPlaceholder
+                text: "Кабинет не указан"
+                color: Theme.alpha(Theme.textSecondary, 0.8)
+                font.family: Theme.standardFamily
+                font.pixelSize: 11
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+
+        // Duration badge.
+        Rectangle {
+            objectName: "durationBadge"
+            Layout.alignment: Qt.AlignVCenter
+            implicitWidth: durationLabel.implicitWidth + 20
+            implicitHeight: durationLabel.implicitHeight + 12
+            radius: 12
+            color: Theme.timeBoxBg
+            border.width: 1
+            border.color: Theme.alpha(Theme.textSecondary, 0.2)
+
+            Text {
+                id: durationLabel
+                anchors.centerIn: parent
+                text: card.durationText
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+
+        // Move up, delete, move down.
+        Column {
+            Layout.rightMargin: 12
+            Layout.preferredWidth: 32
+            Layout.alignment: Qt.AlignVCenter
+            spacing: 12
+
+            CardControl {
+                objectName: "moveUpButton"
+                iconName: "chevron.up"
+                iconPointSize: 12
+                iconColor: Theme.textSecondary
+                Accessible.name: "Переместить вверх"
+                enabled: card.canMoveUp
+                onClicked: ContentView.moveItemUp(card.index)
+            }
+            CardControl {
+                objectName: "deleteButton"
+                iconName: "trash.fill"
+                iconPointSize: 13
+                iconColor: Theme.trashRed
+                Accessible.name: "Удалить"
+                onClicked: ContentView.deleteItem(card.index)
+            }
+            CardControl {
+                objectName: "moveDownButton"
+                iconName: "chevron.down"
+                iconPointSize: 12
+                iconColor: Theme.textSecondary
+                Accessible.name: "Переместить вниз"
+                enabled: card.canMoveDown
+                onClicked: ContentView.moveItemDown(card.index)
+            }
+        }
+    }
+
+    // Type label in the bottom right corner, over everything.
+    Text {
+        objectName: "typeLabel"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        text: card.typeLabel
+        color: Theme.alpha(Theme.textSecondary, 0.6)
+        font.family: Theme.roundedFamily
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
+
+    // A bare icon button; dimmed to 0.2 exactly while it is disabled.
+    component CardControl: Button {
+        id: control
+
+        property string iconName
+        property int iconPointSize: 12
+        property color iconColor
+
+        width: 32
+        height: 22
+        padding: 0
+        focusPolicy: Qt.StrongFocus
+        Accessible.role: Accessible.Button
+        Accessible.onPressAction: control.clicked()
+        Keys.onReturnPressed: control.clicked()
+        Keys.onEnterPressed: control.clicked()
+
+        background: Rectangle {
+            radius: 6
+            color: control.down ? Theme.alpha(Theme.textSecondary, 0.15) : "transparent"
+            border.width: control.visualFocus ? 2 : 0
+            border.color: Theme.buttonAccent
+        }
+        contentItem: Item {
+            Icon {
+                objectName: "controlIcon"
+                anchors.centerIn: parent
+                name: control.iconName
+                color: control.enabled ? control.iconColor : Theme.alpha(control.iconColor, 0.2)
+                size: Theme.iconPixels(control.iconPointSize)
+            }
+        }
+    }
+}

@@ -1,0 +1,203 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalo
+
+// Inside a lesson or break: the progress ring with the time left, the current
+// item's card and what comes next.
+ColumnLayout {
+    id: content
+    objectName: "activeContent"
+
+    readonly property var model: ContentView.overlay
+
+    spacing: 35
+
+    Item {
+        Layout.alignment: Qt.AlignHCenter
+        implicitWidth: ring.implicitWidth
+        implicitHeight: ring.implicitHeight
+
+        ProgressRing {
+            id: ring
+            objectName: "progressRing"
+            anchors.fill: parent
+            progress: content.model.progress
+        }
+        Column {
+            anchors.centerIn: parent
+            spacing: 10
+
+            Text {
+                objectName: "ringLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: content.model.ringLabel
+                color: Theme.textSecondary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 11
+                font.weight: Font.Bold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "countdownText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: content.model.countdownText
+                color: Theme.textPrimary
+                font.family: Theme.monoFamily
+                font.pixelSize: 38
+                font.weight: Font.Bold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "totalText"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: content.model.totalText
+                color: Theme.textSecondary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+
+    ColumnLayout {
+        Layout.fillWidth: true
+        spacing: 12
+
+        // The current item's card.
+        Rectangle {
+            objectName: "currentItemCard"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            implicitHeight: cardRow.implicitHeight + 40
+            radius: 16
+            color: Theme.cardBackground
+            border.width: 1.5
+            border.color: Theme.alpha(Theme.buttonAccent, 0.3)
+
+            RowLayout {
+                id: cardRow
+                anchors.fill: parent
+                anchors.margins: 20
+                spacing: 8
+
+                Icon {
+                    objectName: "currentItemIcon"
+                    Layout.alignment: Qt.AlignVCenter
+                    name: content.model.itemIcon
+                    color: Theme.buttonAccent
+                    size: Theme.iconPixels(Theme.titleSize)
+                }
+                Column {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 10
+                    Layout.alignment: Qt.AlignVCenter
+                    spacing: 4
+
+                    Text {
+                        objectName: "currentItemTitle"
+                        width: parent.width
+                        text: content.model.itemTitle
+                        color: Theme.textPrimary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 26
+                        font.weight: Font.Black
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "currentItemRoom"
+                        visible: content.model.hasItemRoom
+                        width: parent.width
+                        text: content.model.itemRoom
+                        color: Theme.textSecondary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 15
+                        font.weight: Font.Bold
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+            }
+        }
+
+        Text {
+            objectName: "lastItemNote"
+            Layout.alignment: Qt.AlignHCenter
+            visible: !content.model.hasNextItem
+            text: "Это последнее занятие на сегодня"
+            color: Theme.textSecondary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 14
+            font.weight: Font.Medium
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        RowLayout {
+            objectName: "nextItemRow"
+            visible: content.model.hasNextItem
+            Layout.fillWidth: true
+            Layout.leftMargin: 28
+            Layout.rightMargin: 28
+            spacing: 8
+
+            Icon {
+                name: "arrow.right.circle.fill"
+                color: Theme.textSecondary
+                size: Theme.iconPixels(Theme.bodySize)
+            }
+            Text {
+                text: "Далее:"
+                color: Theme.textSecondary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 14
+                font.weight: Font.Medium
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                objectName: "nextTitle"
+                Layout.fillWidth: nextRoom.text.length === 0
+                Layout.maximumWidth: implicitWidth
+                elide: Text.ElideRight
+                text: content.model.nextTitle
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 15
+                font.weight: Font.Bold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Text {
+                id: nextRoom
+                objectName: "nextRoom"
+                visible: text.length > 0
+                text: content.model.nextRoomText
+                color: Theme.buttonAccent
+                font.family: Theme.roundedFamily
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                objectName: "nextDuration"
+                text: content.model.nextDurationText
+                color: Theme.textSecondary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 13
+                font.weight: Font.Bold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+}

@@ -1,0 +1,40 @@
+import QtQuick
+import QtQuick.Window
+import Korvalo
+
+// The running item's ring: a track circle and the arc of `progress` from 12
+// o'clock clockwise, the accent fading to white towards the bottom. Each new
+// value is reached in a linear 1 s run, so the arc moves on smoothly between
+// the tracker's ticks; while the window is hidden the value simply jumps, so a
+// hidden window costs no frames.
+Item {
+    id: ring
+
+    property real progress: 0
+    readonly property alias shownProgress: arc.progress
+    readonly property bool windowShown: Window.window !== null
+                                        && Window.visibility !== Window.Hidden
+                                        && Window.visibility !== Window.Minimized
+
+    implicitWidth: 230 + 18
+    implicitHeight: 230 + 18
+
+    CountdownRing {
+        id: arc
+        objectName: "progressArc"
+        anchors.fill: parent
+        // Drawn from 3 o'clock; turned so the arc (and its gradient) starts at 12.
+        rotation: -90
+        lineWidth: 18
+        trackColor: Theme.cardBackground
+        gradientStartColor: Theme.buttonAccent
+        gradientEndColor: "white"
+        gradientDirection: CountdownRing.TopToBottom
+        progress: ring.progress
+
+        Behavior on progress {
+            enabled: ring.windowShown
+            NumberAnimation { duration: 1000; easing.type: Easing.Linear }
+        }
+    }
+}

@@ -1,0 +1,168 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalo
+
+// The full-screen view while tracking is on: the tracked day, where it stands
+// (a message or a countdown ring), the lock-screen preview and the stop button.
+// It slides in from the bottom edge when tracking starts and out through it when
+// tracking stops, on the spring that comes with the change.
+Item {
+    id: overlay
+    objectName: "trackingOverlay"
+
+    readonly property var model: ContentView.overlay
+    readonly property bool shown: ContentView.isTrackingActive
+    // Fully in place: nothing of the screen beneath shows.
+    readonly property bool covering: shown && y === 0
+
+    // Off-screen below the window while tracking is off.
+    y: shown ? 0 : height
+    visible: y < height
+    Behavior on y {
+        SpringAnimation {
+            // The command's spring when it brings one, the root's own otherwise.
+            spring: Motion.springing ? Motion.spring : Motion.springConstant(0.45)
+            damping: Motion.springing ? Motion.damping : Motion.springDamping(0.45, 0.82)
+            epsilon: 0.25
+        }
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
+
+    // Nothing beneath answers while the overlay is up.
+    MouseArea {
+        anchors.fill: parent
+        acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
+        onWheel: wheel => wheel.accepted = true
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 24
+
+        // Header.
+        Column {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 15
+            spacing: 4
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Live Трекинг"
+                color: Theme.textSecondary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                Accessible.role: Accessible.Heading
+                Accessible.name: text
+            }
+            Text {
+                objectName: "dayLabel"
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: overlay.model.dayLabel
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 15
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        // What the day's state shows; only the current one is built.
+        Loader {
+            id: mainContent
+            objectName: "overlayContent"
+            Layout.fillWidth: true
+            Layout.alignment: Qt.AlignHCenter
+            sourceComponent: {
+                switch (overlay.model.mode) {
+                case "empty": return emptyContent
+                case "preSchool": return preSchoolContent
+                case "active": return activeContent
+                case "completed": return completedContent
+                default: return idleContent
+                }
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        LockScreenPreview {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 20
+        }
+
+        ProminentGlassButton {
+            objectName: "overlayStopButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 30
+            text: "Выключить трекинг"
+            labelSize: 16
+            verticalInset: 12
+            tint: Theme.trashRed
+            labelColor: Theme.prominentButtonTextColor
+            onClicked: ContentView.stopDayTracking()
+        }
+    }
+
+    Component {
+        id: idleContent
+        Text {
+            objectName: "idleText"
+            horizontalAlignment: Text.AlignHCenter
+            text: "Инициализация..."
+            color: Theme.textSecondary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 16
+            font.weight: Font.Medium
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+    Component {
+        id: emptyContent
+        Column {
+            objectName: "emptyContent"
+            spacing: 12
+            Icon {
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: "calendar.badge.exclamationmark"
+                color: Theme.trashRed
+                size: Theme.iconPixels(60)
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "В расписании нет пунктов"
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 18
+                font.weight: Font.Bold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+        }
+    }
+    Component {
+        id: preSchoolContent
+        PreSchoolContent { }
+    }
+    Component {
+        id: activeContent
+        ActiveContent { }
+    }
+    Component {
+        id: completedContent
+        CompletedContent { }
+    }
+}

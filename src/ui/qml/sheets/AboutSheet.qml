@@ -1,0 +1,124 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Korvalo
+
+// What the app does, in three guide rows, and the theme picker. "Понятно"
+// closes it through the screen state (with its haptic); a swipe only clears
+// the flag.
+BottomSheet {
+    id: sheet
+    objectName: "aboutSheet"
+
+    // A theme choice rebuilds the swatches; the one chosen from the keyboard
+    // takes the focus back.
+    property int refocusSwatch: -1
+
+    shown: ContentView.showingInfoSheet
+    onDismissed: ContentView.showingInfoSheet = false
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 20
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 25
+            text: "О приложении"
+            color: Theme.textPrimary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Flickable {
+            id: guide
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: rows.implicitHeight
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            ColumnLayout {
+                id: rows
+                x: 24
+                width: guide.width - 48
+                spacing: 16
+
+                GuideRow {
+                    Layout.fillWidth: true
+                    iconName: "bolt.fill"
+                    title: "Динамический таймер"
+                    description: "Приложение автоматически вычисляет точное время начала и окончания каждого урока и перемены на основе времени «Первого звонка»."
+                }
+                GuideRow {
+                    Layout.fillWidth: true
+                    iconName: "bell.badge.fill"
+                    title: "Уведомления в фоне"
+                    description: "При запуске трекинга приложение запланирует системные оповещения, которые прозвучат ровно в моменты начала и конца уроков."
+                }
+                GuideRow {
+                    Layout.fillWidth: true
+                    iconName: "arrow.up.arrow.down.square.fill"
+                    title: "Редактирование"
+                    description: "Вы можете переставлять уроки местами с помощью стрелок, удалять их или менять время первого звонка для каждого дня недели отдельно."
+                }
+            }
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 10
+
+            SectionCaption {
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                text: "ЦВЕТ ИНТЕРФЕЙСА"
+                font.pixelSize: 11
+            }
+            Flow {
+                objectName: "swatches"
+                Layout.fillWidth: true
+                Layout.leftMargin: 24
+                Layout.rightMargin: 24
+                Layout.bottomMargin: 15
+                spacing: 14
+
+                Repeater {
+                    model: ContentView.themeSwatches
+                    ThemeSwatch {
+                        required property var modelData
+                        required property int index
+                        objectName: "swatch_" + modelData.rawValue
+                        theme: modelData
+                        onClicked: {
+                            sheet.refocusSwatch = visualFocus ? index : -1
+                            ContentView.chooseTheme(modelData.rawValue)
+                        }
+                        Component.onCompleted: {
+                            if (index === sheet.refocusSwatch) {
+                                sheet.refocusSwatch = -1
+                                forceActiveFocus(Qt.TabFocusReason)
+                            }
+                        }
+                    }
+                }
+            }
+        }
+
+        ProminentGlassButton {
+            objectName: "closeAboutButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 25
+            text: "Понятно"
+            tint: Theme.buttonAccent
+            onClicked: ContentView.closeInfoSheet()
+        }
+    }
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Layouts
+import Korvalo
+
+// Chooses the length of a new break; "Создать перемену" appends it.
+BottomSheet {
+    id: sheet
+    objectName: "addBreakSheet"
+
+    height: 280
+    shown: ContentView.showingAddBreakSheet
+    onDismissed: ContentView.showingAddBreakSheet = false
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 25
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 25
+            text: "Новая перемена"
+            color: Theme.textPrimary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 20
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        ColumnLayout {
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            spacing: 12
+
+            SectionCaption { text: "ДЛИТЕЛЬНОСТЬ ПЕРЕМЕНЫ"; rounded: false; font.pixelSize: 11 }
+            DurationRow {
+                objectName: "breakDuration"
+                Layout.fillWidth: true
+                label: "ДЛИТЕЛЬНОСТЬ ПЕРЕМЕНЫ"
+                from: 5
+                to: 60
+                minutes: ContentView.newBreakDuration
+                onMoved: value => ContentView.setNewBreakDurationFromSlider(value)
+            }
+        }
+
+        Item { Layout.fillHeight: true }
+
+        ProminentGlassButton {
+            objectName: "createBreakButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 25
+            text: "Создать перемену"
+            tint: Theme.buttonAccent
+            onClicked: ContentView.createBreak()
+        }
+    }
+}

@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Korvalo
+
+// One icon choice for a new lesson. The chosen tile is filled with the accent
+// and its icon drawn in the background colour; the others carry a thin border.
+Button {
+    id: tile
+
+    property string iconName
+    property bool chosen: false
+
+    width: 48
+    height: 48
+    padding: 0
+    focusPolicy: Qt.StrongFocus
+    checkable: false
+    Accessible.role: Accessible.RadioButton
+    Accessible.name: "Иконка"
+    Accessible.description: iconName
+    Accessible.checkable: true
+    Accessible.checked: chosen
+    Accessible.onPressAction: tile.clicked()
+    Keys.onReturnPressed: tile.clicked()
+    Keys.onEnterPressed: tile.clicked()
+
+    background: Rectangle {
+        radius: 10
+        color: tile.chosen ? Theme.buttonAccent : Theme.background
+        border.width: tile.visualFocus ? 2 : 1
+        border.color: tile.visualFocus ? Theme.textPrimary
+                    : Theme.alpha(Theme.textSecondary, tile.chosen ? 0 : 0.3)
+    }
+    contentItem: Item {
+        Icon {
+            anchors.centerIn: parent
+            name: tile.iconName
+            color: tile.chosen ? Theme.background : Theme.textPrimary
+            size: Theme.iconPixels(Theme.title2Size)
+        }
+    }
+}
