@@ -1,0 +1,566 @@
+#include "ScreenFixture.h"
+
+#include "app/TrackingOverlayModel.h"
+#include "model/Calendar.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <functional>
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(std::optional<QString>)
+
+namespace {
+
+ScheduleItem lesson(const QString &title, qint64 minutes = 45, std::optional<QString> room = std::nullopt)
+{
+    return ScheduleItem::create(ScheduleType::Lesson, title, room, minutes, u"book.fill"_s);
+}
+
+// A default week whose Monday holds A, B, C.
+struct AbcScreen : ScreenFixture
+{
+    AbcScreen()
+    {
+        DaySchedule monday = *storedDay(0);
+        monday.items = {a, b, c};
+        view->store().updateSchedule(0, monday);
+        events.clear();
+    }
+    ScheduleItem a = lesson(u"A"_s), b = lesson(u"B"_s), c = lesson(u"C"_s);
+};
+
+Week weekWithoutTuesday()
+{
+    const Instant bell = Calendar::defaultFirstBell().value();
+    return {DaySchedule{0, bell, {lesson(u"Math"_s)}}, DaySchedule{2, bell, {}}, DaySchedule{3, bell, {}},
+            DaySchedule{4, bell, {}}};
+}
+
+using Command = std::function<void(ContentView &)>;
+
+} // namespace
+
+Q_DECLARE_METATYPE(Command)
+
+class TestContentView : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsOnMondayWithEverythingClosed()
+    {
+        // A Saturday: the day of the week plays no part in the first selection.
+        ScreenFixture screen(std::nullopt, ScreenFixture::monday().addingTimeInterval(5 * 86400));
+        ContentView &view = *screen.view;
+        QCOMPARE(view.selectedDayIndex(), 0);
+        QCOMPARE(view.days().at(view.selectedDayIndex()), u"Пн"_s);
+        QCOMPARE(view.showingAddLessonSheet(), false);
+        QCOMPARE(view.showingAddBreakSheet(), false);
+        QCOMPARE(view.showingInfoSheet(), false);
+        QCOMPARE(view.newLessonTitle(), QString());
+        QCOMPARE(view.newLessonRoom(), QString());
+        QCOMPARE(view.newLessonDuration(), 45);
+        QCOMPARE(view.newLessonIcon(), u"book.fill"_s);
+        QCOMPARE(view.newBreakDuration(), 10);
+        QCOMPARE(view.days(), (QStringList{u"Пн"_s, u"Вт"_s, u"Ср"_s, u"Чт"_s, u"Пт"_s}));
+        QCOMPARE(view.lessonIcons().size(), 14);
+        QCOMPARE(view.lessonIcons().constFirst(), u"book.fill"_s);
+        QCOMPARE(view.lessonIcons().constLast(), u"brain.head.profile"_s);
+        QCOMPARE(view.hasItems(), false);
+        QCOMPARE(view.firstBellText(), u"08:30"_s);
+        QCOMPARE(view.firstBellHour(), 8);
+        QCOMPARE(view.firstBellMinute(), 30);
+        QCOMPARE(view.isTrackingActive(), false);
+        QCOMPARE(view.appThemeColor(), u"blue"_s);
+        QCOMPARE(view.colorScheme(), u"light"_s);
+        QCOMPARE(view.animation().value(u"kind"_s).toString(), u"none"_s);
+        QCOMPARE(view.overlay()->mode(), u"idle"_s);
+        QCOMPARE(view.overlay()->dayLabel(), u"Пн — Расписание"_s);
+        QCOMPARE(view.items()->rowCount(), 0);
+        // The default week was created and saved once; nothing else was written.
+        QCOMPARE(screen.settings.writeCount(), 1);
+    }
+
+    void movesAndDeletes_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("expectedOrder");
+        QTest::addColumn<QStringList>("expectedEvents");
+
+        const QStringList moved{u"store: replace day"_s, u"state: card moved"_s, u"settings: set weekly_schedule_v1"_s,
+                                u"haptic: light"_s};
+        const QStringList deleted{u"store: replace day"_s, u"state: card removed"_s,
+                                  u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s};
+        QTest::newRow("up 2") << Command([](ContentView &v) { v.moveItemUp(2); }) << u"ACB"_s << moved;
+        QTest::newRow("down 0") << Command([](ContentView &v) { v.moveItemDown(0); }) << u"BAC"_s << moved;
+        QTest::newRow("delete 1") << Command([](ContentView &v) { v.deleteItem(1); }) << u"AC"_s << deleted;
+        QTest::newRow("up 0: nothing") << Command([](ContentView &v) { v.moveItemUp(0); }) << u"ABC"_s << QStringList();
+        QTest::newRow("down at the last: nothing")
+            << Command([](ContentView &v) { v.moveItemDown(2); }) << u"ABC"_s << QStringList();
+        QTest::newRow("up past the end: nothing")
+            << Command([](ContentView &v) { v.moveItemUp(3); }) << u"ABC"_s << QStringList();
+        QTest::newRow("down before the start: nothing")
+            << Command([](ContentView &v) { v.moveItemDown(-1); }) << u"ABC"_s << QStringList();
+        QTest::newRow("delete past the end: nothing")
+            << Command([](ContentView &v) { v.deleteItem(3); }) << u"ABC"_s << QStringList();
+        QTest::newRow("delete before the start: nothing")
+            << Command([](ContentView &v) { v.deleteItem(-1); }) << u"ABC"_s << QStringList();
+    }
+    void movesAndDeletes()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, expectedOrder);
+        QFETCH(QStringList, expectedEvents);
+
+        AbcScreen screen;
+        const QList<ScheduleItem> original{screen.a, screen.b, screen.c};
+        command(*screen.view);
+
+        QVERIFY(compareTranscripts(screen.screenEvents(), expectedEvents));
+        // The whole day reached the store; every remaining item kept its id and fields.
+        QList<ScheduleItem> expected;
+        for (const QChar letter : expectedOrder)
+            expected << original.at(letter.unicode() - u'A');
+        QCOMPARE(screen.storedDay(0)->items, expected);
+        QCOMPARE(screen.view->items()->items(), expected);
+        QCOMPARE(screen.view->currentDaySchedule().items, expected);
+    }
+
+    void singleItemDay()
+    {
+        ScreenFixture screen;
+        DaySchedule monday = *screen.storedDay(0);
+        monday.items = {lesson(u"Only"_s)};
+        screen.view->store().updateSchedule(0, monday);
+        QCOMPARE(screen.view->hasItems(), true);
+        screen.events.clear();
+
+        screen.view->moveItemUp(0);
+        screen.view->moveItemDown(0);
+        QVERIFY(compareTranscripts(screen.screenEvents(), {}));
+
+        screen.view->deleteItem(0);
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"store: replace day"_s, u"state: card removed"_s, u"state: hasItems false"_s,
+                                    u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s}));
+        QCOMPARE(screen.view->hasItems(), false);
+        QVERIFY(screen.storedDay(0)->items.isEmpty());
+    }
+
+    void firstBellKeepsTheDateAndTakesThePickedTime()
+    {
+        ScreenFixture screen;
+        const Instant before = screen.storedDay(0)->firstBellTime;
+        screen.view->setFirstBellTime(9, 5);
+        const Instant after = screen.storedDay(0)->firstBellTime;
+        QCOMPARE(Calendar::hourMinute(after), (Calendar::HourMinute{9, 5}));
+        QCOMPARE(after - before, 35.0 * 60); // same date as the stored 08:30
+        QCOMPARE(screen.view->firstBellText(), u"09:05"_s);
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"store: replace day"_s, u"state: firstBell 09:05"_s,
+                                    u"settings: set weekly_schedule_v1"_s, u"haptic: light"_s}));
+
+        // Every change the picker reports is stored and felt, also an unchanged one.
+        screen.events.clear();
+        screen.view->setFirstBellTime(9, 5);
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"store: replace day"_s, u"settings: set weekly_schedule_v1"_s, u"haptic: light"_s}));
+
+        // An instant as delivered is stored as it is.
+        const Instant exact = ScreenFixture::monday(10, 17).addingTimeInterval(12.25);
+        screen.view->setFirstBellTime(exact);
+        QCOMPARE(screen.storedDay(0)->firstBellTime, exact);
+    }
+
+    void firstBellOutsideTheClockIsRefused_data()
+    {
+        QTest::addColumn<int>("hour");
+        QTest::addColumn<int>("minute");
+        QTest::newRow("hour 24") << 24 << 0;
+        QTest::newRow("hour -1") << -1 << 0;
+        QTest::newRow("minute 60") << 8 << 60;
+    }
+    void firstBellOutsideTheClockIsRefused()
+    {
+        QFETCH(int, hour);
+        QFETCH(int, minute);
+        ScreenFixture screen;
+        screen.view->setFirstBellTime(hour, minute);
+        QVERIFY(compareTranscripts(screen.screenEvents(), {}));
+        QCOMPARE(screen.view->firstBellText(), u"08:30"_s);
+    }
+
+    void openCommandsResetOnlyTheirOwnValues()
+    {
+        ScreenFixture screen;
+        ContentView &view = *screen.view;
+        view.openAddLessonSheet();
+        view.setNewLessonTitle(u"Алгебра"_s);
+        view.setNewLessonRoom(u"12"_s);
+        view.setNewLessonDurationFromSlider(60);
+        view.chooseLessonIcon(u"pencil"_s);
+        view.setShowingAddLessonSheet(false); // abandoned by a swipe
+        view.setNewBreakDuration(25);
+
+        screen.events.clear();
+        view.openAddBreakSheet();
+        QCOMPARE(view.newBreakDuration(), 10);
+        QCOMPARE(view.newLessonTitle(), u"Алгебра"_s);
+        QCOMPARE(view.newLessonRoom(), u"12"_s);
+        QCOMPARE(view.newLessonDuration(), 60);
+        QCOMPARE(view.newLessonIcon(), u"pencil"_s);
+        QVERIFY(compareTranscripts(screen.screenEvents(), {u"state: newBreakDuration 10"_s, u"haptic: light"_s,
+                                                           u"state: showingAddBreakSheet true"_s}));
+
+        screen.events.clear();
+        view.openAddLessonSheet();
+        QCOMPARE(view.newLessonTitle(), QString());
+        QCOMPARE(view.newLessonRoom(), QString());
+        QCOMPARE(view.newLessonDuration(), 45);
+        QCOMPARE(view.newLessonIcon(), u"book.fill"_s);
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"state: newLessonTitle"_s, u"state: newLessonRoom"_s,
+                                    u"state: newLessonDuration 45"_s, u"state: newLessonIcon book.fill"_s,
+                                    u"haptic: light"_s, u"state: showingAddLessonSheet true"_s}));
+    }
+
+    // Which feedback each command plays, and whether before or after its changes.
+    void hapticOrder_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QStringList>("expectedEvents");
+
+        QTest::newRow("select another day")
+            << Command([](ContentView &v) { v.selectDay(1); })
+            << QStringList{u"state: selectedDayIndex 1"_s, u"state: card removed"_s, u"state: card removed"_s,
+                           u"state: card removed"_s, u"state: hasItems false"_s, u"haptic: light"_s};
+        QTest::newRow("select the same day: only the haptic")
+            << Command([](ContentView &v) { v.selectDay(0); }) << QStringList{u"haptic: light"_s};
+        QTest::newRow("select a day that has no tab: nothing")
+            << Command([](ContentView &v) { v.selectDay(5); }) << QStringList{};
+        QTest::newRow("open the about sheet")
+            << Command([](ContentView &v) { v.openInfoSheet(); })
+            << QStringList{u"haptic: light"_s, u"state: showingInfoSheet true"_s};
+        QTest::newRow("close it with the button")
+            << Command([](ContentView &v) { v.setShowingInfoSheet(true); v.closeInfoSheet(); })
+            << QStringList{u"state: showingInfoSheet true"_s, u"haptic: light"_s, u"state: showingInfoSheet false"_s};
+        QTest::newRow("choose an icon")
+            << Command([](ContentView &v) { v.chooseLessonIcon(u"flask.fill"_s); })
+            << QStringList{u"state: newLessonIcon flask.fill"_s, u"haptic: light"_s};
+        QTest::newRow("choose a theme")
+            << Command([](ContentView &v) { v.chooseTheme(u"pink"_s); })
+            << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s, u"state: appThemeColor pink"_s,
+                           u"state: palette"_s, u"state: themeSwatches"_s};
+        QTest::newRow("choose the chosen theme: felt and written again")
+            << Command([](ContentView &v) { v.chooseTheme(u"blue"_s); v.chooseTheme(u"blue"_s); })
+            << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s, u"haptic: medium"_s,
+                           u"settings: set app_theme_color"_s};
+        QTest::newRow("create a lesson")
+            << Command([](ContentView &v) {
+                   v.setShowingAddLessonSheet(true);
+                   v.setNewLessonTitle(u"Химия"_s);
+                   v.createLesson();
+               })
+            << QStringList{u"state: showingAddLessonSheet true"_s, u"state: newLessonTitle"_s, u"store: replace day"_s,
+                           u"state: card inserted"_s, u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s,
+                           u"state: showingAddLessonSheet false"_s};
+        QTest::newRow("create a break")
+            << Command([](ContentView &v) { v.setShowingAddBreakSheet(true); v.createBreak(); })
+            << QStringList{u"state: showingAddBreakSheet true"_s, u"store: replace day"_s, u"state: card inserted"_s,
+                           u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s,
+                           u"state: showingAddBreakSheet false"_s};
+    }
+    void hapticOrder()
+    {
+        QFETCH(Command, command);
+        QFETCH(QStringList, expectedEvents);
+        AbcScreen screen;
+        command(*screen.view);
+        QVERIFY(compareTranscripts(screen.screenEvents(), expectedEvents));
+    }
+
+    void trackingStartsWithACopyTakenAtThatMoment()
+    {
+        AbcScreen screen;
+        ContentView &view = *screen.view;
+        view.startDayTracking();
+        QCOMPARE(view.isTrackingActive(), true);
+        QStringList seen = screen.screenEvents();
+        // The tracker's change is announced before the success feedback, which comes last.
+        QCOMPARE(seen.constLast(), u"haptic: success"_s);
+        QCOMPARE(seen.count(u"haptic: success"_s), 1);
+        QVERIFY(seen.indexOf(u"state: isTrackingActive true"_s) >= 0);
+        QVERIFY(seen.indexOf(u"state: isTrackingActive true"_s) < seen.indexOf(u"haptic: success"_s));
+        // 07:00 on a day whose first bell is 08:30: the overlay waits for the first lesson.
+        QCOMPARE(view.overlay()->mode(), u"preSchool"_s);
+        QCOMPARE(view.overlay()->countdownText(), u"01:30:00"_s);
+        QCOMPARE(view.overlay()->itemTitle(), u"A"_s);
+
+        // Edits after the start stay with the store until tracking starts again.
+        view.deleteItem(0);
+        QCOMPARE(screen.storedDay(0)->items.size(), 2);
+        QCOMPARE(view.tracker().currentSchedule()->items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
+
+        screen.events.clear();
+        view.stopDayTracking();
+        QCOMPARE(view.isTrackingActive(), false);
+        seen = screen.screenEvents();
+        QCOMPARE(seen.constLast(), u"haptic: medium"_s);
+        QCOMPARE(seen.count(u"haptic: medium"_s), 1);
+        QVERIFY(seen.indexOf(u"state: isTrackingActive false"_s) >= 0);
+        QCOMPARE(view.overlay()->mode(), u"idle"_s);
+
+        view.startDayTracking();
+        QCOMPARE(view.tracker().currentSchedule()->items, (QList<ScheduleItem>{screen.b, screen.c}));
+        view.stopDayTracking();
+    }
+
+    void aDayTheStoredWeekLacks()
+    {
+        ScreenFixture screen(weekWithoutTuesday());
+        ContentView &view = *screen.view;
+        const Week stored = view.store().schedules();
+        const int writes = screen.settings.writeCount();
+
+        view.selectDay(1);
+        DaySchedule shown = view.currentDaySchedule();
+        QCOMPARE(shown.dayOfWeek, 1);
+        QVERIFY(shown.items.isEmpty());
+        QCOMPARE(shown.firstBellTime, screen.clock.now());
+        QCOMPARE(view.hasItems(), false);
+        // Not kept anywhere: the next read is made with the next instant.
+        screen.clock.advance(61);
+        QCOMPARE(view.currentDaySchedule().firstBellTime, screen.clock.now());
+
+        screen.events.clear();
+        view.setFirstBellTime(10, 0);
+        view.openAddBreakSheet();
+        view.createBreak();
+        view.setNewLessonTitle(u"Физика"_s);
+        view.createLesson();
+        // The edits were handed over and dropped; each still played its feedback.
+        QCOMPARE(view.store().schedules(), stored);
+        QCOMPARE(screen.settings.writeCount(), writes);
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"haptic: light"_s, u"haptic: light"_s, u"state: showingAddBreakSheet true"_s,
+                                    u"haptic: medium"_s, u"state: showingAddBreakSheet false"_s,
+                                    u"state: newLessonTitle"_s, u"haptic: medium"_s}));
+        QVERIFY(view.currentDaySchedule().items.isEmpty());
+    }
+
+    void createLesson_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<bool>("added");
+        QTest::addColumn<std::optional<QString>>("storedRoom");
+
+        QTest::newRow("empty title") << QString() << u"1"_s << false << std::optional<QString>();
+        QTest::newRow("three blanks") << u"   "_s << QString() << false << std::optional<QString>();
+        QTest::newRow("tab") << u"\t"_s << QString() << false << std::optional<QString>();
+        QTest::newRow("no-break space") << u"\u00A0"_s << QString() << false << std::optional<QString>();
+        QTest::newRow("em and ideographic spaces") << u"\u2003\u3000 \t"_s << QString() << false << std::optional<QString>();
+        QTest::newRow("line break is a title") << u"\n"_s << QString() << true << std::optional<QString>();
+        QTest::newRow("blanks around are kept") << u"  Алгебра "_s << QString() << true << std::optional<QString>();
+        QTest::newRow("room given") << u"Алгебра"_s << u"Каб. 400"_s << true << std::optional(u"Каб. 400"_s);
+        QTest::newRow("room of blanks is a room") << u"Алгебра"_s << u"  "_s << true << std::optional(u"  "_s);
+    }
+    void createLesson()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, room);
+        QFETCH(bool, added);
+        QFETCH(std::optional<QString>, storedRoom);
+
+        AbcScreen screen;
+        ContentView &view = *screen.view;
+        view.openAddLessonSheet();
+        view.setNewLessonTitle(title);
+        view.setNewLessonRoom(room);
+        view.setNewLessonDurationFromSlider(70.0);
+        view.chooseLessonIcon(u"flask.fill"_s);
+        screen.events.clear();
+
+        view.createLesson();
+        const QList<ScheduleItem> items = screen.storedDay(0)->items;
+        if (!added) {
+            QCOMPARE(items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
+            QVERIFY(compareTranscripts(screen.screenEvents(), {}));
+            QCOMPARE(view.showingAddLessonSheet(), true);
+            return;
+        }
+        QCOMPARE(items.size(), 4);
+        QCOMPARE(items.mid(0, 3), (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
+        const ScheduleItem &created = items.at(3);
+        QCOMPARE(created.type, ScheduleType::Lesson);
+        QCOMPARE(created.title, title);
+        QCOMPARE(created.room, storedRoom);
+        QCOMPARE(created.durationMinutes, 70);
+        QCOMPARE(created.iconName, u"flask.fill"_s);
+        QVERIFY(!created.id.isNull());
+        QVERIFY(created.id != screen.a.id && created.id != screen.b.id && created.id != screen.c.id);
+        QCOMPARE(view.showingAddLessonSheet(), false);
+        QCOMPARE(screen.screenEvents().count(u"haptic: medium"_s), 1);
+        // The composed values stay until the sheet is opened again.
+        QCOMPARE(view.newLessonTitle(), title);
+        QCOMPARE(view.newLessonDuration(), 70);
+    }
+
+    void createBreakAppendsTheFixedBreak()
+    {
+        AbcScreen screen;
+        ContentView &view = *screen.view;
+        view.openAddBreakSheet();
+        view.setNewBreakDurationFromSlider(25.0);
+        view.createBreak();
+        view.createBreak(); // no check: a second tap adds a second break
+        const QList<ScheduleItem> items = screen.storedDay(0)->items;
+        QCOMPARE(items.size(), 5);
+        for (const ScheduleItem &created : items.mid(3)) {
+            QCOMPARE(created.type, ScheduleType::Break);
+            QCOMPARE(created.title, u"Перемена"_s);
+            QCOMPARE(created.room, std::optional<QString>());
+            QCOMPARE(created.durationMinutes, 25);
+            QCOMPARE(created.iconName, u"cup.and.saucer.fill"_s);
+        }
+        QVERIFY(items.at(3).id != items.at(4).id);
+        QCOMPARE(view.newBreakDuration(), 25);
+    }
+
+    void slidersTruncateTowardZero_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("minutes");
+        QTest::newRow("lower end") << 5.0 << 5;
+        QTest::newRow("upper end of the lesson slider") << 90.0 << 90;
+        QTest::newRow("just under a step") << 44.999 << 44;
+        QTest::newRow("a step") << 60.0 << 60;
+        QTest::newRow("negative truncates up") << -0.7 << 0;
+        QTest::newRow("not a number: unchanged") << std::numeric_limits<double>::quiet_NaN() << -1;
+        QTest::newRow("beyond any int: unchanged") << 1e12 << -1;
+    }
+    void slidersTruncateTowardZero()
+    {
+        QFETCH(double, value);
+        QFETCH(int, minutes);
+        ScreenFixture screen;
+        ContentView &view = *screen.view;
+        view.setNewLessonDurationFromSlider(value);
+        view.setNewBreakDurationFromSlider(value);
+        QCOMPARE(view.newLessonDuration(), minutes < 0 ? 45 : minutes);
+        QCOMPARE(view.newBreakDuration(), minutes < 0 ? 10 : minutes);
+        QCOMPARE(screen.screenEvents().filter(u"haptic"_s), QStringList());
+    }
+
+    // The drawing reads `animation` while handling each change: it must be the
+    // command's own curve at every announcement and none again afterwards.
+    void animationTravelsWithTheChange_data()
+    {
+        QTest::addColumn<Command>("command");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("response");
+        QTest::addColumn<double>("dampingFraction");
+
+        QTest::newRow("select a day") << Command([](ContentView &v) { v.selectDay(3); }) << u"spring"_s << 0.3 << 0.75;
+        QTest::newRow("start tracking") << Command([](ContentView &v) { v.startDayTracking(); }) << u"spring"_s << 0.45 << 0.8;
+        QTest::newRow("stop tracking")
+            << Command([](ContentView &v) { v.stopDayTracking(); }) << u"spring"_s << 0.45 << 0.8;
+        QTest::newRow("move up") << Command([](ContentView &v) { v.moveItemUp(1); }) << u"default"_s << 0.0 << 0.0;
+        QTest::newRow("move down") << Command([](ContentView &v) { v.moveItemDown(1); }) << u"default"_s << 0.0 << 0.0;
+        QTest::newRow("delete") << Command([](ContentView &v) { v.deleteItem(2); }) << u"default"_s << 0.0 << 0.0;
+        QTest::newRow("first bell") << Command([](ContentView &v) { v.setFirstBellTime(7, 45); }) << u"none"_s << 0.0 << 0.0;
+        QTest::newRow("create a break") << Command([](ContentView &v) { v.createBreak(); }) << u"none"_s << 0.0 << 0.0;
+        QTest::newRow("open a sheet") << Command([](ContentView &v) { v.openInfoSheet(); }) << u"none"_s << 0.0 << 0.0;
+        QTest::newRow("choose a theme")
+            << Command([](ContentView &v) { v.chooseTheme(u"green"_s); }) << u"none"_s << 0.0 << 0.0;
+    }
+    void animationTravelsWithTheChange()
+    {
+        QFETCH(Command, command);
+        QFETCH(QString, kind);
+        QFETCH(double, response);
+        QFETCH(double, dampingFraction);
+
+        AbcScreen screen;
+        ContentView &view = *screen.view;
+        if (QByteArray(QTest::currentDataTag()) == "stop tracking")
+            view.startDayTracking();
+
+        QList<QVariantMap> seen;
+        auto note = [&] { seen << view.animation(); };
+        QList<QMetaObject::Connection> connections{
+            connect(&view, &ContentView::selectedDayIndexChanged, this, note),
+            connect(&view, &ContentView::isTrackingActiveChanged, this, note),
+            connect(&view, &ContentView::hasItemsChanged, this, note),
+            connect(&view, &ContentView::firstBellChanged, this, note),
+            connect(&view, &ContentView::showingInfoSheetChanged, this, note),
+            connect(&view, &ContentView::appThemeColorChanged, this, note),
+            connect(view.overlay(), &TrackingOverlayModel::changed, this, note),
+            connect(view.items(), &QAbstractItemModel::rowsMoved, this, note),
+            connect(view.items(), &QAbstractItemModel::rowsRemoved, this, note),
+            connect(view.items(), &QAbstractItemModel::rowsInserted, this, note),
+        };
+        command(view);
+        for (const auto &connection : connections)
+            disconnect(connection);
+
+        QVERIFY2(!seen.isEmpty(), "the command announced no change");
+        for (const QVariantMap &animation : seen) {
+            QCOMPARE(animation.value(u"kind"_s).toString(), kind);
+            QCOMPARE(animation.value(u"response"_s).toDouble(), response);
+            QCOMPARE(animation.value(u"dampingFraction"_s).toDouble(), dampingFraction);
+        }
+        QCOMPARE(view.animation().value(u"kind"_s).toString(), u"none"_s);
+        if (view.isTrackingActive())
+            view.stopDayTracking();
+    }
+
+    void themeChoiceRecoloursAtOnce()
+    {
+        ScreenFixture screen;
+        ContentView &view = *screen.view;
+        QCOMPARE(view.palette()->buttonAccent(), u"#a1b8fa"_s);
+        view.chooseTheme(u"white"_s);
+        QCOMPARE(screen.settings.string(u"app_theme_color"_s), std::optional(u"white"_s));
+        QCOMPARE(view.appThemeColor(), u"white"_s);
+        QCOMPARE(view.palette()->buttonAccent(), u"#000000"_s);
+        QCOMPARE(view.palette()->prominentButtonTextColor(), u"#ffffff"_s);
+        QCOMPARE(view.themeSwatches().at(5).toMap().value(u"chosen"_s).toBool(), true);
+        QCOMPARE(view.themeSwatches().at(0).toMap().value(u"chosen"_s).toBool(), false);
+
+        // The appearance, set by the app shell, moves the palette and the swatches.
+        screen.events.clear();
+        view.setColorScheme(u"dark"_s);
+        QVERIFY(compareTranscripts(screen.screenEvents(), {u"state: palette"_s, u"state: colorScheme dark"_s,
+                                                           u"state: themeSwatches"_s}));
+        QCOMPARE(view.palette()->buttonAccent(), u"#ffffff"_s);
+        QCOMPARE(view.palette()->prominentButtonTextColor(), u"#000000"_s);
+        QCOMPARE(view.palette()->background(), u"#12121f"_s);
+        QCOMPARE(view.themeSwatches().at(5).toMap().value(u"ringColor"_s).toString(), u"#a1b8fa"_s);
+        QCOMPARE(view.colors().buttonAccent(), SrgbColor::white());
+
+        screen.events.clear();
+        view.setColorScheme(u"dark"_s);
+        QVERIFY(compareTranscripts(screen.screenEvents(), {}));
+    }
+
+    void overlayFollowsTheSelectedDayAndTheTracker()
+    {
+        ScreenFixture screen;
+        ContentView &view = *screen.view;
+        view.selectDay(4);
+        QCOMPARE(view.overlay()->dayLabel(), u"Пт — Расписание"_s);
+        view.startDayTracking(); // Friday has no items
+        QCOMPARE(view.overlay()->mode(), u"empty"_s);
+        QCOMPARE(view.overlay()->previewLine1(), u"Нет активных уроков"_s);
+        view.stopDayTracking();
+        QCOMPARE(view.overlay()->mode(), u"idle"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestContentView)
+#include "test_content_view.moc"
