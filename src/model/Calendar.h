@@ -23,7 +23,7 @@ HourMinute hourMinute(Instant instant);
 // The instant of the local calendar date of `now` at hour:minute:00. A wall time
 // that a clock change skips is moved forward by the size of the gap; one that
 // occurs twice resolves to the earlier occurrence. Absent only when the inputs
-// are not usable (a non-finite `now`).
+// are not usable (a non-finite `now`, or one a million years away).
 std::optional<Instant> todayAt(Instant now, int hour, int minute);
 
 // The default first bell: 08:30 local time on 1 January of year 1.

@@ -202,6 +202,8 @@ private slots:
         QTest::newRow("not JSON") << QByteArray("{\"title\":") << QStringLiteral("JSON");
         QTest::newRow("empty bytes") << QByteArray() << QStringLiteral("JSON");
         QTest::newRow("trailing garbage") << valid + "x" << QStringLiteral("JSON");
+        QTest::newRow("deeply nested") << QByteArray(200000, '[') << QStringLiteral("JSON");
+        QTest::newRow("invalid UTF-8 after a valid object") << valid + "\xff" << QStringLiteral("JSON");
     }
 
     void rejectsBrokenContent()
