@@ -16,7 +16,7 @@ struct HourMinute
 };
 
 // The local wall-clock hour and minute of an instant. An instant that cannot be
-// placed on a calendar (not finite, or millions of years away) reads as 08:30,
+// placed on a calendar (not finite, or a million years away) reads as 08:30,
 // the default first bell.
 HourMinute hourMinute(Instant instant);
 
