@@ -1,0 +1,168 @@
+#include "platform/desktop/DesktopNotificationCenter.h"
+
+#include "platform/Clock.h"
+#include "platform/desktop/NotificationServer.h"
+
+#include <QSocketNotifier>
+#include <QThreadPool>
+#include <QVariant>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cmath>
+#include <ctime>
+#include <sys/timerfd.h>
+#include <unistd.h>
+
+namespace {
+
+// An alert this close to its instant counts as due, so rounding between the
+// double instant and the kernel's nanoseconds never re-arms for a sliver.
+constexpr double dueTolerance = 0.001;
+
+double realTimeNow()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+itimerspec absoluteExpiry(double unixSeconds)
+{
+    itimerspec spec{};
+    const double whole = std::floor(unixSeconds);
+    spec.it_value.tv_sec = time_t(whole);
+    spec.it_value.tv_nsec = long(std::ceil((unixSeconds - whole) * 1e9));
+    if (spec.it_value.tv_nsec >= 1000000000L) {
+        spec.it_value.tv_sec += 1;
+        spec.it_value.tv_nsec -= 1000000000L;
+    }
+    // All zero would disarm the timer: an instant at or before 1970 is simply overdue.
+    if (spec.it_value.tv_sec <= 0) {
+        spec.it_value.tv_sec = 0;
+        spec.it_value.tv_nsec = 1;
+    }
+    return spec;
+}
+
+} // namespace
+
+DesktopNotificationCenter::DesktopNotificationCenter(const Clock &clock, const QDBusConnection &bus, QObject *parent)
+    : QObject(parent)
+    , m_clock(clock)
+    , m_server(new NotificationServer(bus, this))
+{
+    m_timerFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    if (m_timerFd < 0) {
+        qWarning("Bell notifications cannot be scheduled: timerfd_create failed (%s)", strerror(errno));
+        return;
+    }
+    m_notifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
+    connect(m_notifier, &QSocketNotifier::activated, this, &DesktopNotificationCenter::postDueAlerts);
+}
+
+DesktopNotificationCenter::~DesktopNotificationCenter()
+{
+    delete m_notifier;
+    if (m_timerFd >= 0)
+        ::close(m_timerFd);
+}
+
+void DesktopNotificationCenter::requestAuthorization(
+    std::function<void(bool granted, const std::optional<QString> &error)> answer)
+{
+    m_server->queryServerInformation([answer = std::move(answer)](const QString &error) {
+        const bool granted = error.isEmpty();
+        const std::optional<QString> description =
+            granted ? std::nullopt : std::optional(QStringLiteral("no notification server answered (") + error + u')');
+        QThreadPool::globalInstance()->start([answer, granted, description] { answer(granted, description); });
+    });
+}
+
+void DesktopNotificationCenter::add(const NotificationRequest &request)
+{
+    // An interval that is not a number has no instant to wait for.
+    if (!std::isfinite(request.timeIntervalSeconds))
+        return;
+    const Instant due = m_clock.now().addingTimeInterval(request.timeIntervalSeconds);
+    QMutexLocker lock(&m_mutex);
+    m_pending.insert(request.identifier, Pending{request, due, m_nextOrder++});
+    armLocked();
+}
+
+void DesktopNotificationCenter::removeAllPendingNotificationRequests()
+{
+    QMutexLocker lock(&m_mutex);
+    m_pending.clear();
+    armLocked();
+}
+
+QStringList DesktopNotificationCenter::pendingIdentifiers() const
+{
+    QMutexLocker lock(&m_mutex);
+    QStringList identifiers;
+    for (const Pending &pending : sortedLocked())
+        identifiers.append(pending.request.identifier);
+    return identifiers;
+}
+
+QList<DesktopNotificationCenter::Pending> DesktopNotificationCenter::sortedLocked() const
+{
+    QList<Pending> sorted = m_pending.values();
+    std::sort(sorted.begin(), sorted.end(), [](const Pending &a, const Pending &b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
+    });
+    return sorted;
+}
+
+void DesktopNotificationCenter::armLocked()
+{
+    if (m_timerFd < 0)
+        return;
+    itimerspec spec{}; // all zero: disarmed
+    if (!m_pending.isEmpty()) {
+        const auto earliest = std::min_element(m_pending.cbegin(), m_pending.cend(),
+                                               [](const Pending &a, const Pending &b) { return a.due < b.due; });
+        spec = absoluteExpiry(earliest->due.unixSeconds());
+    }
+    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+}
+
+void DesktopNotificationCenter::postDueAlerts()
+{
+    // The read either counts expirations or, with ECANCELED, tells that the
+    // clock was set; both end with re-arming for what is left.
+    quint64 expirations = 0;
+    [[maybe_unused]] const auto unused = ::read(m_timerFd, &expirations, sizeof expirations);
+
+    QList<NotificationRequest> due;
+    {
+        QMutexLocker lock(&m_mutex);
+        // The kernel timer runs on the real-time clock, so that clock judges what is due.
+        const double now = realTimeNow() + dueTolerance;
+        for (const Pending &pending : sortedLocked()) {
+            if (pending.due.unixSeconds() > now)
+                break;
+            due.append(pending.request);
+            m_pending.remove(pending.request.identifier);
+        }
+        armLocked();
+    }
+    for (const NotificationRequest &request : std::as_const(due))
+        post(request);
+}
+
+void DesktopNotificationCenter::post(const NotificationRequest &request)
+{
+    NotificationServer::Notification notification;
+    notification.summary = request.title;
+    notification.body = request.body;
+    notification.hints = {
+        {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
+        {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
+        {QStringLiteral("desktop-entry"), NotificationServer::appId},
+    };
+    // Delivery is not observed, as with any scheduled alert.
+    m_server->notify(notification, [](uint, const QString &) {});
+}

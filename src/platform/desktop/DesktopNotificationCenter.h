@@ -1,0 +1,64 @@
+#pragma once
+
+#include "model/Instant.h"
+#include "platform/NotificationCenter.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+
+class Clock;
+class NotificationServer;
+class QSocketNotifier;
+
+// Bell notifications on the desktop. Freedesktop servers cannot schedule, so
+// the alerts wait here, keyed by identifier, each for an absolute wall-clock
+// instant (now + interval when added). One real-time kernel timer is armed for
+// the earliest of them: an alert whose moment passed while the machine slept
+// fires once right after wake-up, and a change of the system clock re-arms it.
+// Due alerts are posted as freedesktop notifications with the default message
+// sound.
+//
+// add() and removeAllPendingNotificationRequests() may be called from any
+// thread; posting happens on the thread that owns this object.
+class DesktopNotificationCenter final : public QObject, public NotificationCenter
+{
+    Q_OBJECT
+
+public:
+    explicit DesktopNotificationCenter(const Clock &clock, const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                                       QObject *parent = nullptr);
+    ~DesktopNotificationCenter() override;
+
+    // Granted when a notification server answers; the answer is given on a
+    // worker thread, never the calling one.
+    void requestAuthorization(std::function<void(bool granted, const std::optional<QString> &error)> answer) override;
+    void add(const NotificationRequest &request) override;
+    void removeAllPendingNotificationRequests() override;
+
+    // The identifiers still waiting, earliest first.
+    QStringList pendingIdentifiers() const;
+
+private:
+    struct Pending
+    {
+        NotificationRequest request;
+        Instant due;
+        quint64 order = 0; // ties on the same instant keep the order of adding
+    };
+
+    void postDueAlerts();
+    void armLocked();
+    void post(const NotificationRequest &request);
+    QList<Pending> sortedLocked() const;
+
+    const Clock &m_clock;
+    NotificationServer *m_server;
+    int m_timerFd = -1;
+    QSocketNotifier *m_notifier = nullptr;
+
+    mutable QMutex m_mutex; // guards what follows
+    QHash<QString, Pending> m_pending;
+    quint64 m_nextOrder = 0;
+};

@@ -1,0 +1,180 @@
+#include "platform/desktop/NotificationServer.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
+
+namespace {
+
+const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
+const QString busService = QStringLiteral("org.freedesktop.DBus");
+const QString busPath = QStringLiteral("/org/freedesktop/DBus");
+const QString busInterface = QStringLiteral("org.freedesktop.DBus");
+
+// How long the one direct question to the bus daemon may take.
+constexpr int ownerCheckTimeoutMs = 200;
+
+QString errorText(const QDBusMessage &reply)
+{
+    return reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
+}
+
+} // namespace
+
+NotificationServer::NotificationServer(const QDBusConnection &bus, QObject *parent)
+    : QObject(parent)
+    , m_bus(bus)
+{
+    if (m_bus.isConnected())
+        watchName();
+}
+
+NotificationServer::~NotificationServer() = default;
+
+void NotificationServer::watchName()
+{
+    m_watcher = new QDBusServiceWatcher(serviceName, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
+    connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
+            [this](const QString &, const QString &, const QString &newOwner) {
+                m_hasOwner = !newOwner.isEmpty();
+                // Another server may read markup differently: ask again before the next Notify.
+                if (m_capabilities == Capabilities::Known)
+                    m_capabilities = Capabilities::Unknown;
+            });
+
+    callAsync(QDBusMessage::createMethodCall(busService, busPath, busInterface, QStringLiteral("NameHasOwner"))
+                  << serviceName,
+              [this](const QDBusMessage &reply) {
+                  // An owner change seen meanwhile is newer than this answer.
+                  if (!m_hasOwner && reply.type() == QDBusMessage::ReplyMessage)
+                      m_hasOwner = reply.arguments().value(0).toBool();
+              });
+    callAsync(QDBusMessage::createMethodCall(busService, busPath, busInterface, QStringLiteral("ListActivatableNames")),
+              [this](const QDBusMessage &reply) {
+                  if (reply.type() == QDBusMessage::ReplyMessage)
+                      m_activatable = reply.arguments().value(0).toStringList().contains(serviceName);
+              });
+}
+
+bool NotificationServer::isAvailable() const
+{
+    if (!m_bus.isConnected())
+        return false;
+    if (!m_hasOwner) {
+        const QDBusMessage reply = m_bus.call(
+            QDBusMessage::createMethodCall(busService, busPath, busInterface, QStringLiteral("NameHasOwner"))
+                << serviceName,
+            QDBus::Block, ownerCheckTimeoutMs);
+        if (reply.type() != QDBusMessage::ReplyMessage)
+            return m_activatable;
+        m_hasOwner = reply.arguments().value(0).toBool();
+    }
+    return *m_hasOwner || m_activatable;
+}
+
+QString NotificationServer::unavailableError() const
+{
+    return QStringLiteral("not connected to the session bus: ") + m_bus.lastError().message();
+}
+
+void NotificationServer::notify(const Notification &notification, std::function<void(uint, const QString &)> done)
+{
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(0, error); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    if (m_capabilities == Capabilities::Known) {
+        sendNotify(notification, done);
+        return;
+    }
+    m_waitingForCapabilities.emplace_back(notification, std::move(done));
+    askCapabilities();
+}
+
+void NotificationServer::askCapabilities()
+{
+    if (m_capabilities == Capabilities::Asking)
+        return;
+    m_capabilities = Capabilities::Asking;
+    callAsync(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("GetCapabilities")),
+              [this](const QDBusMessage &reply) {
+                  // No answer: no server, and the Notify calls will say so themselves.
+                  m_bodyMarkup = reply.type() == QDBusMessage::ReplyMessage
+                      && reply.arguments().value(0).toStringList().contains(QStringLiteral("body-markup"));
+                  m_capabilities = Capabilities::Known;
+                  const auto waiting = std::exchange(m_waitingForCapabilities, {});
+                  for (const auto &[notification, done] : waiting)
+                      sendNotify(notification, done);
+              });
+}
+
+void NotificationServer::sendNotify(const Notification &notification, const std::function<void(uint, const QString &)> &done)
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Notify"));
+    call << appName << notification.replacesId << appId << notification.summary
+         << (m_bodyMarkup ? escapeMarkup(notification.body) : notification.body) << QStringList() << notification.hints
+         << notification.expireTimeoutMs;
+    callAsync(call, [done](const QDBusMessage &reply) {
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            done(reply.arguments().value(0).toUInt(), QString());
+        else
+            done(0, errorText(reply));
+    });
+}
+
+void NotificationServer::close(uint id, std::function<void(const QString &error)> done)
+{
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(error); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    callAsync(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
+                  << id,
+              [done = std::move(done)](const QDBusMessage &reply) {
+                  done(reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply));
+              });
+}
+
+void NotificationServer::queryServerInformation(std::function<void(const QString &error)> done)
+{
+    if (!m_bus.isConnected()) {
+        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(error); },
+                                  Qt::QueuedConnection);
+        return;
+    }
+    callAsync(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("GetServerInformation")),
+              [done = std::move(done)](const QDBusMessage &reply) {
+                  done(reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply));
+              });
+}
+
+void NotificationServer::callAsync(const QDBusMessage &message, std::function<void(const QDBusMessage &)> onReply)
+{
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
+    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, onReply = std::move(onReply)] {
+        watcher->deleteLater();
+        onReply(watcher->reply());
+    });
+}
+
+QString NotificationServer::escapeMarkup(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case u'&': escaped += QStringLiteral("&amp;"); break;
+        case u'<': escaped += QStringLiteral("&lt;"); break;
+        case u'>': escaped += QStringLiteral("&gt;"); break;
+        case u'"': escaped += QStringLiteral("&quot;"); break;
+        case u'\'': escaped += QStringLiteral("&apos;"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}

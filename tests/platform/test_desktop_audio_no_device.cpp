@@ -1,0 +1,59 @@
+// Keep-alive audio on a machine without any sound server: the session refuses
+// at once with its reason and no player is made.
+#include "platform/desktop/QtAudioService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestDesktopAudioNoDevice : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void refusesFastWithTheReason()
+    {
+        QtAudioService audio;
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QString error;
+        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QCOMPARE(error, QStringLiteral("no audio output device"));
+        QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
+
+        error.clear();
+        QVERIFY(audio.createPlayer(QByteArray(1000, '\0'), &error) == nullptr);
+        QCOMPARE(error, QStringLiteral("no audio output device"));
+
+        // Activation has nothing to switch, with or without a device.
+        QVERIFY(audio.setActive(true, &error));
+        QVERIFY(audio.setActive(false, &error));
+    }
+
+    void anEmptyClipMakesNoPlayer()
+    {
+        QtAudioService audio;
+        QString error;
+        QVERIFY(audio.createPlayer(QByteArray(), &error) == nullptr);
+        QCOMPARE(error, QStringLiteral("the audio clip is empty"));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // No sound server anywhere: an empty private runtime directory and a
+    // server address that does not exist (which also stops the client from
+    // spawning a server of its own).
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qputenv("PULSE_SERVER", QByteArray("unix:") + runtime.filePath(QStringLiteral("no-server")).toLocal8Bit());
+    qunsetenv("PIPEWIRE_REMOTE");
+
+    QCoreApplication app(argc, argv);
+    TestDesktopAudioNoDevice test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_desktop_audio_no_device.moc"

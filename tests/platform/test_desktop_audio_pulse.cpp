@@ -1,0 +1,186 @@
+// Keep-alive audio into a real PulseAudio null sink started for this test:
+// the clip loops until stopped, and the server dying mid-playback harms nothing.
+#include "platform/desktop/QtAudioService.h"
+
+#include <QAudioOutput>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMediaPlayer>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <csignal>
+
+namespace {
+
+QProcess *pulseServer = nullptr;
+
+// A short silent WAVE (16-bit mono 44.1 kHz), so a loop shows within a second.
+QByteArray silentWave(int milliseconds)
+{
+    const quint32 dataSize = quint32(44100 * 2 * milliseconds / 1000);
+    QByteArray wave(44, '\0');
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, wave.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, wave.data() + at); };
+    wave.replace(0, 4, "RIFF");
+    put32(4, 36 + dataSize);
+    wave.replace(8, 8, "WAVEfmt ");
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 44100);
+    put32(28, 88200);
+    put16(32, 2);
+    put16(34, 16);
+    wave.replace(36, 4, "data");
+    put32(40, dataSize);
+    return wave + QByteArray(int(dataSize), '\0');
+}
+
+// The server itself, not the timeout that guards it: SIGKILL, as a crash would.
+void killPulseAudio()
+{
+    QFile pidFile(qEnvironmentVariable("XDG_RUNTIME_DIR") + QStringLiteral("/pulse/pid"));
+    QVERIFY(pidFile.open(QIODevice::ReadOnly));
+    const pid_t pid = pid_t(pidFile.readAll().trimmed().toLongLong());
+    QVERIFY(pid > 0);
+    QCOMPARE(::kill(pid, SIGKILL), 0);
+    QVERIFY(pulseServer->waitForFinished(2000));
+}
+
+QStringList sinkInputs()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
+    pactl.waitForFinished(2000);
+    return QString::fromUtf8(pactl.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestDesktopAudioPulse : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(pulseServer);
+        QVERIFY2(pulseServer->state() == QProcess::Running, qPrintable(QString::number(pulseServer->exitCode())));
+    }
+
+    void loopsSilentlyIntoTheSinkUntilStopped()
+    {
+        QtAudioService audio;
+        QString error;
+        QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
+        QVERIFY2(audio.setActive(true, &error), qPrintable(error));
+        auto player = audio.createPlayer(silentWave(250), &error);
+        QVERIFY2(player, qPrintable(error));
+        auto *media = static_cast<QtAudioPlayer *>(player.get())->mediaPlayer();
+
+        player->setNumberOfLoops(-1);
+        player->setVolume(0.0f);
+        QCOMPARE(media->loops(), int(QMediaPlayer::Infinite));
+        QCOMPARE(media->audioOutput()->volume(), 0.0f);
+
+        QSignalSpy errors(media, &QMediaPlayer::errorOccurred);
+        qint64 furthest = 0;
+        int wraps = 0;
+        connect(media, &QMediaPlayer::positionChanged, this, [&](qint64 position) {
+            if (position + 100 < furthest)
+                ++wraps;
+            furthest = position;
+        });
+
+        QElapsedTimer playCall;
+        playCall.start();
+        player->play();
+        QVERIFY2(playCall.elapsed() < 200, qPrintable(QString::number(playCall.elapsed())));
+        QTRY_COMPARE(media->playbackState(), QMediaPlayer::PlayingState);
+        QTRY_VERIFY(!sinkInputs().isEmpty()); // a real stream into the null sink
+        QTRY_VERIFY_WITH_TIMEOUT(wraps >= 2, 3000); // past the clip's end twice
+        QCOMPARE(media->playbackState(), QMediaPlayer::PlayingState);
+        QCOMPARE(errors.count(), 0);
+
+        player->stop();
+        QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState);
+        const int wrapsAtStop = wraps;
+        QTest::qWait(400);
+        QCOMPARE(wraps, wrapsAtStop);
+        QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState);
+    }
+
+    // Runs last: it kills the server.
+    void theServerDyingMidPlaybackHarmsNothing()
+    {
+        QtAudioService audio;
+        QString error;
+        auto player = audio.createPlayer(silentWave(250), &error);
+        QVERIFY2(player, qPrintable(error));
+        auto *media = static_cast<QtAudioPlayer *>(player.get())->mediaPlayer();
+        QSignalSpy errors(media, &QMediaPlayer::errorOccurred);
+        player->setNumberOfLoops(-1);
+        player->setVolume(0.0f);
+        player->play();
+        QTRY_COMPARE(media->playbackState(), QMediaPlayer::PlayingState);
+        QTRY_VERIFY(!sinkInputs().isEmpty());
+
+        killPulseAudio();
+        QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 3000);
+        QCOMPARE(errors.constFirst().constFirst().value<QMediaPlayer::Error>(), QMediaPlayer::ResourceError);
+
+        // The app goes on: the event loop runs, and stopping and dropping the player are fine.
+        QTest::qWait(200);
+        QElapsedTimer stopCall;
+        stopCall.start();
+        player->stop();
+        player.reset();
+        QVERIFY2(stopCall.elapsed() < 500, qPrintable(QString::number(stopCall.elapsed())));
+    }
+};
+
+int main(int argc, char *argv[])
+{
+    // A private PulseAudio with one null sink, reachable only by this test.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qputenv("PULSE_SERVER", QByteArray("unix:") + runtime.filePath(QStringLiteral("pulse/native")).toLocal8Bit());
+    qunsetenv("PIPEWIRE_REMOTE");
+
+    QProcess server;
+    server.setProgram(QStringLiteral("timeout"));
+    server.setArguments({QStringLiteral("--signal=KILL"), QStringLiteral("120"), QStringLiteral("pulseaudio"), QStringLiteral("--daemonize=no"),
+                         QStringLiteral("--exit-idle-time=-1"), QStringLiteral("--log-level=error"), QStringLiteral("-n"),
+                         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
+                         QStringLiteral("--load=module-null-sink sink_name=nullsink")});
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start();
+    server.waitForStarted(5000);
+    bool ready = false;
+    for (int attempt = 0; attempt < 50 && !ready && server.state() != QProcess::NotRunning; ++attempt) {
+        QProcess info;
+        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        ready = info.waitForFinished(2000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+        if (!ready)
+            QThread::msleep(50);
+    }
+    if (!ready) {
+        qCritical("The private PulseAudio server did not start");
+        return 1;
+    }
+    pulseServer = &server;
+
+    QCoreApplication app(argc, argv);
+    TestDesktopAudioPulse test;
+    const int result = QTest::qExec(&test, argc, argv);
+    server.terminate(); // the timeout passes it on to the server
+    server.waitForFinished(2000);
+    return result;
+}
+
+#include "test_desktop_audio_pulse.moc"

@@ -1,0 +1,254 @@
+// Bell notifications: the in-app scheduler of one-shot alerts and their
+// posting to a stand-in notification server on a private session bus.
+#include "support/FakeClock.h"
+#include "peers/StandInPeer.h"
+#include "platform/desktop/DesktopNotificationCenter.h"
+#include "platform/desktop/SystemClock.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTest>
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
+
+NotificationRequest alert(const QString &identifier, const QString &title, double seconds,
+                          const QString &body = QStringLiteral("Время отдыхать: 10 мин."))
+{
+    return NotificationRequest{identifier, title, body, seconds};
+}
+
+QStringList summaries(const StandInPeer &server)
+{
+    QStringList titles;
+    for (const auto &notify : server.records(QStringLiteral("Notify")))
+        titles.append(notify.value(QStringLiteral("summary")).toString());
+    return titles;
+}
+
+// What the permission answer said, and on which thread.
+struct PermissionAnswer
+{
+    std::atomic<bool> answered = false;
+    bool granted = false;
+    std::optional<QString> error;
+    QThread *thread = nullptr;
+
+    auto receiver()
+    {
+        return [this](bool g, const std::optional<QString> &e) {
+            granted = g;
+            error = e;
+            thread = QThread::currentThread();
+            answered = true;
+        };
+    }
+};
+
+} // namespace
+
+class TestDesktopBellNotifications : public QObject
+{
+    Q_OBJECT
+
+private:
+    SystemClock m_realClock;
+
+    std::unique_ptr<StandInPeer> startServer(const QString &capabilities = QStringLiteral("body"))
+    {
+        auto server = std::make_unique<StandInPeer>();
+        if (!server->start(QStringLiteral("notification_server.py"),
+                           {QStringLiteral("--capabilities"), capabilities}))
+            qWarning() << server->error();
+        return server;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("KORVALO_PEERS_DIR"),
+                 "run this test through tests/platform/peers/with_private_buses.py");
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+    }
+
+    void dueAlertsArePostedInTimeWithExactTextsAndSound()
+    {
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+
+        QElapsedTimer sinceAdd;
+        sinceAdd.start();
+        center.add(alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"), 0.15,
+                         QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!")));
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"), 0.05,
+                         QStringLiteral("Кабинет: 204 (Длительность: 45 мин.)")));
+        QCOMPARE(center.pendingIdentifiers(), (QStringList{QStringLiteral("start_A"), QStringLiteral("end_all")}));
+
+        QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 1);
+        QVERIFY2(sinceAdd.elapsed() >= 45, qPrintable(QString::number(sinceAdd.elapsed())));
+        QCOMPARE(center.pendingIdentifiers(), QStringList{QStringLiteral("end_all")});
+        QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 2);
+        QVERIFY(center.pendingIdentifiers().isEmpty());
+
+        const auto notifies = server->records(QStringLiteral("Notify"));
+        const QJsonObject hints{
+            {QStringLiteral("urgency"), QJsonArray{QStringLiteral("y"), 1}},
+            {QStringLiteral("sound-name"), QJsonArray{QStringLiteral("s"), QStringLiteral("message-new-instant")}},
+            {QStringLiteral("desktop-entry"), QJsonArray{QStringLiteral("s"), appId}},
+        };
+        const QJsonObject expectedFirst{
+            {QStringLiteral("method"), QStringLiteral("Notify")},
+            {QStringLiteral("id"), 1},
+            {QStringLiteral("appName"), QStringLiteral("Korvalo")},
+            {QStringLiteral("replacesId"), 0},
+            {QStringLiteral("appIcon"), appId},
+            {QStringLiteral("summary"), QStringLiteral("Начался урок: Алгебра")},
+            {QStringLiteral("body"), QStringLiteral("Кабинет: 204 (Длительность: 45 мин.)")},
+            {QStringLiteral("actions"), QJsonArray()},
+            {QStringLiteral("hints"), hints},
+            {QStringLiteral("expireTimeout"), -1},
+        };
+        QCOMPARE(notifies[0], expectedFirst);
+        QCOMPARE(notifies[1].value(QStringLiteral("summary")).toString(), QStringLiteral("Расписание завершено!"));
+        QCOMPARE(notifies[1].value(QStringLiteral("body")).toString(),
+                 QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"));
+        QCOMPARE(notifies[1].value(QStringLiteral("hints")).toObject(), hints);
+    }
+
+    void addingAPendingIdentifierReplacesIt()
+    {
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("старое"), 0.05));
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("новое"), 0.1));
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.2));
+        QCOMPARE(center.pendingIdentifiers(), (QStringList{QStringLiteral("start_A"), QStringLiteral("marker")}));
+        QTRY_COMPARE(summaries(*server).size(), 2);
+        QCOMPARE(summaries(*server), (QStringList{QStringLiteral("новое"), QStringLiteral("метка")}));
+    }
+
+    void removeAllCancelsEveryPendingAlert()
+    {
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("первое"), 0.05));
+        center.add(alert(QStringLiteral("end_all"), QStringLiteral("второе"), 0.1));
+        center.removeAllPendingNotificationRequests();
+        QVERIFY(center.pendingIdentifiers().isEmpty());
+        // A later alert proves the cancelled ones, due earlier, never came.
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.2));
+        QTRY_COMPARE(summaries(*server).size(), 1);
+        QCOMPARE(summaries(*server), QStringList{QStringLiteral("метка")});
+    }
+
+    void anAlertWhoseMomentPassedFiresOnceAtOnce()
+    {
+        // As after a suspend: the instant was fixed when the alert was added
+        // and has passed by the time the scheduler looks again.
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now().addingTimeInterval(-10));
+        DesktopNotificationCenter center(clock);
+        QElapsedTimer sinceAdd;
+        sinceAdd.start();
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("просрочено"), 5));
+        QTRY_COMPARE(summaries(*server).size(), 1);
+        QVERIFY2(sinceAdd.elapsed() < 1000, qPrintable(QString::number(sinceAdd.elapsed())));
+        clock.set(m_realClock.now());
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.1));
+        QTRY_COMPARE(summaries(*server).size(), 2);
+        QCOMPARE(summaries(*server), (QStringList{QStringLiteral("просрочено"), QStringLiteral("метка")}));
+    }
+
+    void alertsAddedFromAnotherThreadArePosted()
+    {
+        // The permission answer schedules from its own thread.
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+        std::thread worker([&] {
+            center.removeAllPendingNotificationRequests();
+            center.add(alert(QStringLiteral("start_A"), QStringLiteral("из потока"), 0.05));
+        });
+        worker.join();
+        QTRY_COMPARE(summaries(*server), QStringList{QStringLiteral("из потока")});
+    }
+
+    void bodyEscapedOnlyForMarkupServers_data()
+    {
+        QTest::addColumn<QString>("capabilities");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("plain text server") << QStringLiteral("body")
+                                           << QStringLiteral("<b>Алгебра</b> & <a href=\"x\">'Каб'</a>");
+        QTest::newRow("markup server")
+            << QStringLiteral("body,body-markup,sound")
+            << QStringLiteral("&lt;b&gt;Алгебра&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;&apos;Каб&apos;&lt;/a&gt;");
+    }
+    void bodyEscapedOnlyForMarkupServers()
+    {
+        QFETCH(QString, capabilities);
+        QFETCH(QString, body);
+        const auto server = startServer(capabilities);
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: <b>Алгебра</b>"), 0.05,
+                         QStringLiteral("<b>Алгебра</b> & <a href=\"x\">'Каб'</a>")));
+        QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 1);
+        const auto notify = server->records(QStringLiteral("Notify"))[0];
+        QCOMPARE(notify.value(QStringLiteral("body")).toString(), body);
+        QCOMPARE(notify.value(QStringLiteral("summary")).toString(), QStringLiteral("Начался урок: <b>Алгебра</b>"));
+    }
+
+    void permissionGrantedWhenAServerAnswers()
+    {
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+        PermissionAnswer answer;
+        center.requestAuthorization(answer.receiver());
+        QTRY_VERIFY(answer.answered);
+        QVERIFY(answer.granted);
+        QCOMPARE(answer.error, std::nullopt);
+        QVERIFY(answer.thread != QCoreApplication::instance()->thread());
+        QCOMPARE(server->records(QStringLiteral("GetServerInformation")).size(), 1);
+    }
+
+    void permissionRefusedWithAnErrorWithoutServer_data()
+    {
+        QTest::addColumn<bool>("busConnected");
+        QTest::newRow("bus without server") << true;
+        QTest::newRow("no session bus") << false;
+    }
+    void permissionRefusedWithAnErrorWithoutServer()
+    {
+        QFETCH(bool, busConnected);
+        const QDBusConnection bus = busConnected
+            ? QDBusConnection::sessionBus()
+            : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/korvalo-bus"),
+                                            QStringLiteral("korvalo-no-bus"));
+        QCOMPARE(bus.isConnected(), busConnected);
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock, bus);
+        PermissionAnswer answer;
+        center.requestAuthorization(answer.receiver());
+        QTRY_VERIFY(answer.answered);
+        QVERIFY(!answer.granted);
+        QVERIFY(answer.error.has_value());
+        QVERIFY(!answer.error->isEmpty());
+        QVERIFY(answer.thread != QCoreApplication::instance()->thread());
+        if (!busConnected)
+            QDBusConnection::disconnectFromBus(QStringLiteral("korvalo-no-bus"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopBellNotifications)
+#include "test_desktop_bell_notifications.moc"

@@ -1,0 +1,289 @@
+// The live status as a resident freedesktop notification, against a stand-in
+// notification server on a private session bus.
+#include "support/FakeClock.h"
+#include "peers/StandInPeer.h"
+#include "platform/desktop/FreedesktopLiveActivityCenter.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QTest>
+
+namespace {
+
+const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
+const Instant now0{800000000.0};
+
+VantikAttributes::ContentState lesson(const QString &title, double secondsLeft, double progress,
+                                      std::optional<QString> room = QStringLiteral("204"))
+{
+    VantikAttributes::ContentState content;
+    content.title = title;
+    content.room = std::move(room);
+    content.type = QStringLiteral("УРОК");
+    content.startTime = now0.addingTimeInterval(-600);
+    content.endTime = now0.addingTimeInterval(secondsLeft);
+    content.progress = progress;
+    return content;
+}
+
+QJsonArray typed(const char *code, const QJsonValue &value)
+{
+    return QJsonArray{QString::fromLatin1(code), value};
+}
+
+// Records what one completion callback was told, and when.
+struct Completions
+{
+    QStringList events;
+    std::function<void(const QString &)> started(const QString &name)
+    {
+        return [this, name](const QString &error) { events.append(name + u':' + error); };
+    }
+    std::function<void()> finished(const QString &name)
+    {
+        return [this, name] { events.append(name); };
+    }
+};
+
+} // namespace
+
+class TestDesktopLiveActivity : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<StandInPeer> startServer(const QString &capabilities = QStringLiteral("body"))
+    {
+        auto server = std::make_unique<StandInPeer>();
+        if (!server->start(QStringLiteral("notification_server.py"),
+                           {QStringLiteral("--capabilities"), capabilities}))
+            qWarning() << server->error();
+        return server;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("KORVALO_PEERS_DIR"),
+                 "run this test through tests/platform/peers/with_private_buses.py");
+        QVERIFY(QDBusConnection::sessionBus().isConnected());
+    }
+
+    void startUpdateEndOneResidentNotification()
+    {
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        QVERIFY(center.areActivitiesEnabled());
+        Completions completions;
+
+        const auto first = lesson(QStringLiteral("Алгебра"), 1500, 0.404);
+        const auto activity = center.request(VantikAttributes{QStringLiteral("Пн")}, first,
+                                             completions.started(QStringLiteral("start")));
+        QCOMPARE(activity->id(), QString()); // not known before the server answered
+        QTRY_COMPARE(completions.events, QStringList{QStringLiteral("start:")});
+        QCOMPARE(activity->id(), QStringLiteral("1"));
+        QCOMPARE(activity->content(), first);
+
+        clock.advance(60);
+        const auto second = lesson(QStringLiteral("Алгебра"), 1500, 0.5);
+        center.update(activity, second, completions.finished(QStringLiteral("update")));
+        QTRY_COMPARE(completions.events.size(), 2);
+        QCOMPARE(activity->content(), second);
+        QCOMPARE(activity->id(), QStringLiteral("1"));
+
+        center.end(activity, second, completions.finished(QStringLiteral("end")));
+        QTRY_COMPARE(completions.events.size(), 3);
+        QCOMPARE(completions.events,
+                 (QStringList{QStringLiteral("start:"), QStringLiteral("update"), QStringLiteral("end")}));
+
+        const auto notifies = server->records(QStringLiteral("Notify"));
+        QCOMPARE(notifies.size(), 2);
+        const QJsonObject expectedHints{
+            {QStringLiteral("urgency"), typed("y", 0)},
+            {QStringLiteral("resident"), typed("b", true)},
+            {QStringLiteral("transient"), typed("b", false)},
+            {QStringLiteral("suppress-sound"), typed("b", true)},
+            {QStringLiteral("value"), typed("i", 40)},
+            {QStringLiteral("desktop-entry"), typed("s", appId)},
+        };
+        const QJsonObject expectedFirst{
+            {QStringLiteral("method"), QStringLiteral("Notify")},
+            {QStringLiteral("id"), 1},
+            {QStringLiteral("appName"), QStringLiteral("Korvalo")},
+            {QStringLiteral("replacesId"), 0},
+            {QStringLiteral("appIcon"), appId},
+            {QStringLiteral("summary"), QStringLiteral("Алгебра")},
+            {QStringLiteral("body"), QStringLiteral("УРОК · Кабинет 204 · Осталось 25:00")},
+            {QStringLiteral("actions"), QJsonArray()},
+            {QStringLiteral("hints"), expectedHints},
+            {QStringLiteral("expireTimeout"), 0},
+        };
+        QCOMPARE(notifies[0], expectedFirst);
+
+        QJsonObject expectedSecond = expectedFirst;
+        expectedSecond[QStringLiteral("replacesId")] = 1;
+        expectedSecond[QStringLiteral("body")] = QStringLiteral("УРОК · Кабинет 204 · Осталось 24:00");
+        QJsonObject secondHints = expectedHints;
+        secondHints[QStringLiteral("value")] = typed("i", 50);
+        expectedSecond[QStringLiteral("hints")] = secondHints;
+        QCOMPARE(notifies[1], expectedSecond);
+
+        const auto closes = server->records(QStringLiteral("CloseNotification"));
+        QCOMPARE(closes.size(), 1);
+        QCOMPARE(closes[0].value(QStringLiteral("id")).toInt(), 1);
+    }
+
+    void updateBeforeTheStartAnswerIsSentOnceTheIdIsKnown()
+    {
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        Completions completions;
+
+        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1),
+                                             completions.started(QStringLiteral("start")));
+        center.update(activity, lesson(QStringLiteral("Геометрия"), 500, 0.2),
+                      completions.finished(QStringLiteral("update 1")));
+        center.update(activity, lesson(QStringLiteral("Физика"), 400, 0.3),
+                      completions.finished(QStringLiteral("update 2")));
+        QCOMPARE(completions.events, QStringList()); // all of it completes later
+        QTRY_COMPARE(completions.events.size(), 3);
+        QCOMPARE(completions.events, (QStringList{QStringLiteral("start:"), QStringLiteral("update 1"),
+                                                  QStringLiteral("update 2")}));
+
+        const auto notifies = server->records(QStringLiteral("Notify"));
+        QCOMPARE(notifies.size(), 3);
+        QStringList summaries;
+        QList<int> replaced;
+        for (const auto &notify : notifies) {
+            summaries.append(notify.value(QStringLiteral("summary")).toString());
+            replaced.append(notify.value(QStringLiteral("replacesId")).toInt());
+        }
+        QCOMPARE(summaries, (QStringList{QStringLiteral("Алгебра"), QStringLiteral("Геометрия"),
+                                         QStringLiteral("Физика")}));
+        QCOMPARE(replaced, (QList<int>{0, 1, 1}));
+    }
+
+    void endBeforeTheStartAnswerClosesOnceTheIdIsKnown()
+    {
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        Completions completions;
+
+        const auto content = lesson(QStringLiteral("Алгебра"), 600, 0.1);
+        const auto activity = center.request({}, content, completions.started(QStringLiteral("start")));
+        center.update(activity, content, completions.finished(QStringLiteral("update")));
+        center.end(activity, content, completions.finished(QStringLiteral("end")));
+        QTRY_COMPARE(completions.events.size(), 3);
+        QCOMPARE(completions.events.first(), QStringLiteral("start:"));
+        QVERIFY(completions.events.contains(QStringLiteral("update")));
+        QCOMPARE(completions.events.last(), QStringLiteral("end"));
+
+        QStringList calls;
+        for (const auto &record : server->records())
+            calls.append(record.value(QStringLiteral("method")).toString());
+        // The update was overtaken by the end: showing it only to close it would flash.
+        QCOMPARE(calls, (QStringList{QStringLiteral("GetCapabilities"), QStringLiteral("Notify"),
+                                     QStringLiteral("CloseNotification")}));
+        QCOMPARE(server->records(QStringLiteral("CloseNotification"))[0].value(QStringLiteral("id")).toInt(), 1);
+    }
+
+    void updateAfterEndDoesNotBringTheNotificationBack()
+    {
+        // The tracker keeps updating until the end has completed; a replace of
+        // a closed notification would show a new one that is never closed.
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        Completions completions;
+
+        const auto content = lesson(QStringLiteral("Алгебра"), 600, 0.1);
+        const auto activity = center.request({}, content, completions.started(QStringLiteral("start")));
+        QTRY_COMPARE(completions.events.size(), 1);
+        center.end(activity, content, completions.finished(QStringLiteral("end")));
+        center.update(activity, content, completions.finished(QStringLiteral("update")));
+        QTRY_COMPARE(completions.events.size(), 3);
+        QVERIFY(completions.events.contains(QStringLiteral("update")));
+        QVERIFY(completions.events.contains(QStringLiteral("end")));
+        QCOMPARE(server->records(QStringLiteral("Notify")).size(), 1);
+        QCOMPARE(server->records(QStringLiteral("CloseNotification")).size(), 1);
+    }
+
+    void bodyEscapedOnlyForMarkupServers_data()
+    {
+        QTest::addColumn<QString>("capabilities");
+        QTest::addColumn<QString>("body");
+        QTest::newRow("plain text server") << QStringLiteral("body")
+                                           << QStringLiteral("УРОК · Кабинет <b>2</b> & \"A\" · Осталось 10:00");
+        QTest::newRow("markup server")
+            << QStringLiteral("body,body-markup")
+            << QStringLiteral("УРОК · Кабинет &lt;b&gt;2&lt;/b&gt; &amp; &quot;A&quot; · Осталось 10:00");
+    }
+    void bodyEscapedOnlyForMarkupServers()
+    {
+        QFETCH(QString, capabilities);
+        QFETCH(QString, body);
+        const auto server = startServer(capabilities);
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        QString error = QStringLiteral("not answered");
+        center.request({}, lesson(QStringLiteral("<i>Алгебра</i>"), 600, 0.1, QStringLiteral("<b>2</b> & \"A\"")),
+                       [&](const QString &e) { error = e; });
+        QTRY_VERIFY(error.isEmpty());
+        const auto notify = server->records(QStringLiteral("Notify")).value(0);
+        QCOMPARE(notify.value(QStringLiteral("body")).toString(), body);
+        QCOMPARE(notify.value(QStringLiteral("summary")).toString(), QStringLiteral("<i>Алгебра</i>"));
+    }
+
+    void followsTheServerComingAndGoing()
+    {
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        QVERIFY(!center.areActivitiesEnabled());
+        auto server = startServer();
+        QTRY_VERIFY(center.areActivitiesEnabled());
+        server->stop();
+        QTRY_VERIFY(!center.areActivitiesEnabled());
+    }
+
+    void withoutServerTheStartFailsWithAnError()
+    {
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        QVERIFY(!center.areActivitiesEnabled());
+        std::optional<QString> error;
+        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1),
+                                             [&](const QString &e) { error = e; });
+        QTRY_VERIFY(error.has_value());
+        QVERIFY(!error->isEmpty());
+        QCOMPARE(activity->id(), QString());
+        bool ended = false;
+        center.end(activity, activity->content(), [&] { ended = true; });
+        QTRY_VERIFY(ended);
+    }
+
+    void withoutSessionBusNothingIsEnabled()
+    {
+        const QDBusConnection noBus = QDBusConnection::connectToBus(
+            QStringLiteral("unix:path=/nonexistent/korvalo-bus"), QStringLiteral("korvalo-no-bus"));
+        QVERIFY(!noBus.isConnected());
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock, noBus);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QVERIFY(!center.areActivitiesEnabled());
+        std::optional<QString> error;
+        center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
+        QVERIFY(!error.has_value()); // never answered from inside the call
+        QTRY_VERIFY(error.has_value());
+        QVERIFY(!error->isEmpty());
+        QVERIFY(elapsed.elapsed() < 500);
+        QDBusConnection::disconnectFromBus(QStringLiteral("korvalo-no-bus"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopLiveActivity)
+#include "test_desktop_live_activity.moc"

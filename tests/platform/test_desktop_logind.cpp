@@ -1,0 +1,122 @@
+// Background tasks as logind suspend inhibitors, against a stand-in login
+// manager on a private system bus.
+#include "peers/StandInPeer.h"
+#include "platform/desktop/LogindBackgroundTasks.h"
+
+#include <QDBusConnection>
+#include <QElapsedTimer>
+#include <QTest>
+
+namespace {
+
+QList<int> releasedLocks(const StandInPeer &logind)
+{
+    QList<int> locks;
+    for (const auto &record : logind.records(QStringLiteral("Released")))
+        locks.append(record.value(QStringLiteral("lock")).toInt());
+    return locks;
+}
+
+} // namespace
+
+class TestDesktopLogind : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("KORVALO_PEERS_DIR"),
+                 "run this test through tests/platform/peers/with_private_buses.py");
+        QVERIFY(QDBusConnection::systemBus().isConnected());
+    }
+
+    void holdsASleepBlockUntilTheTaskEnds()
+    {
+        StandInPeer logind;
+        QVERIFY2(logind.start(QStringLiteral("login_manager.py")), qPrintable(logind.error()));
+        LogindBackgroundTasks tasks;
+        bool expired = false;
+
+        const auto task = tasks.beginBackgroundTask(QStringLiteral("VantikTracking"), [&] { expired = true; });
+        QVERIFY(task != BackgroundTaskService::invalidIdentifier);
+
+        const auto inhibits = logind.records(QStringLiteral("Inhibit"));
+        QCOMPARE(inhibits.size(), 1);
+        const QJsonObject expected{
+            {QStringLiteral("method"), QStringLiteral("Inhibit")},
+            {QStringLiteral("signature"), QStringLiteral("ssss")},
+            {QStringLiteral("what"), QStringLiteral("sleep")},
+            {QStringLiteral("who"), QStringLiteral("Korvalo")},
+            {QStringLiteral("why"), QStringLiteral("VantikTracking: tracking the school day")},
+            {QStringLiteral("mode"), QStringLiteral("block")},
+            {QStringLiteral("lock"), 1},
+        };
+        QCOMPARE(inhibits[0], expected);
+
+        // Held while the task runs: the stand-in has not seen its pipe close.
+        QTest::qWait(100);
+        QCOMPARE(releasedLocks(logind), QList<int>());
+
+        tasks.endBackgroundTask(task);
+        QTRY_COMPARE(releasedLocks(logind), QList<int>{1});
+        QVERIFY(!expired);
+        QCOMPARE(tasks.heldCount(), 0);
+
+        tasks.endBackgroundTask(task); // a second end of the same task is harmless
+        tasks.endBackgroundTask(BackgroundTaskService::invalidIdentifier);
+    }
+
+    void eachTaskHoldsItsOwnLockAndTheRestGoWithTheService()
+    {
+        StandInPeer logind;
+        QVERIFY2(logind.start(QStringLiteral("login_manager.py")), qPrintable(logind.error()));
+        auto tasks = std::make_unique<LogindBackgroundTasks>();
+        const auto first = tasks->beginBackgroundTask(QStringLiteral("VantikTracking"), {});
+        const auto second = tasks->beginBackgroundTask(QStringLiteral("VantikTracking"), {});
+        QVERIFY(first != BackgroundTaskService::invalidIdentifier);
+        QVERIFY(second != BackgroundTaskService::invalidIdentifier);
+        QVERIFY(first != second);
+
+        tasks->endBackgroundTask(first);
+        QTRY_COMPARE(releasedLocks(logind), QList<int>{1});
+        tasks.reset();
+        QTRY_COMPARE(releasedLocks(logind), (QList<int>{1, 2}));
+    }
+
+    void refusalOrAbsenceGivesTheInvalidIdentifierFast_data()
+    {
+        QTest::addColumn<QString>("situation");
+        QTest::newRow("logind refuses") << QStringLiteral("refuse");
+        QTest::newRow("no logind on the bus") << QStringLiteral("absent");
+        QTest::newRow("no system bus") << QStringLiteral("no bus");
+    }
+    void refusalOrAbsenceGivesTheInvalidIdentifierFast()
+    {
+        QFETCH(QString, situation);
+        StandInPeer logind;
+        if (situation == QStringLiteral("refuse"))
+            QVERIFY2(logind.start(QStringLiteral("login_manager.py"), {QStringLiteral("--refuse")}),
+                     qPrintable(logind.error()));
+        const QString noBusName = QStringLiteral("korvalo-no-system-bus");
+        const QDBusConnection bus = situation == QStringLiteral("no bus")
+            ? QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/korvalo-bus"), noBusName)
+            : QDBusConnection::systemBus();
+
+        LogindBackgroundTasks tasks(bus);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        const auto task = tasks.beginBackgroundTask(QStringLiteral("VantikTracking"), {});
+        QCOMPARE(task, BackgroundTaskService::invalidIdentifier);
+        QVERIFY2(elapsed.elapsed() < LogindBackgroundTasks::inhibitTimeoutMs,
+                 qPrintable(QString::number(elapsed.elapsed())));
+        tasks.endBackgroundTask(task);
+        QCOMPARE(tasks.heldCount(), 0);
+        if (situation == QStringLiteral("refuse"))
+            QCOMPARE(logind.records(QStringLiteral("Inhibit")).size(), 1);
+        QDBusConnection::disconnectFromBus(noBusName);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDesktopLogind)
+#include "test_desktop_logind.moc"
