@@ -1,44 +1,222 @@
-#include <QCommandLineParser>
+// The composition root: reads the command line, builds every service once,
+// the one ContentView on top of them, and loads the QML that draws it.
+#include "AppFonts.h"
+#include "AppearanceMonitor.h"
+#include "CommandLine.h"
+#include "DemoWeek.h"
+#include "IconImageProvider.h"
+#include "QuitOnSignals.h"
+#include "SingleInstance.h"
+#include "VolatileSettingsStore.h"
+
+#include "app/ContentView.h"
+#include "model/ScheduleJson.h"
+#include "model/ScheduleStore.h"
+#include "platform/desktop/DesktopNotificationCenter.h"
+#include "platform/desktop/FeedbackdHaptics.h"
+#include "platform/desktop/FreedesktopLiveActivityCenter.h"
+#include "platform/desktop/IniSettingsStore.h"
+#include "platform/desktop/LogindBackgroundTasks.h"
+#include "platform/desktop/QtAudioService.h"
+#include "platform/desktop/StderrLog.h"
+#include "platform/desktop/SystemClock.h"
+#include "platform/desktop/ThreadTickSource.h"
+
+#include <QDBusConnection>
 #include <QGuiApplication>
+#include <QPalette>
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
-#include <QTimer>
+#include <QStandardPaths>
+
+#include <cstdio>
+#include <memory>
 
 Q_IMPORT_QML_PLUGIN(KorvaloPlugin)
 
+namespace {
+
+const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
+
+void setApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("korvalo"));
+    QCoreApplication::setApplicationName(QStringLiteral("korvalo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION));
+}
+
+// --help, --version and command-line mistakes are answered without a display.
+int answerWithoutWindow(const CommandLine &commandLine, int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv); // names the program in the usage line
+    switch (commandLine.action()) {
+    case CommandLine::Action::ShowHelp:
+        std::fputs(qPrintable(commandLine.helpText()), stdout);
+        return 0;
+    case CommandLine::Action::ShowVersion:
+        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
+                    qPrintable(QCoreApplication::applicationVersion()));
+        return 0;
+    case CommandLine::Action::Fail:
+        std::fprintf(stderr, "korvalo: %s\nTry 'korvalo --help' for the options.\n",
+                     qPrintable(commandLine.errorText()));
+        return 1;
+    case CommandLine::Action::Run:
+        break;
+    }
+    return 0;
+}
+
+// Without a portal answer: the platform palette says whether the desktop is dark.
+QString paletteColorScheme()
+{
+    return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? AppearanceMonitor::dark
+                                                                                : AppearanceMonitor::light;
+}
+
+// The demo's sample week, written into memory as the stored form so the store
+// loads it exactly as it would load the user's week.
+std::unique_ptr<SettingsStore> demoSettings(const Clock &clock, ConsoleLog &log)
+{
+    auto settings = std::make_unique<VolatileSettingsStore>();
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(demoWeek(clock.now()));
+    if (encoded.bytes)
+        settings->setData(ScheduleStore::saveKey, *encoded.bytes);
+    else
+        log.line(QStringLiteral("Failed to encode schedules: ") + encoded.error);
+    return settings;
+}
+
+void bringToFront(QQuickWindow *window)
+{
+    window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
+    window->show();
+    window->raise();
+    window->requestActivate();
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("korvalo"));
-    QGuiApplication::setApplicationName(QStringLiteral("korvalo"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantik"));
-    QGuiApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION));
+    setApplicationIdentity();
 
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Korvalo: the weekly bell schedule and live tracking of a school day."));
-    parser.addHelpOption();
-    parser.addVersionOption();
-    const QCommandLineOption screenshotOption(QStringLiteral("screenshot"),
-        QStringLiteral("Render the main window after its first frame into the PNG file <path> and exit."),
-        QStringLiteral("path"));
-    parser.addOption(screenshotOption);
-    parser.process(app);
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    CommandLine commandLine;
+    commandLine.parse(arguments);
+    if (commandLine.action() != CommandLine::Action::Run)
+        return answerWithoutWindow(commandLine, argc, argv);
+
+    // Qt 6.4's ffmpeg media backend crashes shortly after play() where there is
+    // no audio device; GStreamer plays (or falls back to a silent sink).
+    qputenv("QT_MEDIA_BACKEND", "gstreamer");
+
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantik"));
+    QGuiApplication::setDesktopFileName(appId);
+    const QuitOnSignals quitOnSignals;
+
+    const bool isScreenshot = commandLine.screenshotPath().has_value();
+    const bool isDemo = commandLine.demo();
+
+    // One tracker per session. A screenshot or a demo never tracks the user's
+    // week, so it may run beside the real app.
+    SingleInstance singleInstance(QDBusConnection::sessionBus());
+    if (!isScreenshot && !isDemo) {
+        if (singleInstance.claim() == SingleInstance::Role::Secondary) {
+            if (singleInstance.activationError().isEmpty())
+                return 0;
+            std::fprintf(stderr, "korvalo: already running, but the running instance did not answer: %s\n",
+                         qPrintable(singleInstance.activationError()));
+            return 1;
+        }
+    }
+
+    const QStringList missingFaces = AppFonts::registerAll();
+    for (const QString &face : missingFaces)
+        std::fprintf(stderr, "korvalo: could not load the font %s\n", qPrintable(face));
+    AppFonts::applyApplicationDefault();
+
+    StderrLog log;
+    SystemClock clock;
+    std::unique_ptr<SettingsStore> settings;
+    if (isDemo)
+        settings = demoSettings(clock, log);
+    else
+        settings = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), log);
+    ThreadTickSource ticks;
+    FreedesktopLiveActivityCenter liveActivities(clock);
+    DesktopNotificationCenter notifications(clock);
+    LogindBackgroundTasks backgroundTasks;
+    QtAudioService audio;
+    FeedbackdHaptics haptics(appId);
+
+    ContentView contentView(ContentViewServices{
+        *settings,
+        log,
+        clock,
+        TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log},
+        haptics,
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/unreadable-weeks"),
+    });
+
+    AppearanceMonitor appearance(QDBusConnection::sessionBus(), paletteColorScheme);
+    bool appearanceSettled = true;
+    if (const std::optional<QString> forced = commandLine.appearance()) {
+        contentView.setColorScheme(*forced);
+    } else {
+        contentView.setColorScheme(appearance.colorScheme());
+        QObject::connect(&appearance, &AppearanceMonitor::colorSchemeChanged, &contentView,
+                         &ContentView::setColorScheme);
+        appearanceSettled = !appearance.start();
+    }
+
+    AppFonts fonts;
+    qmlRegisterSingletonInstance("Korvalo", 1, 0, "ContentView", &contentView);
+    qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);
 
     QQmlApplicationEngine engine;
+    engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalo/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
+    auto *window = engine.rootObjects().isEmpty() ? nullptr
+                                                  : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    if (!window) {
+        std::fprintf(stderr, "korvalo: the main window could not be created\n");
         return 1;
+    }
 
-    if (parser.isSet(screenshotOption)) {
-        auto *window = qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
-        const QString path = parser.value(screenshotOption);
-        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [window, path] {
+    QObject::connect(&singleInstance, &SingleInstance::activationRequested, window, [window] { bringToFront(window); });
+
+    // Quitting (window closed, session ending, SIGTERM) ends tracking the way
+    // the stop button does, so no live status is left behind on the desktop.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView] {
+        if (contentView.tracker().isTrackingActive())
+            contentView.tracker().stopTracking();
+    });
+
+    if (isDemo)
+        contentView.startDayTracking();
+
+    if (const std::optional<QString> path = commandLine.screenshotPath()) {
+        // The first frame drawn once the desktop's appearance is known (or the
+        // portal gave up), so the picture shows the colours the user would see.
+        auto grab = [window, path = *path] {
             const bool saved = window->grabWindow().save(path, "PNG");
             if (!saved)
-                qCritical("Could not write the screenshot to %s", qUtf8Printable(path));
+                std::fprintf(stderr, "korvalo: could not write the screenshot to %s\n", qPrintable(path));
             QCoreApplication::exit(saved ? 0 : 1);
-        }, Qt::SingleShotConnection);
+        };
+        if (appearanceSettled) {
+            QObject::connect(window, &QQuickWindow::frameSwapped, &app, grab, Qt::SingleShotConnection);
+        } else {
+            QObject::connect(&appearance, &AppearanceMonitor::settled, window, [window, grab] {
+                QObject::connect(window, &QQuickWindow::frameSwapped, qApp, grab, Qt::SingleShotConnection);
+                window->update();
+            }, Qt::SingleShotConnection);
+        }
     }
     return app.exec();
 }

@@ -1,0 +1,193 @@
+// The real program, started as a user or a script would start it: the
+// console answers without a display, screenshots, the demo that leaves the
+// user's settings alone, and one instance per session.
+#include "SingleInstance.h"
+#include "support/PrivateBus.h"
+
+#include <QDBusConnectionInterface>
+#include <QFileInfo>
+#include <QImage>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString program = QStringLiteral(KORVALO_EXECUTABLE);
+
+struct Run
+{
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestShellApp : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_home;
+
+    // A user of its own: private home, config, data and runtime folders, no
+    // display, no session bus unless one is given.
+    QProcessEnvironment environment(const QString &busAddress = {}) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
+                                 "XDG_DATA_HOME", "DBUS_SESSION_BUS_ADDRESS"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("HOME"), m_home.path());
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                   busAddress.isEmpty() ? QStringLiteral("unix:path=/nonexistent/bus") : busAddress);
+        return env;
+    }
+
+    QString settingsFile() const { return m_home.filePath(QStringLiteral(".config/korvalo/korvalo.ini")); }
+
+    Run run(const QStringList &arguments, const QProcessEnvironment &env)
+    {
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(program, arguments);
+        Run result;
+        if (!process.waitForFinished(60000)) {
+            process.kill();
+            process.waitForFinished();
+            return result;
+        }
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        result.out = QString::fromUtf8(process.readAllStandardOutput());
+        result.err = QString::fromUtf8(process.readAllStandardError());
+        return result;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QVERIFY(m_home.isValid());
+        QDir(m_home.path()).removeRecursively();
+        QVERIFY(QDir().mkpath(m_home.filePath(QStringLiteral("runtime"))));
+        QFile::setPermissions(m_home.filePath(QStringLiteral("runtime")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    }
+
+    void consoleAnswersWithoutADisplay_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("out");
+        QTest::addColumn<QString>("err");
+        QTest::newRow("help") << QStringList{QStringLiteral("--help")} << 0 << QStringLiteral("--screenshot <path>")
+                              << QString();
+        QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
+                                 << QStringLiteral("korvalo " KORVALO_VERSION "\n") << QString();
+        QTest::newRow("help with Qt's options") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"),
+                                                               QStringLiteral("-h")}
+                                                << 0 << QStringLiteral("--demo") << QString();
+        QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 1 << QString()
+                                        << QStringLiteral("frobnicate");
+        QTest::newRow("bad appearance") << QStringList{QStringLiteral("--appearance"), QStringLiteral("sepia")} << 1
+                                        << QString() << QStringLiteral("sepia");
+    }
+
+    void consoleAnswersWithoutADisplay()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(int, exitCode);
+        QFETCH(QString, out);
+        QFETCH(QString, err);
+        const Run result = run(arguments, environment());
+        QCOMPARE(result.exitCode, exitCode);
+        if (out.endsWith(QLatin1Char('\n')))
+            QCOMPARE(result.out, out);
+        else
+            QVERIFY2(result.out.contains(out), qPrintable(result.out));
+        if (err.isEmpty())
+            QCOMPARE(result.err, QString());
+        else
+            QVERIFY2(result.err.contains(err), qPrintable(result.err));
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+    }
+
+    void demoScreenshotLeavesTheUserAlone()
+    {
+        const QString light = m_home.filePath(QStringLiteral("light.png"));
+        const QString dark = m_home.filePath(QStringLiteral("dark.png"));
+        for (const auto &[scheme, path] : {std::pair{QStringLiteral("light"), light}, std::pair{QStringLiteral("dark"), dark}}) {
+            const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--demo"),
+                                    QStringLiteral("--appearance"), scheme, QStringLiteral("--screenshot"), path},
+                                   environment());
+            QCOMPARE(result.exitCode, 0);
+            QCOMPARE(result.out, QString());
+        }
+        const QImage lightImage(light);
+        const QImage darkImage(dark);
+        QVERIFY(!lightImage.isNull());
+        QCOMPARE(darkImage.size(), lightImage.size());
+        QVERIFY(lightImage.width() >= 360);
+        // The same screen in both appearances: the dark one is darker overall.
+        auto lightness = [](const QImage &image) {
+            qint64 sum = 0;
+            for (int y = 0; y < image.height(); y += 8)
+                for (int x = 0; x < image.width(); x += 8)
+                    sum += image.pixelColor(x, y).lightness();
+            return sum;
+        };
+        QVERIFY(lightness(darkImage) < lightness(lightImage));
+        // The sample week never reaches the user's settings.
+        QVERIFY(!QFileInfo::exists(settingsFile()));
+    }
+
+    void screenshotThatCannotBeWrittenFails()
+    {
+        const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--screenshot"),
+                                m_home.filePath(QStringLiteral("missing/folder/shot.png"))},
+                               environment());
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("missing/folder/shot.png")), qPrintable(result.err));
+    }
+
+    void secondStartHandsOverToTheFirst()
+    {
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        QDBusConnection observer = bus.connect();
+
+        QProcess first;
+        first.setProcessEnvironment(environment(bus.address()));
+        first.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(first.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(observer.interface()->isServiceRegistered(SingleInstance::serviceName).value(), 30000);
+        // The real start loads the user's week, installing the default one.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile()), 30000);
+
+        const Run second = run({QStringLiteral("-platform"), QStringLiteral("offscreen")}, environment(bus.address()));
+        QCOMPARE(second.exitCode, 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        // A polite kill ends it in order.
+        first.terminate();
+        QVERIFY(first.waitForFinished(30000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    void withoutASessionBusTheAppStillStarts()
+    {
+        QProcess app;
+        app.setProcessEnvironment(environment());
+        app.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen")});
+        QVERIFY(app.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(settingsFile()), 30000);
+        QCOMPARE(app.state(), QProcess::Running);
+        app.terminate();
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShellApp)
+#include "test_shell_app.moc"
