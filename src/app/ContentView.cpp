@@ -101,6 +101,11 @@ AppColors ContentView::colors() const
     return m_palette->colors();
 }
 
+SrgbColor ContentView::prominentButtonTextColor() const
+{
+    return ::prominentButtonTextColor(appThemeColor(), m_palette->colorScheme());
+}
+
 // ---- state written by the sheets ----
 
 void ContentView::setShowingAddLessonSheet(bool showing)

@@ -72,6 +72,8 @@ public:
     // bell now, not stored) when the store lacks it. Made anew on every read.
     DaySchedule currentDaySchedule() const;
     AppColors colors() const;
+    // The label colour of the prominent buttons, from the stored theme text.
+    SrgbColor prominentButtonTextColor() const;
 
     int selectedDayIndex() const { return m_selectedDayIndex; }
     bool showingAddLessonSheet() const { return m_showingAddLessonSheet; }

@@ -542,6 +542,7 @@ private Q_SLOTS:
         QCOMPARE(view.palette()->background(), u"#12121f"_s);
         QCOMPARE(view.themeSwatches().at(5).toMap().value(u"ringColor"_s).toString(), u"#a1b8fa"_s);
         QCOMPARE(view.colors().buttonAccent(), SrgbColor::white());
+        QCOMPARE(view.prominentButtonTextColor(), SrgbColor::black());
 
         screen.events.clear();
         view.setColorScheme(u"dark"_s);
