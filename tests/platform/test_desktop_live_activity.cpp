@@ -5,6 +5,10 @@
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 
 #include <QDBusConnection>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QTest>
@@ -247,6 +251,55 @@ private Q_SLOTS:
         QTRY_VERIFY(center.areActivitiesEnabled());
         server->stop();
         QTRY_VERIFY(!center.areActivitiesEnabled());
+    }
+
+    void anActivatableServerCountsAndIsStartedByTheStart()
+    {
+        // A bus of its own whose only service is the stand-in, started on demand.
+        QTemporaryDir dir;
+        const QString peers = qEnvironmentVariable("KORVALO_PEERS_DIR");
+        const QString record = dir.filePath(QStringLiteral("record.jsonl"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("services")));
+        QFile service(dir.filePath(QStringLiteral("services/org.freedesktop.Notifications.service")));
+        QVERIFY(service.open(QIODevice::WriteOnly));
+        service.write(QStringLiteral("[D-BUS Service]\nName=org.freedesktop.Notifications\n"
+                                     "Exec=/usr/bin/python3 %1/notification_server.py %2\n")
+                          .arg(peers, record)
+                          .toUtf8());
+        service.close();
+        QFile baseConfig(peers + QStringLiteral("/private-bus.conf"));
+        QVERIFY(baseConfig.open(QIODevice::ReadOnly));
+        QString config = QString::fromUtf8(baseConfig.readAll());
+        config.replace(QStringLiteral("</busconfig>"),
+                       QStringLiteral("  <servicedir>%1</servicedir>\n</busconfig>").arg(dir.filePath(QStringLiteral("services"))));
+        QFile configFile(dir.filePath(QStringLiteral("bus.conf")));
+        QVERIFY(configFile.open(QIODevice::WriteOnly));
+        configFile.write(config.toUtf8());
+        configFile.close();
+
+        QProcess daemon;
+        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configFile.fileName(),
+                                                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        QVERIFY(daemon.waitForReadyRead(5000));
+        const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
+        const QString connectionName = QStringLiteral("korvalo-activation-bus");
+        {
+            const QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
+            QVERIFY(bus.isConnected());
+            FakeClock clock(now0);
+            FreedesktopLiveActivityCenter center(clock, bus);
+            QVERIFY(center.areActivitiesEnabled());
+            QVERIFY(!QFile::exists(record)); // nothing started just by asking
+
+            std::optional<QString> error;
+            center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
+            QTRY_VERIFY_WITH_TIMEOUT(error.has_value(), 10000);
+            QCOMPARE(*error, QString());
+            QVERIFY(QFile::exists(record));
+        }
+        QDBusConnection::disconnectFromBus(connectionName);
+        daemon.terminate(); // the activated stand-in leaves with its bus
+        QVERIFY(daemon.waitForFinished(5000));
     }
 
     void withoutServerTheStartFailsWithAnError()

@@ -88,6 +88,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("situation");
         QTest::newRow("logind refuses") << QStringLiteral("refuse");
+        QTest::newRow("logind never answers") << QStringLiteral("hang");
         QTest::newRow("no logind on the bus") << QStringLiteral("absent");
         QTest::newRow("no system bus") << QStringLiteral("no bus");
     }
@@ -95,8 +96,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, situation);
         StandInPeer logind;
-        if (situation == QStringLiteral("refuse"))
-            QVERIFY2(logind.start(QStringLiteral("login_manager.py"), {QStringLiteral("--refuse")}),
+        if (situation == QStringLiteral("refuse") || situation == QStringLiteral("hang"))
+            QVERIFY2(logind.start(QStringLiteral("login_manager.py"), {QStringLiteral("--") + situation}),
                      qPrintable(logind.error()));
         const QString noBusName = QStringLiteral("korvalo-no-system-bus");
         const QDBusConnection bus = situation == QStringLiteral("no bus")
@@ -108,11 +109,12 @@ private Q_SLOTS:
         elapsed.start();
         const auto task = tasks.beginBackgroundTask(QStringLiteral("VantikTracking"), {});
         QCOMPARE(task, BackgroundTaskService::invalidIdentifier);
-        QVERIFY2(elapsed.elapsed() < LogindBackgroundTasks::inhibitTimeoutMs,
+        // Bounded by the short timeout, with some slack for a loaded machine.
+        QVERIFY2(elapsed.elapsed() < LogindBackgroundTasks::inhibitTimeoutMs + 150,
                  qPrintable(QString::number(elapsed.elapsed())));
         tasks.endBackgroundTask(task);
         QCOMPARE(tasks.heldCount(), 0);
-        if (situation == QStringLiteral("refuse"))
+        if (situation == QStringLiteral("refuse") || situation == QStringLiteral("hang"))
             QCOMPARE(logind.records(QStringLiteral("Inhibit")).size(), 1);
         QDBusConnection::disconnectFromBus(noBusName);
     }

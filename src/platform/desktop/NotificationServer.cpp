@@ -54,7 +54,7 @@ void NotificationServer::watchName()
               });
     callAsync(QDBusMessage::createMethodCall(busService, busPath, busInterface, QStringLiteral("ListActivatableNames")),
               [this](const QDBusMessage &reply) {
-                  if (reply.type() == QDBusMessage::ReplyMessage)
+                  if (!m_activatable && reply.type() == QDBusMessage::ReplyMessage)
                       m_activatable = reply.arguments().value(0).toStringList().contains(serviceName);
               });
 }
@@ -63,16 +63,25 @@ bool NotificationServer::isAvailable() const
 {
     if (!m_bus.isConnected())
         return false;
+    // Asked before the bus answered the questions sent at construction: ask again, briefly.
+    const auto askNow = [this](const QString &method, const QVariantList &arguments) {
+        QDBusMessage call = QDBusMessage::createMethodCall(busService, busPath, busInterface, method);
+        call.setArguments(arguments);
+        return m_bus.call(call, QDBus::Block, ownerCheckTimeoutMs);
+    };
     if (!m_hasOwner) {
-        const QDBusMessage reply = m_bus.call(
-            QDBusMessage::createMethodCall(busService, busPath, busInterface, QStringLiteral("NameHasOwner"))
-                << serviceName,
-            QDBus::Block, ownerCheckTimeoutMs);
-        if (reply.type() != QDBusMessage::ReplyMessage)
-            return m_activatable;
-        m_hasOwner = reply.arguments().value(0).toBool();
+        const QDBusMessage reply = askNow(QStringLiteral("NameHasOwner"), {serviceName});
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            m_hasOwner = reply.arguments().value(0).toBool();
     }
-    return *m_hasOwner || m_activatable;
+    if (m_hasOwner.value_or(false))
+        return true;
+    if (!m_activatable) {
+        const QDBusMessage reply = askNow(QStringLiteral("ListActivatableNames"), {});
+        if (reply.type() == QDBusMessage::ReplyMessage)
+            m_activatable = reply.arguments().value(0).toStringList().contains(serviceName);
+    }
+    return m_activatable.value_or(false);
 }
 
 QString NotificationServer::unavailableError() const

@@ -67,7 +67,7 @@ private:
     QDBusConnection m_bus;
     QDBusServiceWatcher *m_watcher = nullptr;
     mutable std::optional<bool> m_hasOwner;
-    bool m_activatable = false;
+    mutable std::optional<bool> m_activatable;
     Capabilities m_capabilities = Capabilities::Unknown;
     bool m_bodyMarkup = false;
     std::vector<std::pair<Notification, std::function<void(uint, const QString &)>>> m_waitingForCapabilities;

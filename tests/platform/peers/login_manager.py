@@ -6,7 +6,7 @@ client closes its end, the stand-in sees the pipe hang up and records
 "Released". Every event is appended to the record file as one JSON object per
 line. Prints "ready" once it owns the name.
 
-  login_manager.py RECORD [--refuse]
+  login_manager.py RECORD [--refuse | --hang]
 """
 import argparse
 import json
@@ -25,10 +25,12 @@ MANAGER = "org.freedesktop.login1.Manager"
 
 
 class Manager(dbus.service.Object):
-    def __init__(self, bus, record, refuse):
+    def __init__(self, bus, record, refuse, hang):
         super().__init__(bus, PATH)
         self.record_path = record
         self.refuse = refuse
+        self.hang = hang
+        self.unanswered = []
         self.next_lock = 1
 
     def record(self, entry):
@@ -36,15 +38,21 @@ class Manager(dbus.service.Object):
             f.write(json.dumps(entry, ensure_ascii=False) + "\n")
 
     @dbus.service.method(MANAGER, in_signature="ssss", out_signature="h",
-                         message_keyword="message")
-    def Inhibit(self, what, who, why, mode, message=None):
+                         message_keyword="message", async_callbacks=("reply", "fail"))
+    def Inhibit(self, what, who, why, mode, message=None, reply=None, fail=None):
         entry = {"method": "Inhibit", "signature": message.get_signature(), "what": str(what),
                  "who": str(who), "why": str(why), "mode": str(mode)}
         if self.refuse:
             entry["refused"] = True
             self.record(entry)
-            raise dbus.exceptions.DBusException(
-                "Permission denied", name="org.freedesktop.DBus.Error.AccessDenied")
+            fail(dbus.exceptions.DBusException(
+                "Permission denied", name="org.freedesktop.DBus.Error.AccessDenied"))
+            return
+        if self.hang:
+            entry["unanswered"] = True
+            self.record(entry)
+            self.unanswered.append((reply, fail))
+            return
         lock = self.next_lock
         self.next_lock += 1
         read_end, write_end = os.pipe()
@@ -57,20 +65,21 @@ class Manager(dbus.service.Object):
             return False
 
         GLib.unix_fd_add_full(GLib.PRIORITY_DEFAULT, read_end, GLib.IOCondition.HUP, released)
-        reply = dbus.types.UnixFd(write_end)
+        lock_fd = dbus.types.UnixFd(write_end)
         os.close(write_end)  # UnixFd keeps its own copy until sent
-        return reply
+        reply(lock_fd)
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("record")
     parser.add_argument("--refuse", action="store_true")
+    parser.add_argument("--hang", action="store_true", help="never answer Inhibit")
     args = parser.parse_args()
 
     DBusGMainLoop(set_as_default=True)
     bus = dbus.SystemBus()
-    manager = Manager(bus, args.record, args.refuse)
+    manager = Manager(bus, args.record, args.refuse, args.hang)
     name = dbus.service.BusName(NAME, bus, do_not_queue=True)
     loop = GLib.MainLoop()
     GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGTERM, loop.quit)
