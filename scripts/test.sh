@@ -14,3 +14,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-tests --output-on-failure --timeout 600 -j2
+
+# The test of what reaches the tracker from other threads, once more under
+# ThreadSanitizer. It cannot share a build with AddressSanitizer, so it gets a
+# small tree of its own in which only that test is built.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DKORVALO_TSAN=ON -DKORVALO_WERROR=ON -DBUILD_TESTING=ON >/dev/null
+cmake --build build-tsan --target test_tracker_concurrency
+TSAN_OPTIONS="suppressions=$PWD/tests/tracking/tsan.supp" \
+  ctest --test-dir build-tsan -R '^test_tracker_concurrency$' --output-on-failure --timeout 600

@@ -9,9 +9,8 @@ public:
     ~Handle() override { cancel(); }
     void cancel() override
     {
-        if (!m_timer->running)
+        if (!m_timer->running.exchange(false))
             return;
-        m_timer->running = false;
         m_events.record(QStringLiteral("ticks: cancel"));
     }
 
@@ -23,35 +22,39 @@ private:
 std::unique_ptr<RepeatingTimer> RecordingTickSource::startRepeating(double periodSeconds, std::function<void()> onFire)
 {
     m_events.record(QStringLiteral("ticks: start every %1 s").arg(periodSeconds));
-    auto timer = std::make_shared<Timer>(Timer{std::move(onFire)});
+    auto timer = std::make_shared<Timer>();
+    timer->onFire = std::move(onFire);
+    const std::lock_guard lock(m_timersMutex);
     m_timers.append(timer);
     return std::make_unique<Handle>(m_events, timer);
 }
 
+QList<std::function<void()>> RecordingTickSource::runningHandlers() const
+{
+    QList<std::function<void()>> handlers;
+    const std::lock_guard lock(m_timersMutex);
+    for (const auto &timer : m_timers) {
+        if (timer->running)
+            handlers.append(timer->onFire);
+    }
+    return handlers;
+}
+
 void RecordingTickSource::fire()
 {
-    for (const auto &timer : std::as_const(m_timers)) {
-        if (timer->running)
-            timer->onFire();
-    }
+    for (const auto &handler : runningHandlers())
+        handler();
 }
 
 void RecordingTickSource::fireOnOtherThread()
 {
-    QList<std::function<void()>> handlers;
-    for (const auto &timer : std::as_const(m_timers)) {
-        if (timer->running)
-            handlers.append(timer->onFire);
-    }
-    std::thread thread([handlers] {
-        for (const auto &handler : handlers)
-            handler();
-    });
+    std::thread thread([this] { fire(); });
     thread.join();
 }
 
 int RecordingTickSource::runningTimers() const
 {
+    const std::lock_guard lock(m_timersMutex);
     int running = 0;
     for (const auto &timer : m_timers)
         running += timer->running ? 1 : 0;
