@@ -143,6 +143,13 @@ private Q_SLOTS:
     }
 };
 
+// GStreamer's PulseAudio sink leaves the operations of its mainloop thread to
+// the process's end; those allocations belong to libpulse, not to this code.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libpulse.so\n";
+}
+
 int main(int argc, char *argv[])
 {
     // A private PulseAudio with one null sink, reachable only by this test.
