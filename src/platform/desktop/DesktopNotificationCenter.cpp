@@ -134,7 +134,8 @@ void DesktopNotificationCenter::postDueAlerts()
     // The read either counts expirations or, with ECANCELED, tells that the
     // clock was set; both end with re-arming for what is left.
     quint64 expirations = 0;
-    [[maybe_unused]] const auto unused = ::read(m_timerFd, &expirations, sizeof expirations);
+    while (::read(m_timerFd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
+    }
 
     QList<NotificationRequest> due;
     {
