@@ -268,6 +268,14 @@ private Q_SLOTS:
             << QStringList{u"state: showingAddLessonSheet true"_s, u"state: newLessonTitle"_s, u"store: replace day"_s,
                            u"state: card inserted"_s, u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s,
                            u"state: showingAddLessonSheet false"_s};
+        QTest::newRow("swipe the lesson sheet away: no feedback, nothing added")
+            << Command([](ContentView &v) {
+                   v.openAddLessonSheet();
+                   v.setNewLessonTitle(u"Химия"_s);
+                   v.setShowingAddLessonSheet(false);
+               })
+            << QStringList{u"haptic: light"_s, u"state: showingAddLessonSheet true"_s, u"state: newLessonTitle"_s,
+                           u"state: showingAddLessonSheet false"_s};
         QTest::newRow("create a break")
             << Command([](ContentView &v) { v.setShowingAddBreakSheet(true); v.createBreak(); })
             << QStringList{u"state: showingAddBreakSheet true"_s, u"store: replace day"_s, u"state: card inserted"_s,
@@ -547,6 +555,30 @@ private Q_SLOTS:
         screen.events.clear();
         view.setColorScheme(u"dark"_s);
         QVERIFY(compareTranscripts(screen.screenEvents(), {}));
+    }
+
+    void overlayRedrawsOnEveryTick()
+    {
+        AbcScreen screen;
+        ContentView &view = *screen.view;
+        view.startDayTracking();
+        QCOMPARE(view.overlay()->countdownText(), u"01:30:00"_s);
+
+        QSignalSpy changed(view.overlay(), &TrackingOverlayModel::changed);
+        screen.clock.advance(1);
+        screen.ticks.fireOnOtherThread();
+        QTRY_COMPARE(view.overlay()->countdownText(), u"01:29:59"_s);
+        QCOMPARE(changed.count(), 1);
+
+        // Into the first lesson: the ring counts down its 45 minutes.
+        screen.clock.set(ScreenFixture::monday(8, 30).addingTimeInterval(0.4));
+        screen.ticks.fireOnOtherThread();
+        QTRY_COMPARE(view.overlay()->mode(), u"active"_s);
+        QCOMPARE(view.overlay()->countdownText(), u"44:59"_s);
+        QCOMPARE(view.overlay()->ringLabel(), u"ОСТАЛОСЬ"_s);
+        QCOMPARE(view.overlay()->nextTitle(), u"B"_s);
+        QCOMPARE(view.overlay()->previewLine1(), u"A "_s);
+        view.stopDayTracking();
     }
 
     void overlayFollowsTheSelectedDayAndTheTracker()
