@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -91,6 +92,7 @@ private Q_SLOTS:
     void writeToAnUncreatableFolderFails();
     void writeToAReadOnlyFolderFails();
     void writeOnAFullDiskFailsAndKeepsThePreviousValue();
+    void emptyLockLeftByAKilledInstanceDoesNotBlockSaving();
     void defaultPathFollowsXdgConfigHome();
 };
 
@@ -273,6 +275,28 @@ void TestIniSettingsStore::writeOnAFullDiskFailsAndKeepsThePreviousValue()
     Reread reread(path);
     QCOMPARE(reread.data(weekKey), std::optional<QByteArray>(small));
     QCOMPARE(reread.string(themeKey), std::optional<QString>(QStringLiteral("orange")));
+}
+
+void TestIniSettingsStore::emptyLockLeftByAKilledInstanceDoesNotBlockSaving()
+{
+    QTemporaryDir dir;
+    RecordingLog log;
+    const QString path = dir.filePath(QStringLiteral("korvalo.ini"));
+    IniSettingsStore store(path, log);
+    QVERIFY(store.setString(themeKey, QStringLiteral("blue")));
+    // What a kill between creating the lock file and writing its owner leaves;
+    // QLockFile alone would wait 30 seconds before calling it stale.
+    for (const QString &lock : {path + QStringLiteral(".lock"), path + QStringLiteral(".lock.rmlock")}) {
+        QFile empty(lock);
+        QVERIFY(empty.open(QIODevice::WriteOnly));
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    QVERIFY(store.setString(themeKey, QStringLiteral("green")));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QStringLiteral("saving took %1 ms").arg(timer.elapsed())));
+    QCOMPARE(Reread(path).string(themeKey), std::optional<QString>(QStringLiteral("green")));
+    QVERIFY(!QFile::exists(path + QStringLiteral(".lock")));
 }
 
 void TestIniSettingsStore::defaultPathFollowsXdgConfigHome()

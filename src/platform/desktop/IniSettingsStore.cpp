@@ -197,10 +197,10 @@ QSettings::Format iniFormat()
 // QLockFile creates its lock file and then writes its owner into it. A process
 // killed between the two leaves an empty lock that QLockFile only treats as
 // stale after 30 seconds, freezing every save until then. An empty lock that
-// stays empty for a second has no live owner: remove it.
+// stays empty for half a second has no live owner: remove it.
 void releaseAbandonedLock(const QString &lockPath)
 {
-    constexpr int patienceMs = 1000;
+    constexpr int patienceMs = 500;
     for (int waited = 0;; waited += 20) {
         const QFileInfo info(lockPath);
         if (!info.exists() || info.size() > 0)
