@@ -1,10 +1,9 @@
-pragma Singleton
 import QtQuick
-import Korvalo
 
-// How a change is animated: read from ContentView.animation, which the screen
-// state sets just before it announces a command's changes and resets after, so
-// an animation reading it while handling a change animates exactly that change.
+// How a change is animated, from `animation` (bound by Theme to
+// ContentView.animation, which the screen state sets just before it announces a
+// command's changes and resets after), so an animation reading it while handling
+// a change animates exactly that change. Reached as Theme.motion.
 //
 // Springs are given as (response, dampingFraction). A spring with response r and
 // damping fraction z oscillates at w = 2π/r: stiffness k = (2π/r)² and damping
@@ -16,7 +15,8 @@ QtObject {
     id: motion
     readonly property real stepSeconds: 0.016
 
-    readonly property var current: ContentView.animation
+    property var animation: ({ kind: "none", response: 0, dampingFraction: 0 })
+    readonly property var current: animation
     readonly property bool springing: current.kind === "spring"
     readonly property bool defaulting: current.kind === "default"
 
@@ -40,14 +40,11 @@ QtObject {
     readonly property real spring: springConstant(springResponse)
     readonly property real damping: springDamping(springResponse, springDampingFraction)
 
-    property Connections watcher: Connections {
-        target: ContentView
-        function onAnimationChanged() {
-            const a = ContentView.animation
-            if (a.kind === "spring" && a.response > 0) {
-                motion.springResponse = a.response
-                motion.springDampingFraction = a.dampingFraction
-            }
+    onAnimationChanged: {
+        const a = animation
+        if (a.kind === "spring" && a.response > 0) {
+            motion.springResponse = a.response
+            motion.springDampingFraction = a.dampingFraction
         }
     }
 }

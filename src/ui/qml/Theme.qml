@@ -15,6 +15,11 @@ QtObject {
     readonly property color buttonAccent: ContentView.palette.buttonAccent
     readonly property color prominentButtonTextColor: ContentView.palette.prominentButtonTextColor
 
+    // How changes are animated (springs, the default animation).
+    readonly property Motion motion: Motion {
+        animation: ContentView.animation
+    }
+
     // Only the light appearance takes the light column; shadows follow it too.
     readonly property bool light: ContentView.colorScheme === "light"
 

@@ -32,7 +32,6 @@ Button {
         font.family: Theme.roundedFamily
         font.pixelSize: Theme.bodySize
         font.weight: Font.DemiBold
-        font.features: { "tnum": 1 }
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }

@@ -59,8 +59,8 @@ Rectangle {
             property real shown: ContentView.isTrackingActive ? 1 : 0
             Behavior on shown {
                 SpringAnimation {
-                    spring: Motion.springing ? Motion.spring : Motion.springConstant(0.45)
-                    damping: Motion.springing ? Motion.damping : Motion.springDamping(0.45, 0.82)
+                    spring: Theme.motion.springing ? Theme.motion.spring : Theme.motion.springConstant(0.45)
+                    damping: Theme.motion.springing ? Theme.motion.damping : Theme.motion.springDamping(0.45, 0.82)
                     epsilon: 0.005
                 }
             }

@@ -24,8 +24,8 @@ Row {
             // marks the selection is drawn from this one animated value.
             property real selectedness: selected ? 1 : 0
             Behavior on selectedness {
-                enabled: Motion.springing
-                SpringAnimation { spring: Motion.spring; damping: Motion.damping; epsilon: 0.005 }
+                enabled: Theme.motion.springing
+                SpringAnimation { spring: Theme.motion.spring; damping: Theme.motion.damping; epsilon: 0.005 }
             }
 
             width: tabs.width / 5

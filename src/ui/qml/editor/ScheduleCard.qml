@@ -205,7 +205,7 @@ Item {
         property color iconColor
 
         width: 32
-        height: 22
+        height: 18
         padding: 0
         focusPolicy: Qt.StrongFocus
         Accessible.role: Accessible.Button

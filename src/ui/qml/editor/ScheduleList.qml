@@ -1,35 +1,57 @@
 import QtQuick
 import Korvalo
 
-// One card per item of the selected day, 10 points apart. The list grows to
-// show every card (the editor scrolls, not the list). Cards are keyed by item:
-// a move or delete slides the cards with the animation of the command that made
-// it; a change that carries no animation (a new item, another day) just appears.
-ListView {
+// One card per item of the selected day, 10 points apart; the editor scrolls,
+// not the list. Cards are keyed by item: after a move or a delete the cards
+// slide to their new places with the animation of the command that made the
+// change; a change that carries no animation (a new item, another day) just
+// appears.
+Column {
     id: list
     objectName: "scheduleList"
 
-    // The animation of the change the list is about to lay out. The model
-    // announces a change while the command runs; the list lays it out later, so
-    // the kind is caught when the change is announced.
+    readonly property int count: cards.count
+    function itemAtIndex(index) { return cards.itemAt(index) }
+
+    // The animation of the change being laid out. The model announces a change
+    // while the command runs; the column lays it out right after, so the kind
+    // is caught when the change is announced.
     property string changeKind: "none"
     readonly property bool animateChange: changeKind === "default"
 
-    height: contentHeight
-    interactive: false
     spacing: 10
-    cacheBuffer: 100000
-    model: ContentView.items
-    boundsBehavior: Flickable.StopAtBounds
 
-    delegate: ScheduleCard {
-        x: 16
-        width: ListView.view.width - 32
+    Repeater {
+        id: cards
+        model: ContentView.items
+
+        ScheduleCard {
+            x: 16
+            width: list.width - 32
+        }
+    }
+
+    // Rows inserted one after another in one change are announced with the
+    // position-dependent roles (canMoveDown) of the moment each went in, and the
+    // earlier ones are not announced again; a card built on insertion would keep
+    // a stale control state. After such a batch the cards are built afresh from
+    // the rows as they ended up.
+    property int insertedInThisChange: 0
+    function rebuildAfterBatch() {
+        if (insertedInThisChange > 1) {
+            cards.model = null
+            cards.model = ContentView.items
+        }
+        insertedInThisChange = 0
     }
 
     Connections {
         target: ContentView.items
-        function onRowsInserted() { list.changeKind = ContentView.animation.kind }
+        function onRowsInserted() {
+            list.changeKind = ContentView.animation.kind
+            if (list.insertedInThisChange++ === 0)
+                Qt.callLater(list.rebuildAfterBatch)
+        }
         function onRowsRemoved() { list.changeKind = ContentView.animation.kind }
         function onRowsMoved() { list.changeKind = ContentView.animation.kind }
         function onModelReset() { list.changeKind = ContentView.animation.kind }
@@ -37,26 +59,20 @@ ListView {
 
     move: Transition {
         enabled: list.animateChange
-        NumberAnimation { properties: "y"; duration: Motion.defaultDuration; easing.type: Motion.defaultEasing }
-    }
-    moveDisplaced: Transition {
-        enabled: list.animateChange
-        NumberAnimation { properties: "y"; duration: Motion.defaultDuration; easing.type: Motion.defaultEasing }
-    }
-    remove: Transition {
-        enabled: list.animateChange
-        NumberAnimation { property: "opacity"; to: 0; duration: Motion.defaultDuration; easing.type: Motion.defaultEasing }
-    }
-    removeDisplaced: Transition {
-        enabled: list.animateChange
-        NumberAnimation { properties: "y"; duration: Motion.defaultDuration; easing.type: Motion.defaultEasing }
+        NumberAnimation {
+            properties: "y"
+            duration: Theme.motion.defaultDuration
+            easing.type: Theme.motion.defaultEasing
+        }
     }
     add: Transition {
         enabled: list.animateChange
-        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: Motion.defaultDuration; easing.type: Motion.defaultEasing }
-    }
-    addDisplaced: Transition {
-        enabled: list.animateChange
-        NumberAnimation { properties: "y"; duration: Motion.defaultDuration; easing.type: Motion.defaultEasing }
+        NumberAnimation {
+            property: "opacity"
+            from: 0
+            to: 1
+            duration: Theme.motion.defaultDuration
+            easing.type: Theme.motion.defaultEasing
+        }
     }
 }

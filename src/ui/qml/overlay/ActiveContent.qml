@@ -164,8 +164,9 @@ ColumnLayout {
             }
             Text {
                 objectName: "nextTitle"
-                Layout.fillWidth: nextRoom.text.length === 0
-                Layout.maximumWidth: implicitWidth
+                Layout.fillWidth: false
+                Layout.preferredWidth: implicitWidth
+                Layout.minimumWidth: 0
                 elide: Text.ElideRight
                 text: content.model.nextTitle
                 color: Theme.textPrimary

@@ -13,19 +13,22 @@ Item {
     readonly property var model: ContentView.overlay
     readonly property bool shown: ContentView.isTrackingActive
     // Fully in place: nothing of the screen beneath shows.
-    readonly property bool covering: shown && y === 0
+    readonly property bool covering: shown && slide === 0
 
-    // Off-screen below the window while tracking is off.
-    y: shown ? 0 : height
-    visible: y < height
-    Behavior on y {
+    // How far the overlay has slid out through the bottom edge: 0 in place,
+    // 1 wholly below the window. Animating the share (not the position) keeps a
+    // window resize from sliding it.
+    property real slide: shown ? 0 : 1
+    Behavior on slide {
         SpringAnimation {
             // The command's spring when it brings one, the root's own otherwise.
-            spring: Motion.springing ? Motion.spring : Motion.springConstant(0.45)
-            damping: Motion.springing ? Motion.damping : Motion.springDamping(0.45, 0.82)
-            epsilon: 0.25
+            spring: Theme.motion.springing ? Theme.motion.spring : Theme.motion.springConstant(0.45)
+            damping: Theme.motion.springing ? Theme.motion.damping : Theme.motion.springDamping(0.45, 0.82)
+            epsilon: 0.0005
         }
     }
+    y: slide * height
+    visible: slide < 1
 
     Rectangle {
         anchors.fill: parent

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Korvalo
 
 // A sheet sliding up from the bottom edge over a dimmed screen, shown while
@@ -28,7 +29,7 @@ Drawer {
     Component.onCompleted: if (shown) open()
     onClosed: if (shown) dismissed()
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.35)
     }
 

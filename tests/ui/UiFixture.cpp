@@ -1,0 +1,156 @@
+#include "UiFixture.h"
+
+#include "IconImageProvider.h"
+#include "model/ScheduleStore.h"
+
+#include <QDateTime>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QTimeZone>
+
+namespace {
+
+const char fixtureProperty[] = "korvaloUiFixture";
+
+Instant mondayAt(int hour, int minute, double seconds = 0)
+{
+    const QDateTime at(QDate(2026, 12, 14), QTime(hour, minute), QTimeZone::utc());
+    return Instant::fromUnixSeconds(double(at.toSecsSinceEpoch()) + seconds);
+}
+
+} // namespace
+
+UiFixture::UiFixture(QObject *parent)
+    : QObject(parent)
+    , m_clock(mondayAt(7, 0))
+{
+    m_view = std::make_unique<ContentView>(ContentViewServices{
+        m_settings, m_log, m_clock,
+        TrackerServices{m_clock, m_ticks, m_liveActivities, m_notifications, m_backgroundTasks, m_audio, m_log},
+        m_haptics, QString()});
+    m_view->setColorScheme(QStringLiteral("light"));
+    m_events.clear();
+}
+
+UiFixture::~UiFixture()
+{
+    // The tracker's services must outlive it: stop it before they go.
+    if (m_view && m_view->isTrackingActive())
+        m_view->tracker().stopTracking();
+}
+
+void UiFixture::registerContentViewSingleton()
+{
+    qmlRegisterSingletonType<ContentView>("Korvalo", 1, 0, "ContentView", [](QQmlEngine *engine, QJSEngine *) {
+        auto *fixture = engine->property(fixtureProperty).value<UiFixture *>();
+        Q_ASSERT(fixture);
+        ContentView *view = fixture->view();
+        QJSEngine::setObjectOwnership(view, QJSEngine::CppOwnership);
+        return view;
+    });
+}
+
+void UiFixture::attach(QQmlEngine *engine)
+{
+    engine->setProperty(fixtureProperty, QVariant::fromValue(this));
+    engine->rootContext()->setContextProperty(QStringLiteral("fixture"), this);
+    engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+}
+
+void UiFixture::setDay(int dayIndex, int hour, int minute, const QVariantList &items)
+{
+    DaySchedule day;
+    day.dayOfWeek = dayIndex;
+    day.firstBellTime = mondayAt(hour, minute);
+    for (const QVariant &entry : items) {
+        const QVariantMap map = entry.toMap();
+        const bool lesson = map.value(QStringLiteral("lesson"), true).toBool();
+        std::optional<QString> room;
+        if (map.contains(QStringLiteral("room")))
+            room = map.value(QStringLiteral("room")).toString();
+        day.items.append(ScheduleItem::create(lesson ? ScheduleType::Lesson : ScheduleType::Break,
+                                              map.value(QStringLiteral("title")).toString(), room,
+                                              map.value(QStringLiteral("minutes"), 45).toLongLong(),
+                                              map.value(QStringLiteral("icon"), QStringLiteral("book.fill")).toString()));
+    }
+    m_view->store().updateSchedule(dayIndex, day);
+}
+
+QVariantList UiFixture::storedItems(int dayIndex) const
+{
+    QVariantList result;
+    for (const DaySchedule &day : m_view->store().schedules()) {
+        if (day.dayOfWeek != dayIndex)
+            continue;
+        for (const ScheduleItem &item : day.items) {
+            result.append(QVariantMap{
+                {QStringLiteral("id"), canonicalUuidText(item.id)},
+                {QStringLiteral("title"), item.title},
+                {QStringLiteral("lesson"), item.type == ScheduleType::Lesson},
+                {QStringLiteral("hasRoom"), item.room.has_value()},
+                {QStringLiteral("room"), item.room.value_or(QString())},
+                {QStringLiteral("minutes"), item.durationMinutes},
+                {QStringLiteral("icon"), item.iconName},
+            });
+        }
+        break;
+    }
+    return result;
+}
+
+void UiFixture::storeThemeText(const QString &text)
+{
+    m_settings.setString(QStringLiteral("app_theme_color"), text);
+    // Re-announces everything that follows the stored theme.
+    m_view->palette()->notifyThemeChanged();
+    Q_EMIT m_view->appThemeColorChanged();
+    Q_EMIT m_view->themeSwatchesChanged();
+}
+
+QString UiFixture::storedThemeText() const
+{
+    return m_settings.string(QStringLiteral("app_theme_color")).value_or(QString());
+}
+
+void UiFixture::setNow(int hour, int minute, double seconds)
+{
+    m_clock.set(mondayAt(hour, minute, seconds));
+}
+
+void UiFixture::evaluate()
+{
+    m_view->tracker().updateState();
+}
+
+QStringList UiFixture::haptics() const
+{
+    QStringList result;
+    for (const QString &event : m_events.events()) {
+        if (event.startsWith(u"haptic: "))
+            result.append(event.mid(8));
+    }
+    return result;
+}
+
+void UiFixture::reset()
+{
+    ContentView &view = *m_view;
+    if (view.isTrackingActive())
+        view.tracker().stopTracking();
+    view.setShowingAddLessonSheet(false);
+    view.setShowingAddBreakSheet(false);
+    view.setShowingInfoSheet(false);
+    view.setColorScheme(QStringLiteral("light"));
+    storeThemeText(QStringLiteral("blue"));
+    for (int day = 0; day < 5; ++day)
+        setDay(day, 8, 30, {});
+    view.selectDay(0);
+    view.setNewLessonTitle(QString());
+    view.setNewLessonRoom(QString());
+    view.setNewLessonDuration(45);
+    view.setNewLessonIcon(QStringLiteral("book.fill"));
+    view.setNewBreakDuration(10);
+    m_clock.set(mondayAt(7, 0));
+    m_events.clear();
+}

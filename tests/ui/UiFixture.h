@@ -1,0 +1,81 @@
+#pragma once
+
+#include "app/ContentView.h"
+#include "support/EventLog.h"
+#include "support/FakeClock.h"
+#include "support/MemorySettingsStore.h"
+#include "support/RecordingAudioService.h"
+#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingHaptics.h"
+#include "support/RecordingLiveActivityCenter.h"
+#include "support/RecordingLog.h"
+#include "support/RecordingNotificationCenter.h"
+#include "support/RecordingTickSource.h"
+
+#include <QObject>
+#include <QStringList>
+#include <QVariantList>
+
+#include <memory>
+
+class QQmlEngine;
+
+// The root screen over recorders of every service, handed to QML as the
+// ContentView singleton, with the controls a screen test needs: put a day in the
+// store, place "now" on Monday 14 December 2026 (UTC), let the tracker evaluate,
+// and read the transcript of haptics and saves.
+class UiFixture : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(ContentView *view READ view CONSTANT)
+
+public:
+    explicit UiFixture(QObject *parent = nullptr);
+    ~UiFixture() override;
+
+    ContentView *view() const { return m_view.get(); }
+
+    // Makes ContentView resolve, in every engine, to the fixture the engine
+    // carries (see attach). Call once per process, before any QML is loaded.
+    static void registerContentViewSingleton();
+    // Gives the engine this fixture: the ContentView singleton, the "fixture"
+    // context property and the icon pictures.
+    void attach(QQmlEngine *engine);
+
+    // Replaces day `dayIndex` in the store: first bell at hour:minute and the
+    // items given as maps {title, lesson (bool, default true), room (absent when
+    // missing), minutes (default 45), icon}.
+    Q_INVOKABLE void setDay(int dayIndex, int hour, int minute, const QVariantList &items);
+    // The stored items of a day as maps {id, title, lesson, hasRoom, room, minutes, icon}.
+    Q_INVOKABLE QVariantList storedItems(int dayIndex) const;
+    // Writes the theme text straight into the settings, as an older or edited
+    // file would hold it, and tells the palette to read it again.
+    Q_INVOKABLE void storeThemeText(const QString &text);
+    Q_INVOKABLE QString storedThemeText() const;
+
+    Q_INVOKABLE void setNow(int hour, int minute, double seconds = 0);
+    // The tracker works out where the day stands now and publishes it.
+    Q_INVOKABLE void evaluate();
+
+    Q_INVOKABLE QStringList events() const { return m_events.events(); }
+    // Haptics only, in order: "light", "medium", "success".
+    Q_INVOKABLE QStringList haptics() const;
+    Q_INVOKABLE void clearEvents() { m_events.clear(); }
+
+    // Back to a fresh start: Monday selected, no sheet, tracking off, light
+    // appearance, blue theme, the default week, new-item values reset, events cleared.
+    Q_INVOKABLE void reset();
+
+private:
+    EventLog m_events;
+    MemorySettingsStore m_settings{&m_events};
+    RecordingLog m_log{&m_events};
+    FakeClock m_clock;
+    RecordingTickSource m_ticks{m_events};
+    RecordingLiveActivityCenter m_liveActivities{m_events};
+    RecordingNotificationCenter m_notifications{m_events};
+    RecordingBackgroundTasks m_backgroundTasks{m_events};
+    RecordingAudioService m_audio{m_events};
+    RecordingHaptics m_haptics{m_events};
+    std::unique_ptr<ContentView> m_view;
+};

@@ -1,0 +1,288 @@
+import QtQuick
+import QtTest
+import Korvalo
+
+// The schedule editor driven as a user would: the empty day, cards and their
+// controls, the day tabs, the first-bell picker and the buttons that open the
+// sheets or start tracking.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    EditorScreen {
+        id: editor
+        anchors.fill: parent
+    }
+
+    TestCase {
+        id: tc
+        name: "Editor"
+        when: windowShown
+
+        readonly property var algebra: ({ title: "Алгебра", room: "204", minutes: 45, icon: "triangle.fill" })
+        readonly property var shortBreak: ({ title: "Перемена", lesson: false, minutes: 10, icon: "cup.and.saucer.fill" })
+        readonly property var russian: ({ title: "Русский язык", minutes: 40, icon: "book.fill" })
+
+        function init() {
+            fixture.reset()
+            waitForRendering(editor)
+        }
+
+        function find(name, parent) {
+            const item = findChild(parent || editor, name)
+            verify(item !== null, "no item named " + name)
+            return item
+        }
+        // Puts Monday's items in the store and waits until their cards are built.
+        function showMonday(items) {
+            fixture.setDay(0, 8, 30, items)
+            wait(0)
+            tryCompare(find("scheduleList"), "count", items.length)
+        }
+
+        // The card at a position, once the list has laid it out.
+        function card(index) {
+            const list = find("scheduleList")
+            tryVerify(() => list.itemAtIndex(index) !== null, 2000, "no card at " + index)
+            return list.itemAtIndex(index)
+        }
+        function titleAt(index) {
+            const c = find("scheduleList").itemAtIndex(index)
+            return c ? c.title : undefined
+        }
+        function titles() { return fixture.storedItems(0).map(item => item.title) }
+        function clickCenter(item) {
+            verify(item.visible && item.width > 0 && item.height > 0, "cannot click " + item.objectName)
+            mouseClick(item)
+        }
+
+        function test_emptyDayShowsEmptyCardAndDisablesStart() {
+            verify(find("emptyScheduleCard").visible)
+            verify(!find("scheduleList").visible)
+            const start = find("startButton")
+            verify(!start.enabled)
+
+            clickCenter(start)
+            verify(!ContentView.isTrackingActive)
+            compare(fixture.haptics(), [])
+        }
+
+        function test_firstItemReplacesEmptyCardAndEnablesStart() {
+            showMonday([algebra])
+            verify(!find("emptyScheduleCard").visible)
+            verify(find("scheduleList").visible)
+            verify(find("startButton").enabled)
+
+            const first = card(0)
+            compare(find("cardTitle", first).text, "Алгебра")
+            verify(find("roomChip", first).visible)
+            verify(!find("roomPlaceholder", first).visible)
+            compare(find("typeLabel", first).text, "УРОК")
+            compare(find("durationBadge", first).children[0].text, "⏱ 45 мин")
+        }
+
+        function test_cardShowsWhatItsItemIs_data() {
+            return [
+                { tag: "lesson with room", item: algebra, chip: true, placeholder: false, label: "УРОК", accentStripe: true },
+                { tag: "lesson without room", item: russian, chip: false, placeholder: true, label: "УРОК", accentStripe: true },
+                { tag: "break", item: shortBreak, chip: false, placeholder: false, label: "ПЕРЕМЕНА", accentStripe: false },
+                { tag: "break with a stored room", item: { title: "Перемена", lesson: false, room: "1", minutes: 5 },
+                  chip: false, placeholder: false, label: "ПЕРЕМЕНА", accentStripe: false },
+                { tag: "lesson with an empty room", item: { title: "Физика", room: "", minutes: 45 },
+                  chip: true, placeholder: false, label: "УРОК", accentStripe: true },
+            ]
+        }
+        function test_cardShowsWhatItsItemIs(data) {
+            showMonday([data.item])
+            const first = card(0)
+            compare(find("roomChip", first).visible, data.chip)
+            compare(find("roomPlaceholder", first).visible, data.placeholder)
+            compare(find("typeLabel", first).text, data.label)
+            const stripe = find("stripe", first).stripeColor
+            if (data.accentStripe) {
+                verify(Qt.colorEqual(stripe, Theme.buttonAccent))
+            } else {
+                const faded = Theme.alpha(Theme.textSecondary, 0.5)
+                verify(Qt.colorEqual(stripe, faded), "break stripe " + stripe)
+            }
+        }
+
+        function test_moveControlsAreDimmedAndDisabledAtTheEnds_data() {
+            return [
+                { tag: "single item", count: 1, index: 0, up: false, down: false },
+                { tag: "first of three", count: 3, index: 0, up: false, down: true },
+                { tag: "middle of three", count: 3, index: 1, up: true, down: true },
+                { tag: "last of three", count: 3, index: 2, up: true, down: false },
+            ]
+        }
+        function test_moveControlsAreDimmedAndDisabledAtTheEnds(data) {
+            showMonday([algebra, shortBreak, russian].slice(0, data.count))
+            const c = card(data.index)
+            const up = find("moveUpButton", c)
+            const down = find("moveDownButton", c)
+            const del = find("deleteButton", c)
+            compare(up.enabled, data.up)
+            compare(down.enabled, data.down)
+            verify(del.enabled, "delete is never disabled")
+            fuzzyCompare(find("controlIcon", up).opacity, data.up ? 1 : 0.2, 0.001)
+            fuzzyCompare(find("controlIcon", down).opacity, data.down ? 1 : 0.2, 0.001)
+            fuzzyCompare(find("controlIcon", del).opacity, 1, 0.001)
+
+            // A disabled control does not react at all.
+            const before = titles()
+            if (!data.up)
+                clickCenter(up)
+            if (!data.down)
+                clickCenter(down)
+            compare(titles(), before)
+            compare(fixture.haptics(), [])
+        }
+
+        function test_moveDownTakesTheCardAlongAndRestylesTheEnds() {
+            showMonday([algebra, shortBreak, russian])
+            const ids = fixture.storedItems(0).map(item => item.id)
+
+            clickCenter(find("moveDownButton", card(0)))
+            compare(titles(), ["Перемена", "Алгебра", "Русский язык"])
+            compare(fixture.storedItems(0).map(item => item.id), [ids[1], ids[0], ids[2]])
+            compare(fixture.haptics(), ["light"])
+
+            // The card at the top now shows the break, with the top card's controls.
+            tryVerify(() => titleAt(0) === "Перемена", 2000, "the break's card is on top")
+            verify(!find("moveUpButton", card(0)).enabled)
+            verify(find("moveUpButton", card(1)).enabled)
+        }
+
+        function test_moveUpFromTheLastPosition() {
+            showMonday([algebra, shortBreak, russian])
+            clickCenter(find("moveUpButton", card(2)))
+            compare(titles(), ["Алгебра", "Русский язык", "Перемена"])
+            compare(fixture.haptics(), ["light"])
+            tryVerify(() => titleAt(2) === "Перемена", 2000, "the break's card is last")
+            verify(!find("moveDownButton", card(2)).enabled)
+        }
+
+        function test_deleteRemovesTheCardAndTheLastDeleteEmptiesTheDay() {
+            showMonday([algebra, shortBreak])
+            clickCenter(find("deleteButton", card(1)))
+            compare(titles(), ["Алгебра"])
+            compare(fixture.haptics(), ["medium"])
+            tryCompare(find("scheduleList"), "count", 1)
+
+            clickCenter(find("deleteButton", card(0)))
+            compare(titles(), [])
+            tryCompare(find("emptyScheduleCard"), "visible", true)
+            verify(!find("startButton").enabled)
+        }
+
+        function test_dayTabSelectsItsDayAndMovesTheUnderline() {
+            fixture.setDay(2, 9, 0, [russian])
+            const wednesday = find("dayTab2")
+            const monday = find("dayTab0")
+            verify(monday.checked)
+            clickCenter(wednesday)
+            compare(ContentView.selectedDayIndex, 2)
+            compare(fixture.haptics(), ["light"])
+            verify(wednesday.checked)
+            verify(!monday.checked)
+            tryCompare(find("underline", wednesday), "opacity", 1)
+            tryCompare(find("underline", monday), "opacity", 0)
+            // Every tab keeps its underline's height, so the row stays even.
+            compare(find("underline", monday).height, 3)
+            tryCompare(find("scheduleList"), "count", 1)
+            compare(find("cardTitle", card(0)).text, "Русский язык")
+            compare(find("firstBellPicker").text, "09:00")
+        }
+
+        function test_switchingDaysGivesEveryCardTheControlsOfItsPosition() {
+            showMonday([algebra])
+            fixture.setDay(2, 9, 0, [russian, shortBreak, algebra])
+            mouseClick(find("dayTab2"))
+            wait(0)
+            tryCompare(find("scheduleList"), "count", 3)
+            const expected = [[false, true], [true, true], [true, false]]
+            for (let i = 0; i < 3; ++i) {
+                compare(find("moveUpButton", card(i)).enabled, expected[i][0], "move up of card " + i)
+                compare(find("moveDownButton", card(i)).enabled, expected[i][1], "move down of card " + i)
+            }
+        }
+
+        function test_firstBellPickerHandsEveryChangeToTheDay() {
+            const picker = find("firstBellPicker")
+            compare(picker.text, "08:30")
+            clickCenter(picker)
+            const popup = find("firstBellPopup", picker)
+            tryCompare(popup, "opened", true)
+            const hours = find("hourTumbler", picker)
+            const minutes = find("minuteTumbler", picker)
+            compare(hours.currentIndex, 8)
+            compare(minutes.currentIndex, 30)
+
+            hours.currentIndex = 9
+            compare(picker.text, "09:30")
+            compare(fixture.haptics(), ["light"])
+
+            // The keyboard moves one step at a time, each step a change.
+            minutes.forceActiveFocus()
+            keyClick(Qt.Key_Down)
+            compare(picker.text, "09:31")
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(picker.text, "09:29")
+            compare(fixture.haptics(), ["light", "light", "light", "light"])
+
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "opened", false)
+            compare(picker.text, "09:29")
+        }
+
+        function test_buttonsOpenTheSheets_data() {
+            return [
+                { tag: "add lesson", button: "addLessonButton", flag: "showingAddLessonSheet" },
+                { tag: "add break", button: "addBreakButton", flag: "showingAddBreakSheet" },
+                { tag: "about", button: "infoButton", flag: "showingInfoSheet" },
+            ]
+        }
+        function test_buttonsOpenTheSheets(data) {
+            clickCenter(find(data.button))
+            verify(ContentView[data.flag])
+            compare(fixture.haptics(), ["light"])
+        }
+
+        function test_keyboardReachesAndActivatesControls() {
+            showMonday([algebra])
+            const info = find("infoButton")
+            info.forceActiveFocus(Qt.TabFocusReason)
+            verify(info.activeFocus)
+            keyClick(Qt.Key_Return)
+            verify(ContentView.showingInfoSheet)
+
+            // Tab walks from the info button through the tabs to the card's controls.
+            const seen = []
+            for (let i = 0; i < 12; ++i) {
+                keyClick(Qt.Key_Tab)
+                const focused = root.Window.activeFocusItem
+                seen.push(focused ? focused.objectName : "")
+            }
+            verify(seen.indexOf("dayTab0") >= 0, seen)
+            verify(seen.indexOf("firstBellPicker") >= 0, seen)
+            verify(seen.indexOf("deleteButton") >= 0, seen)
+            verify(seen.indexOf("moveUpButton") < 0, "the disabled move-up control takes no focus")
+
+            find("dayTab3").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(ContentView.selectedDayIndex, 3)
+        }
+
+        function test_startButtonStartsTracking() {
+            fixture.setDay(0, 8, 30, [algebra])
+            const start = find("startButton")
+            tryCompare(start, "enabled", true)
+            clickCenter(start)
+            verify(ContentView.isTrackingActive)
+            compare(fixture.haptics(), ["success"])
+            tryCompare(find("panelStopButton"), "opacity", 1)
+        }
+    }
+}
