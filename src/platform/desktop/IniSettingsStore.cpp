@@ -3,12 +3,12 @@
 #include "platform/ConsoleLog.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
-#include <QDateTime>
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -16,6 +16,9 @@ class ConsoleLog;
 // synced to disk, then renamed over the old one) and syncs the folder before
 // returning true. A write that fails returns false, logs one console line and
 // leaves the previous value in place, on disk and for later reads.
+//
+// The file is INI text written by a writer of the store's own (see the .cpp):
+// Qt's INI writer would commit a truncated file when the disk is full.
 class IniSettingsStore final : public SettingsStore
 {
 public:
