@@ -27,7 +27,10 @@ Drawer {
 
     onShownChanged: shown ? open() : close()
     Component.onCompleted: if (shown) open()
-    onClosed: if (shown) dismissed()
+    // Hiding starts while the flag is still set only when the user dismissed
+    // the sheet. (Waiting for `closed` would be too late: a sheet reopened
+    // during its exit transition reports that old close after the new open.)
+    onAboutToHide: if (shown) dismissed()
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.35)

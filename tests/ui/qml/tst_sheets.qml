@@ -1,0 +1,287 @@
+import QtQuick
+import QtTest
+import Korvalo
+
+// The add-lesson, add-break and about sheets: what they show, what the user's
+// typing, sliding and tapping hands to the screen state, and how they close.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    AddLessonSheet { id: lessonSheet }
+    AddBreakSheet { id: breakSheet }
+    AboutSheet { id: aboutSheet }
+
+    TestCase {
+        name: "Sheets"
+        when: windowShown
+
+        function init() {
+            fixture.reset()
+            tryCompare(lessonSheet, "position", 0)
+            tryCompare(breakSheet, "position", 0)
+            tryCompare(aboutSheet, "position", 0)
+        }
+
+        function find(sheet, name) {
+            const item = findChild(sheet.contentItem, name)
+            verify(item !== null, "no item named " + name)
+            return item
+        }
+        function openLesson() {
+            ContentView.openAddLessonSheet()
+            tryCompare(lessonSheet, "position", 1)
+            fixture.clearEvents()
+        }
+        function openBreak() {
+            ContentView.openAddBreakSheet()
+            tryCompare(breakSheet, "position", 1)
+            fixture.clearEvents()
+        }
+        function openAbout() {
+            ContentView.openInfoSheet()
+            tryCompare(aboutSheet, "position", 1)
+            fixture.clearEvents()
+        }
+        // Types Latin text; the test keyboard has no layout for other scripts.
+        function typeInto(field, text) {
+            mouseClick(field)
+            verify(field.activeFocus)
+            for (const ch of text)
+                keyClick(ch)
+        }
+        function mondayTitles() { return fixture.storedItems(0).map(item => item.title) }
+
+        // Add lesson.
+
+        function test_lessonSheetShowsTheResetValues() {
+            ContentView.newLessonTitle = "Старое"
+            ContentView.newLessonDuration = 80
+            openLesson()
+            compare(find(lessonSheet, "titleField").text, "")
+            compare(find(lessonSheet, "roomField").text, "")
+            compare(find(lessonSheet, "durationText").text, "45 мин")
+            compare(find(lessonSheet, "durationSlider").value, 45)
+            verify(find(lessonSheet, "iconTile0").chosen)
+            compare(find(lessonSheet, "iconTile0").iconName, "book.fill")
+        }
+
+        function test_blankTitleAddsNothingAndKeepsTheSheetOpen_data() {
+            return [
+                { tag: "empty", typed: "" },
+                { tag: "three blanks", typed: "   " },
+                { tag: "tab and blank", pasted: "\t " },
+                { tag: "no-break spaces", pasted: "\u00a0\u00a0" },
+            ]
+        }
+        function test_blankTitleAddsNothingAndKeepsTheSheetOpen(data) {
+            openLesson()
+            if (data.pasted !== undefined)
+                ContentView.newLessonTitle = data.pasted
+            else
+                typeInto(find(lessonSheet, "titleField"), data.typed)
+            mouseClick(find(lessonSheet, "createLessonButton"))
+            compare(mondayTitles(), [])
+            verify(ContentView.showingAddLessonSheet)
+            compare(lessonSheet.position, 1)
+            compare(fixture.haptics(), [])
+        }
+
+        function test_createLessonStoresWhatWasTyped_data() {
+            return [
+                { tag: "room typed", title: "  Algebra ", room: "Room 12", hasRoom: true },
+                { tag: "room left empty", title: "Chemistry", room: "", hasRoom: false },
+                { tag: "room of blanks", title: "Chemistry", room: "  ", hasRoom: true },
+            ]
+        }
+        function test_createLessonStoresWhatWasTyped(data) {
+            openLesson()
+            typeInto(find(lessonSheet, "titleField"), data.title)
+            compare(ContentView.newLessonTitle, data.title)
+            if (data.room.length > 0)
+                typeInto(find(lessonSheet, "roomField"), data.room)
+            mouseClick(find(lessonSheet, "iconTile4"))
+            mouseClick(find(lessonSheet, "createLessonButton"))
+
+            const items = fixture.storedItems(0)
+            compare(items.length, 1)
+            compare(items[0].title, data.title)
+            compare(items[0].hasRoom, data.hasRoom)
+            compare(items[0].room, data.room)
+            compare(items[0].minutes, 45)
+            compare(items[0].icon, "triangle.fill")
+            verify(items[0].lesson)
+            compare(fixture.haptics(), ["light", "medium"])
+            verify(!ContentView.showingAddLessonSheet)
+            tryCompare(lessonSheet, "position", 0)
+        }
+
+        function test_lessonSliderStepsByFiveBetweenItsEnds() {
+            openLesson()
+            const slider = find(lessonSheet, "durationSlider")
+            const text = find(lessonSheet, "durationText")
+            compare([slider.from, slider.to, slider.stepSize], [5, 90, 5])
+
+            // Dragging past either end stops at the end.
+            mouseDrag(slider, slider.width / 2, slider.height / 2, slider.width, 0)
+            compare(ContentView.newLessonDuration, 90)
+            compare(text.text, "90 мин")
+            mouseDrag(slider, slider.width / 2, slider.height / 2, -slider.width, 0)
+            compare(ContentView.newLessonDuration, 5)
+            compare(text.text, "5 мин")
+
+            // Anywhere in between gives a multiple of 5.
+            for (const share of [0.13, 0.37, 0.61, 0.88]) {
+                mouseClick(slider, slider.leftPadding + share * slider.availableWidth, slider.height / 2)
+                const minutes = ContentView.newLessonDuration
+                verify(minutes % 5 === 0 && minutes >= 5 && minutes <= 90, "stored " + minutes)
+                compare(text.text, minutes + " мин")
+            }
+
+            // The keyboard moves one step.
+            ContentView.newLessonDuration = 45
+            slider.forceActiveFocus()
+            keyClick(Qt.Key_Right)
+            compare(ContentView.newLessonDuration, 50)
+            keyClick(Qt.Key_Left)
+            keyClick(Qt.Key_Left)
+            compare(ContentView.newLessonDuration, 40)
+        }
+
+        function test_onlyTheChosenIconTileIsMarked() {
+            openLesson()
+            const icons = ContentView.lessonIcons
+            mouseClick(find(lessonSheet, "iconTile3"))
+            compare(ContentView.newLessonIcon, "ruler.fill")
+            compare(fixture.haptics(), ["light"])
+            for (let i = 0; i < icons.length; ++i) {
+                const tile = find(lessonSheet, "iconTile" + i)
+                compare(tile.chosen, i === 3, icons[i])
+                compare(tile.Accessible.checked, i === 3)
+                compare(tile.Accessible.description, icons[i])
+            }
+        }
+
+        function test_dismissingTheLessonSheetOnlyClosesIt_data() {
+            return [ { tag: "escape" }, { tag: "tap outside" } ]
+        }
+        function test_dismissingTheLessonSheetOnlyClosesIt(data) {
+            openLesson()
+            typeInto(find(lessonSheet, "titleField"), "Physics")
+            if (data.tag === "escape")
+                keyClick(Qt.Key_Escape)
+            else
+                mouseClick(root, root.width / 2, 10)
+            verify(!ContentView.showingAddLessonSheet)
+            tryCompare(lessonSheet, "position", 0)
+            compare(mondayTitles(), [])
+            compare(fixture.haptics(), [])
+            compare(ContentView.newLessonTitle, "Physics")
+        }
+
+        // Add break.
+
+        function test_breakSheetIsShortAndCreatesABreak() {
+            ContentView.newBreakDuration = 35
+            openBreak()
+            compare(breakSheet.height, 280)
+            const slider = find(breakSheet, "durationSlider")
+            compare(slider.value, 10)
+            compare([slider.from, slider.to, slider.stepSize], [5, 60, 5])
+            mouseDrag(slider, slider.width / 2, slider.height / 2, slider.width, 0)
+            compare(ContentView.newBreakDuration, 60)
+            compare(find(breakSheet, "durationText").text, "60 мин")
+            mouseDrag(slider, slider.width / 2, slider.height / 2, -slider.width, 0)
+            compare(ContentView.newBreakDuration, 5)
+
+            mouseClick(find(breakSheet, "createBreakButton"))
+            const items = fixture.storedItems(0)
+            compare(items.length, 1)
+            compare([items[0].title, items[0].lesson, items[0].hasRoom, items[0].minutes, items[0].icon],
+                    ["Перемена", false, false, 5, "cup.and.saucer.fill"])
+            compare(fixture.haptics(), ["medium"])
+            verify(!ContentView.showingAddBreakSheet)
+        }
+
+        // About and the theme picker.
+
+        function swatch(rawValue) { return find(aboutSheet, "swatch_" + rawValue) }
+        function ringShown(rawValue) { return findChild(swatch(rawValue), "swatchRing").visible }
+        function ringColor(rawValue) { return findChild(swatch(rawValue), "swatchRing").border.color }
+
+        function test_swatchRingFollowsTheStoredTheme_data() {
+            return [
+                { tag: "nothing stored", stored: null, ring: "blue" },
+                { tag: "green", stored: "green", ring: "green" },
+                { tag: "white", stored: "white", ring: "white" },
+                { tag: "capitalised", stored: "Blue", ring: null },
+                { tag: "empty text", stored: "", ring: null },
+            ]
+        }
+        function test_swatchRingFollowsTheStoredTheme(data) {
+            if (data.stored !== null)
+                fixture.storeThemeText(data.stored)
+            else
+                fixture.storeThemeText("blue") // what a missing key reads as
+            openAbout()
+            for (const raw of ["blue", "green", "orange", "pink", "purple", "white"]) {
+                compare(ringShown(raw), raw === data.ring, raw)
+                compare(swatch(raw).Accessible.checked, raw === data.ring, raw)
+            }
+        }
+
+        function test_ringColourAndOutlinePerAppearance_data() {
+            return [
+                { tag: "white in light", scheme: "light", theme: "white", ring: "#000000" },
+                { tag: "white in dark", scheme: "dark", theme: "white", ring: "#a1b8fa" },
+                { tag: "pink in light", scheme: "light", theme: "pink", ring: "#000000" },
+                { tag: "pink in dark", scheme: "dark", theme: "pink", ring: "#ffffff" },
+            ]
+        }
+        function test_ringColourAndOutlinePerAppearance(data) {
+            ContentView.colorScheme = data.scheme
+            fixture.storeThemeText(data.theme)
+            openAbout()
+            verify(Qt.colorEqual(ringColor(data.theme), data.ring), "ring " + ringColor(data.theme))
+            for (const raw of ["blue", "green", "orange", "pink", "purple", "white"]) {
+                const disc = findChild(swatch(raw), "swatchDisc")
+                compare(disc.border.width, raw === "white" ? 1 : 0, raw)
+                const shadow = findChild(swatch(raw), "swatchShadow")
+                fuzzyCompare(shadow.color.a, data.scheme === "light" ? 0.15 : 0.35, 0.01)
+            }
+        }
+
+        function test_tappingASwatchStoresItsTheme() {
+            openAbout()
+            mouseClick(swatch("purple"))
+            compare(fixture.storedThemeText(), "purple")
+            compare(fixture.haptics(), ["medium"])
+            tryVerify(() => ringShown("purple") && !ringShown("blue"))
+            // The accent follows at once, the close button included.
+            verify(Qt.colorEqual(Theme.buttonAccent, "#cfa8fa"), Theme.buttonAccent)
+            verify(Qt.colorEqual(find(aboutSheet, "closeAboutButton").tint, "#cfa8fa"))
+
+            // Tapping the chosen one again writes it again, with its haptic.
+            mouseClick(swatch("purple"))
+            compare(fixture.haptics(), ["medium", "medium"])
+        }
+
+        function test_understoodClosesWithALightHaptic() {
+            openAbout()
+            mouseClick(find(aboutSheet, "closeAboutButton"))
+            verify(!ContentView.showingInfoSheet)
+            compare(fixture.haptics(), ["light"])
+            tryCompare(aboutSheet, "position", 0)
+        }
+
+        function test_swipingTheAboutSheetDownOnlyClosesIt() {
+            openAbout()
+            const title = aboutSheet.contentItem
+            mouseDrag(title, title.width / 2, 40, 0, 500)
+            tryCompare(aboutSheet, "position", 0)
+            verify(!ContentView.showingInfoSheet)
+            compare(fixture.haptics(), [])
+        }
+    }
+}
