@@ -179,6 +179,8 @@ int main(int argc, char *argv[])
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);
 
     QQmlApplicationEngine engine;
+    // Qt 6.4 does not yet look for modules embedded under this prefix by itself.
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalo/qml/Main.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr
