@@ -18,8 +18,8 @@ Button {
 
     topPadding: verticalInset
     bottomPadding: verticalInset
-    leftPadding: 12
-    rightPadding: 12
+    leftPadding: 10
+    rightPadding: 10
     hoverEnabled: true
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
@@ -36,9 +36,10 @@ Button {
         Row {
             id: label
             anchors.centerIn: parent
-            spacing: 8
+            spacing: 6
 
             Icon {
+                id: labelIcon
                 visible: control.iconName.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 name: control.iconName
@@ -46,31 +47,42 @@ Button {
                 size: Theme.iconPixels(control.iconPointSize)
             }
             Text {
+                // A label wider than the button shrinks to fit rather than
+                // running over the edge (narrow windows, long words).
+                readonly property real room: control.availableWidth
+                                             - (labelIcon.visible ? labelIcon.width + label.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
+                width: Math.min(fullWidth.width, room)
+                height: fullWidth.height
                 text: control.text
                 color: control.labelColor
-                font.family: Theme.roundedFamily
-                font.pixelSize: control.labelSize
-                font.weight: Font.Bold
+                font: fullWidth.font
+                fontSizeMode: Text.HorizontalFit
+                minimumPixelSize: 10
+                horizontalAlignment: Text.AlignHCenter
+                verticalAlignment: Text.AlignVCenter
+
+                TextMetrics {
+                    id: fullWidth
+                    text: control.text
+                    font.family: Theme.roundedFamily
+                    font.pixelSize: control.labelSize
+                    font.weight: Font.Bold
+                }
             }
         }
     }
 
     background: Rectangle {
+        id: surface
         radius: control.cornerRadius
-        color: Theme.alpha(control.tint, control.down ? 0.30 : (control.hovered ? 0.22 : 0.16))
+        readonly property real strength: control.down ? 0.30 : (control.hovered ? 0.22 : 0.16)
+        // Translucent tint, a touch lighter along the top edge.
+        gradient: Gradient {
+            GradientStop { position: 0; color: Theme.alpha(control.tint, surface.strength + 0.06) }
+            GradientStop { position: 0.6; color: Theme.alpha(control.tint, surface.strength) }
+        }
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.buttonAccent : Theme.alpha(control.tint, 0.25)
-
-        // A faint highlight along the top edge gives the surface its glassy look.
-        Rectangle {
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 1 }
-            height: parent.height / 2
-            radius: parent.radius
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.18) }
-                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
-            }
-        }
     }
 }

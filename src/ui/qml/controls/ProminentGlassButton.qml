@@ -35,23 +35,18 @@ Button {
     }
 
     background: Rectangle {
+        id: fill
         implicitHeight: 44
         radius: height / 2
         // The disabled look: the tint washed out towards grey.
-        color: !control.enabled ? Theme.alpha(Theme.textSecondary, 0.35)
-             : control.down ? Qt.darker(control.tint, 1.15) : control.tint
+        readonly property color base: !control.enabled ? Theme.alpha(Theme.textSecondary, 0.35)
+                                    : control.down ? Qt.darker(control.tint, 1.15) : control.tint
+        // A slightly lighter top edge gives the filled surface its glassy look.
+        gradient: Gradient {
+            GradientStop { position: 0; color: control.enabled ? Theme.mix(fill.base, Qt.rgba(1, 1, 1, 1), 0.12) : fill.base }
+            GradientStop { position: 0.55; color: fill.base }
+        }
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.textPrimary
-
-        Rectangle {
-            visible: control.enabled
-            anchors { left: parent.left; right: parent.right; top: parent.top; margins: 1 }
-            height: parent.height / 2
-            radius: parent.radius
-            gradient: Gradient {
-                GradientStop { position: 0; color: Qt.rgba(1, 1, 1, 0.22) }
-                GradientStop { position: 1; color: Qt.rgba(1, 1, 1, 0) }
-            }
-        }
     }
 }
