@@ -83,6 +83,15 @@ public:
                 shootOverlay();
             }
         }
+
+        // The narrowest window the screens are made for.
+        m_prefix = QStringLiteral("narrow-light-blue-");
+        m_fixture.reset();
+        view()->chooseTheme(QStringLiteral("blue"));
+        m_window->resize(360, 740);
+        shootEditorAndSheets();
+        shootOverlay();
+        m_window->resize(390, 844);
     }
 
     int written() const { return m_written; }

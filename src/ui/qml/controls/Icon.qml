@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 
 // A system icon by name, tinted with one colour, `size` pixels square. An empty
 // or unknown name draws nothing.
@@ -14,7 +15,8 @@ Image {
 
     width: size
     height: size
-    sourceSize: Qt.size(Math.ceil(size), Math.ceil(size))
+    // Drawn at the screen's pixel density so it stays sharp on dense screens.
+    sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: false

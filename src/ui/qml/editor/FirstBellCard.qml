@@ -26,6 +26,8 @@ Rectangle {
                 font.pixelSize: 16
                 font.weight: Font.Bold
                 wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
             }
             Text {
                 width: parent.width

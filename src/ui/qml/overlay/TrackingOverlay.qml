@@ -43,65 +43,85 @@ Item {
         onWheel: wheel => wheel.accepted = true
     }
 
+    // The content takes the whole height; on a window too short for it, all
+    // but the stop button scrolls, so the only way out stays in reach.
     ColumnLayout {
         anchors.fill: parent
         spacing: 24
 
-        // Header.
-        Column {
-            Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 15
-            spacing: 4
-
-            Text {
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: "Live Трекинг"
-                color: Theme.textSecondary
-                font.family: Theme.roundedFamily
-                font.pixelSize: 18
-                font.weight: Font.Bold
-                Accessible.role: Accessible.Heading
-                Accessible.name: text
-            }
-            Text {
-                objectName: "dayLabel"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: overlay.model.dayLabel
-                color: Theme.textPrimary
-                font.family: Theme.roundedFamily
-                font.pixelSize: 15
-                font.weight: Font.DemiBold
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
-            }
-        }
-
-        Item { Layout.fillHeight: true }
-
-        // What the day's state shows; only the current one is built.
-        Loader {
-            id: mainContent
-            objectName: "overlayContent"
+        Flickable {
+            id: scroller
             Layout.fillWidth: true
-            Layout.alignment: Qt.AlignHCenter
-            sourceComponent: {
-                switch (overlay.model.mode) {
-                case "empty": return emptyContent
-                case "preSchool": return preSchoolContent
-                case "active": return activeContent
-                case "completed": return completedContent
-                default: return idleContent
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: Math.max(height, column.implicitHeight)
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+
+            ColumnLayout {
+                id: column
+                width: scroller.width
+                height: scroller.contentHeight
+                spacing: 24
+
+                // Header.
+                Column {
+                    Layout.alignment: Qt.AlignHCenter
+                    Layout.topMargin: 15
+                    spacing: 4
+
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: "Live Трекинг"
+                        color: Theme.textSecondary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 18
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    Text {
+                        objectName: "dayLabel"
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: overlay.model.dayLabel
+                        color: Theme.textPrimary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 15
+                        font.weight: Font.DemiBold
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
+
+                Item { Layout.fillHeight: true }
+
+                // What the day's state shows; only the current one is built.
+                Loader {
+                    id: mainContent
+                    objectName: "overlayContent"
+                    Layout.fillWidth: true
+                    Layout.alignment: Qt.AlignHCenter
+                    sourceComponent: {
+                        switch (overlay.model.mode) {
+                        case "empty": return emptyContent
+                        case "preSchool": return preSchoolContent
+                        case "active": return activeContent
+                        case "completed": return completedContent
+                        default: return idleContent
+                        }
+                    }
+                }
+
+                Item { Layout.fillHeight: true }
+
+                LockScreenPreview {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    Layout.bottomMargin: 20
                 }
             }
-        }
-
-        Item { Layout.fillHeight: true }
-
-        LockScreenPreview {
-            Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
-            Layout.bottomMargin: 20
         }
 
         ProminentGlassButton {

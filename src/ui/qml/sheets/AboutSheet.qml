@@ -80,13 +80,15 @@ BottomSheet {
                 text: "ЦВЕТ ИНТЕРФЕЙСА"
                 font.pixelSize: 11
             }
-            Flow {
+            Row {
+                id: swatchRow
                 objectName: "swatches"
                 Layout.fillWidth: true
                 Layout.leftMargin: 24
                 Layout.rightMargin: 24
                 Layout.bottomMargin: 15
-                spacing: 14
+                // 14 apart; closer on a window too narrow for that, so the six stay in one row.
+                spacing: Math.max(4, Math.min(14, (width - 6 * 44) / 5))
 
                 Repeater {
                     model: ContentView.themeSwatches
