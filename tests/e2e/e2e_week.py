@@ -13,8 +13,10 @@ The outer run prepares the display and the bus and re-runs this file with
 """
 import argparse
 import os
+import random
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -44,12 +46,35 @@ BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Config
 """
 
 
-def start_xvfb(timeout_seconds):
+def free_display_number():
+    """A display number that no X server answers on, here or in another
+    sandbox on this machine: X clients try the abstract socket first, which
+    is shared beyond this /tmp, so a free lock file alone is not enough."""
+    rng = random.SystemRandom()
+    for _ in range(200):
+        number = rng.randrange(100, 30000)
+        if os.path.exists("/tmp/.X%d-lock" % number) or os.path.exists("/tmp/.X11-unix/X%d" % number):
+            continue
+        probe = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        try:
+            probe.connect("\0/tmp/.X11-unix/X%d" % number)
+        except OSError:
+            return number
+        finally:
+            probe.close()
+    sys.exit("no free X display number")
+
+
+def start_xvfb(timeout_seconds, log):
     read_end, write_end = os.pipe()
     xvfb = subprocess.Popen(
-        ["timeout", str(timeout_seconds), "Xvfb", "-displayfd", str(write_end),
-         "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        ["timeout", str(timeout_seconds), "Xvfb", ":%d" % free_display_number(), "-displayfd", str(write_end),
+         "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+         # Without it the server resets whenever its last client leaves (a
+         # probe, the accessibility bus launcher), and a client connecting
+         # during the reset is dropped: the app would fail to open the display.
+         "-noreset"],
+        pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
     os.close(write_end)
     number = b""
     deadline = time.monotonic() + 30
@@ -84,7 +109,8 @@ def outer(app):
         os.makedirs(runtime, mode=0o700)
         os.chmod(runtime, 0o700)
 
-        xvfb, display = start_xvfb(600)
+        xvfb_log = open(os.path.join(tmp, "xvfb.log"), "w")
+        xvfb, display = start_xvfb(600, xvfb_log)
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("DBUS_", "XDG_", "WAYLAND_", "QT_", "AT_SPI"))}
         env.update({
@@ -100,6 +126,12 @@ def outer(app):
             ["timeout", "480", "dbus-run-session", "--config-file=" + config, "--",
              "/usr/bin/python3", os.path.abspath(__file__), "--inner", "--app", app],
             env=env)
+        if result.returncode != 0:
+            xvfb_log.flush()
+            state = "still running" if xvfb.poll() is None else "ended with %s" % xvfb.returncode
+            print("Xvfb on %s %s; its log:" % (display, state), file=sys.stderr)
+            with open(os.path.join(tmp, "xvfb.log")) as f:
+                sys.stderr.write(f.read()[-3000:])
         return result.returncode
     finally:
         if xvfb is not None:
@@ -249,11 +281,28 @@ class Person:
         field = self.wait_for_node(
             lambda n: n.getRole() in (self.pyatspi.ROLE_TEXT, self.pyatspi.ROLE_ENTRY)
             and n.name == label and self.showing(n), "the field " + label)
+        # xdotool types a Cyrillic letter by remapping a spare key to it, and
+        # now and then the key arrives before the app has seen the new
+        # mapping and is lost. So each letter is typed and checked, and typed
+        # again when it did not arrive, as a person would fix a typo.
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window_id], check=True, timeout=30)
         self.act(field, "SetFocus", "setFocus")
         self.wait_for(lambda: field.getState().contains(self.pyatspi.STATE_FOCUSED), label + " focused")
-        subprocess.run(["xdotool", "type", "--delay", "50", text], check=True, timeout=60)
-        self.wait_for(lambda: self.field_text(field) == text, "%r in %s" % (text, label))
+        if self.field_text(field):
+            subprocess.run(["xdotool", "key", "--delay", "50", "ctrl+a", "BackSpace"], check=True, timeout=30)
+            self.wait_for(lambda: self.field_text(field) == "", label + " cleared")
+        for i, letter in enumerate(text):
+            typed = text[:i + 1]
+            for _ in range(5):
+                subprocess.run(["xdotool", "type", "--delay", "50", letter], check=True, timeout=30)
+                try:
+                    self.wait_for(lambda: self.field_text(field) == typed, "%r in %s" % (typed, label), timeout=1)
+                    break
+                except StepFailed:
+                    if self.field_text(field) != text[:i]:
+                        raise StepFailed("typing %r into %s gave %r" % (text, label, self.field_text(field)))
+            else:
+                raise StepFailed("the letter %r never reached %s" % (letter, label))
 
     def field_text(self, field):
         t = field.queryText()
