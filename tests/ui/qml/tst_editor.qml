@@ -37,8 +37,10 @@ Item {
         // Puts Monday's items in the store and waits until their cards are built.
         function showMonday(items) {
             fixture.setDay(0, 8, 30, items)
-            wait(0)
-            tryCompare(find("scheduleList"), "count", items.length)
+            const list = find("scheduleList")
+            tryCompare(list, "insertedInThisChange", 0) // the cards are built from the final rows
+            tryCompare(list, "count", items.length)
+            verify(waitForItemPolished(list))
         }
 
         // The card at a position, once the list has laid it out.
@@ -154,6 +156,24 @@ Item {
             verify(find("moveUpButton", card(1)).enabled)
         }
 
+        function test_cardsSlideToTheirNewPlacesOnAMoveButNotOnAnAdd() {
+            showMonday([algebra, shortBreak, russian])
+            const moving = card(0)
+            const from = moving.y
+            const to = card(1).y
+            clickCenter(find("moveDownButton", moving))
+            // The same card travels, through the places in between.
+            tryVerify(() => moving.y > from && moving.y < to, 1000, "the card is on its way")
+            tryCompare(moving, "y", to)
+            compare(moving.title, "Алгебра")
+
+            // A new item carries no animation: its card is there at once.
+            ContentView.newLessonTitle = "Физика"
+            ContentView.createLesson()
+            tryCompare(find("scheduleList"), "count", 4)
+            compare(card(3).opacity, 1)
+        }
+
         function test_moveUpFromTheLastPosition() {
             showMonday([algebra, shortBreak, russian])
             clickCenter(find("moveUpButton", card(2)))
@@ -199,7 +219,7 @@ Item {
             showMonday([algebra])
             fixture.setDay(2, 9, 0, [russian, shortBreak, algebra])
             mouseClick(find("dayTab2"))
-            wait(0)
+            tryCompare(find("scheduleList"), "insertedInThisChange", 0)
             tryCompare(find("scheduleList"), "count", 3)
             const expected = [[false, true], [true, true], [true, false]]
             for (let i = 0; i < 3; ++i) {
