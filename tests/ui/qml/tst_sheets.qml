@@ -163,6 +163,26 @@ Item {
             }
         }
 
+        function test_keyboardWalksTheLessonForm() {
+            openLesson()
+            const title = find(lessonSheet, "titleField")
+            title.forceActiveFocus(Qt.TabFocusReason)
+            const seen = []
+            for (let i = 0; i < 6; ++i) {
+                keyClick(Qt.Key_Tab)
+                const focused = root.Window.activeFocusItem
+                seen.push(focused ? focused.objectName : "")
+            }
+            compare(seen, ["roomField", "durationSlider", "iconTile0", "iconTile1", "iconTile2", "iconTile3"])
+            // Space picks the focused tile; Return on the create button creates.
+            keyClick(Qt.Key_Space)
+            compare(ContentView.newLessonIcon, ContentView.lessonIcons[3])
+            ContentView.newLessonTitle = "Physics"
+            find(lessonSheet, "createLessonButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(mondayTitles(), ["Physics"])
+        }
+
         function test_dismissingTheLessonSheetOnlyClosesIt_data() {
             return [ { tag: "escape" }, { tag: "tap outside" } ]
         }
