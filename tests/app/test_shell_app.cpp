@@ -7,6 +7,8 @@
 #include <QDBusConnectionInterface>
 #include <QFileInfo>
 #include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -173,6 +175,54 @@ private Q_SLOTS:
         QVERIFY(first.waitForFinished(30000));
         QCOMPARE(first.exitStatus(), QProcess::NormalExit);
         QCOMPARE(first.exitCode(), 0);
+    }
+
+    void quittingEndsTheLiveStatus()
+    {
+        // The demo tracks a running lesson, so its live status is on the
+        // desktop; a session ending (SIGTERM) must take it away, not leave a
+        // countdown that never moves again.
+        PrivateBus bus;
+        QVERIFY(bus.isRunning());
+        const QString record = m_home.filePath(QStringLiteral("notifications.jsonl"));
+        QProcess server;
+        QProcessEnvironment serverEnv = QProcessEnvironment::systemEnvironment();
+        serverEnv.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+        server.setProcessEnvironment(serverEnv);
+        server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(KORVALO_NOTIFICATION_PEER), record});
+        QVERIFY(server.waitForReadyRead(30000));
+        QCOMPARE(server.readLine().trimmed(), QByteArray("ready"));
+
+        auto calls = [&record](const char *method) {
+            QFile file(record);
+            QList<QJsonObject> found;
+            if (!file.open(QIODevice::ReadOnly))
+                return found;
+            for (const QByteArray &line : file.readAll().split('\n')) {
+                const QJsonObject entry = QJsonDocument::fromJson(line).object();
+                if (entry.value(QStringLiteral("method")).toString() == QLatin1StringView(method))
+                    found.append(entry);
+            }
+            return found;
+        };
+
+        QProcess app;
+        app.setProcessEnvironment(environment(bus.address()));
+        app.start(program, {QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--demo")});
+        QVERIFY(app.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!calls("Notify").isEmpty(), 30000);
+        const int liveStatusId = calls("Notify").constFirst().value(QStringLiteral("id")).toInt();
+        QVERIFY(calls("CloseNotification").isEmpty());
+
+        app.terminate();
+        QVERIFY(app.waitForFinished(30000));
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(!calls("CloseNotification").isEmpty(), 10000);
+        QCOMPARE(calls("CloseNotification").constLast().value(QStringLiteral("id")).toInt(), liveStatusId);
+
+        server.terminate();
+        QVERIFY(server.waitForFinished(30000));
     }
 
     void withoutASessionBusTheAppStillStarts()
