@@ -63,16 +63,16 @@ ColumnLayout {
         }
     }
 
+    // The current item's card with what comes next under it, 24 in from the edges.
     ColumnLayout {
         Layout.fillWidth: true
+        Layout.leftMargin: 24
+        Layout.rightMargin: 24
         spacing: 12
 
-        // The current item's card.
         Rectangle {
             objectName: "currentItemCard"
             Layout.fillWidth: true
-            Layout.leftMargin: 24
-            Layout.rightMargin: 24
             implicitHeight: cardRow.implicitHeight + 40
             radius: 16
             color: Theme.cardBackground
