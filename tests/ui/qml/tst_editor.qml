@@ -295,6 +295,19 @@ Item {
             compare(ContentView.selectedDayIndex, 3)
         }
 
+        function test_focusedControlIsScrolledIntoView() {
+            showMonday([algebra, shortBreak, russian, algebra, shortBreak, russian])
+            const scroller = find("editorScroll")
+            compare(scroller.contentY, 0)
+            const lastDelete = find("deleteButton", card(5))
+            lastDelete.forceActiveFocus(Qt.TabFocusReason)
+            tryVerify(() => scroller.contentY > 0)
+            // Its whole height shows above the bottom panel.
+            const top = lastDelete.mapToItem(scroller, 0, 0).y
+            verify(top >= 0 && top + lastDelete.height <= scroller.height - find("bottomPanel").height,
+                   "delete control at " + top)
+        }
+
         function test_startButtonStartsTracking() {
             fixture.setDay(0, 8, 30, [algebra])
             const start = find("startButton")
