@@ -1,5 +1,6 @@
 #include "app/DayItemsModel.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace {
@@ -43,6 +44,9 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
     }
 
     const QList<ScheduleItem> previous = m_items;
+    // What each inserted row's move controls were when its insertion was
+    // announced: later insertions below it can still change them.
+    QHash<QUuid, std::pair<bool, bool>> controlsAtInsertion;
 
     // 1. Rows whose item is gone, from the end so positions stay valid.
     for (qsizetype row = m_items.size() - 1; row >= 0; --row) {
@@ -67,6 +71,7 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
             beginInsertRows(QModelIndex(), int(target), int(target));
             m_items.insert(target, wanted);
             endInsertRows();
+            controlsAtInsertion.insert(wanted.id, {target != 0, target != m_items.size() - 1});
         }
     }
 
@@ -77,8 +82,12 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
         const qsizetype before = indexOfId(previous, now.id, 0);
         const bool contentChanged = m_items.at(row) != now;
         m_items[row] = now;
-        if (before < 0)
-            continue; // inserted just now, already announced
+        if (before < 0) {
+            // Inserted just now: announce again only what changed since.
+            if (controlsAtInsertion.value(now.id) != std::pair<bool, bool>{row != 0, row != last})
+                Q_EMIT dataChanged(index(int(row)), index(int(row)));
+            continue;
+        }
         const qsizetype previousLast = previous.size() - 1;
         const bool controlsChanged = (before == 0) != (row == 0) || (before == previousLast) != (row == last);
         if (contentChanged || controlsChanged)

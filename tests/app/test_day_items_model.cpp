@@ -73,8 +73,14 @@ private Q_SLOTS:
             << QList{a, b} << QList{a, b, c} << QStringList{u"inserted 2-2"_s, u"changed 1-1"_s};
         QTest::newRow("first item into an empty day") << QList<ScheduleItem>{} << QList{a} << QStringList{u"inserted 0-0"_s};
         QTest::newRow("delete the only item") << QList{a} << QList<ScheduleItem>{} << QStringList{u"removed 0-0"_s};
+        // Each row is announced as it goes in; a row that was last when it went
+        // in is told again once rows follow it, so its move-down control wakes up.
         QTest::newRow("another day") << QList{a, b} << QList{c, d}
-                                     << QStringList{u"removed 1-1"_s, u"removed 0-0"_s, u"inserted 0-0"_s, u"inserted 1-1"_s};
+                                     << QStringList{u"removed 1-1"_s, u"removed 0-0"_s, u"inserted 0-0"_s, u"inserted 1-1"_s,
+                                                    u"changed 0-0"_s};
+        QTest::newRow("three items into an empty day")
+            << QList<ScheduleItem>{} << QList{a, b, c}
+            << QStringList{u"inserted 0-0"_s, u"inserted 1-1"_s, u"inserted 2-2"_s, u"changed 0-0"_s, u"changed 1-1"_s};
         QTest::newRow("unchanged") << QList{a, b, c} << QList{a, b, c} << QStringList{};
     }
     void followsEachListWithKeyedSignals()

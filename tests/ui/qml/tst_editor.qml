@@ -38,7 +38,6 @@ Item {
         function showMonday(items) {
             fixture.setDay(0, 8, 30, items)
             const list = find("scheduleList")
-            tryCompare(list, "insertedInThisChange", 0) // the cards are built from the final rows
             tryCompare(list, "count", items.length)
             verify(waitForItemPolished(list))
         }
@@ -219,7 +218,6 @@ Item {
             showMonday([algebra])
             fixture.setDay(2, 9, 0, [russian, shortBreak, algebra])
             mouseClick(find("dayTab2"))
-            tryCompare(find("scheduleList"), "insertedInThisChange", 0)
             tryCompare(find("scheduleList"), "count", 3)
             const expected = [[false, true], [true, true], [true, false]]
             for (let i = 0; i < 3; ++i) {

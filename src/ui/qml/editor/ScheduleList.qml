@@ -31,27 +31,9 @@ Column {
         }
     }
 
-    // Rows inserted one after another in one change are announced with the
-    // position-dependent roles (canMoveDown) of the moment each went in, and the
-    // earlier ones are not announced again; a card built on insertion would keep
-    // a stale control state. After such a batch the cards are built afresh from
-    // the rows as they ended up.
-    property int insertedInThisChange: 0
-    function rebuildAfterBatch() {
-        if (insertedInThisChange > 1) {
-            cards.model = null
-            cards.model = ContentView.items
-        }
-        insertedInThisChange = 0
-    }
-
     Connections {
         target: ContentView.items
-        function onRowsInserted() {
-            list.changeKind = ContentView.animation.kind
-            if (list.insertedInThisChange++ === 0)
-                Qt.callLater(list.rebuildAfterBatch)
-        }
+        function onRowsInserted() { list.changeKind = ContentView.animation.kind }
         function onRowsRemoved() { list.changeKind = ContentView.animation.kind }
         function onRowsMoved() { list.changeKind = ContentView.animation.kind }
         function onModelReset() { list.changeKind = ContentView.animation.kind }
