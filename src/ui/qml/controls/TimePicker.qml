@@ -63,8 +63,11 @@ Button {
             minutes.currentIndex = ContentView.firstBellMinute
             syncing = false
         }
+        // Only the user's turns of the open wheels are changes: the wheels also
+        // settle by themselves while the window is built, and that must not
+        // rewrite the stored first bell.
         function commit() {
-            if (syncing)
+            if (syncing || !opened)
                 return
             if (hours.currentIndex !== ContentView.firstBellHour
                     || minutes.currentIndex !== ContentView.firstBellMinute)
