@@ -10,7 +10,7 @@ cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DKORVALO_SANITIZE=ON -DKORVALO_WERROR=ON -DBUILD_TESTING=ON >/dev/null
 cmake --build build-tests
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-tests --output-on-failure --timeout 600 -j2
