@@ -3,6 +3,7 @@
 #include "model/Calendar.h"
 #include "model/ScheduleJson.h"
 #include "platform/Clock.h"
+#include "platform/DirectorySync.h"
 #include "platform/ConsoleLog.h"
 #include "platform/SettingsStore.h"
 
@@ -14,7 +15,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -32,16 +32,6 @@ QString timestampText(Instant now)
     if (!time.isValid())
         return QStringLiteral("undated");
     return time.toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
-}
-
-bool syncDirectory(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 } // namespace

@@ -30,20 +30,20 @@ double realTimeNow()
 
 itimerspec absoluteExpiry(double unixSeconds)
 {
-    itimerspec spec{};
+    itimerspec deadline{};
     const double whole = std::floor(unixSeconds);
-    spec.it_value.tv_sec = time_t(whole);
-    spec.it_value.tv_nsec = long(std::ceil((unixSeconds - whole) * 1e9));
-    if (spec.it_value.tv_nsec >= 1000000000L) {
-        spec.it_value.tv_sec += 1;
-        spec.it_value.tv_nsec -= 1000000000L;
+    deadline.it_value.tv_sec = time_t(whole);
+    deadline.it_value.tv_nsec = long(std::ceil((unixSeconds - whole) * 1e9));
+    if (deadline.it_value.tv_nsec >= 1000000000L) {
+        deadline.it_value.tv_sec += 1;
+        deadline.it_value.tv_nsec -= 1000000000L;
     }
     // All zero would disarm the timer: an instant at or before 1970 is simply overdue.
-    if (spec.it_value.tv_sec <= 0) {
-        spec.it_value.tv_sec = 0;
-        spec.it_value.tv_nsec = 1;
+    if (deadline.it_value.tv_sec <= 0) {
+        deadline.it_value.tv_sec = 0;
+        deadline.it_value.tv_nsec = 1;
     }
-    return spec;
+    return deadline;
 }
 
 } // namespace
@@ -120,13 +120,13 @@ void DesktopNotificationCenter::armLocked()
 {
     if (m_timerFd < 0)
         return;
-    itimerspec spec{}; // all zero: disarmed
+    itimerspec deadline{}; // all zero: disarmed
     if (!m_pending.isEmpty()) {
         const auto earliest = std::min_element(m_pending.cbegin(), m_pending.cend(),
                                                [](const Pending &a, const Pending &b) { return a.due < b.due; });
-        spec = absoluteExpiry(earliest->due.unixSeconds());
+        deadline = absoluteExpiry(earliest->due.unixSeconds());
     }
-    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline, nullptr);
 }
 
 void DesktopNotificationCenter::postDueAlerts()

@@ -1,6 +1,7 @@
 #include "platform/desktop/IniSettingsStore.h"
 
 #include "platform/ConsoleLog.h"
+#include "platform/DirectorySync.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -10,7 +11,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -212,16 +212,6 @@ void releaseAbandonedLock(const QString &lockPath)
         }
         QThread::msleep(20);
     }
-}
-
-bool syncDirectory(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
 }
 
 // QSettings only says "access error"; look at the file system for a likelier cause.
