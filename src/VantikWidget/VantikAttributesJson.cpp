@@ -115,7 +115,7 @@ public:
             fail(QStringLiteral("Key %1 must be a string").arg(quoted(key)));
             return {};
         }
-        return value.toString();
+        return text(key, value);
     }
 
     std::optional<QString> optionalString(QLatin1StringView key)
@@ -129,7 +129,7 @@ public:
             fail(QStringLiteral("Key %1 must be a string or null").arg(quoted(key)));
             return std::nullopt;
         }
-        return value.toString();
+        return text(key, value);
     }
 
     double number(QLatin1StringView key)
@@ -150,6 +150,19 @@ public:
     }
 
 private:
+    // QJsonDocument lets a \u escape of half a surrogate pair through; such a
+    // string is no Unicode text, and writing it out as UTF-8 would silently turn
+    // it into '?'. Refused, as the stored week's reader refuses it.
+    QString text(QLatin1StringView key, const QJsonValue &value)
+    {
+        QString string = value.toString();
+        if (!string.isValidUtf16()) {
+            fail(QStringLiteral("Key %1 holds an unpaired surrogate").arg(quoted(key)));
+            return {};
+        }
+        return string;
+    }
+
     QJsonValue required(QLatin1StringView key)
     {
         if (!ok())

@@ -152,6 +152,14 @@ private slots:
         QCOMPARE(*decoded.attributes, attributes);
     }
 
+    void escapedSurrogatePairReadsAsOneCharacter()
+    {
+        const QByteArray json = QByteArray(validStateJson()).replace(QStringLiteral("Алгебра").toUtf8(), R"(\ud83d\udcda)");
+        const auto decoded = VantikAttributesJson::decodeContentState(json);
+        QVERIFY2(decoded.state, qPrintable(decoded.error));
+        QCOMPARE(decoded.state->title, QStringLiteral("📚"));
+    }
+
     void roomNullOrMissingReadsAsAbsent_data()
     {
         QTest::addColumn<QJsonValue>("room");
@@ -204,6 +212,15 @@ private slots:
         QTest::newRow("trailing garbage") << valid + "x" << QStringLiteral("JSON");
         QTest::newRow("deeply nested") << QByteArray(200000, '[') << QStringLiteral("JSON");
         QTest::newRow("invalid UTF-8 after a valid object") << valid + "\xff" << QStringLiteral("JSON");
+        // Half a surrogate pair is no text: writing it back would turn it into '?'.
+        const auto withTitle = [&valid](const char *escaped) {
+            return QByteArray(valid).replace(QStringLiteral("Алгебра").toUtf8(), escaped);
+        };
+        QTest::newRow("title with a lone high surrogate") << withTitle(R"(a\ud83db)") << QStringLiteral("title");
+        QTest::newRow("title ending in a high surrogate") << withTitle(R"(a\ud83d)") << QStringLiteral("title");
+        QTest::newRow("title with a pair in the wrong order") << withTitle(R"(\udcda\ud83d)") << QStringLiteral("title");
+        QTest::newRow("room with a lone low surrogate")
+            << QByteArray(valid).replace("\"214\"", R"("2\udcda14")") << QStringLiteral("room");
     }
 
     void rejectsBrokenContent()
@@ -222,6 +239,7 @@ private slots:
         QTest::newRow("dayName a number") << QByteArray(R"({"dayName":0})");
         QTest::newRow("dayName null") << QByteArray(R"({"dayName":null})");
         QTest::newRow("a bare string") << QByteArray(R"("Пн")");
+        QTest::newRow("dayName with a lone surrogate") << QByteArray(R"({"dayName":"\ud83d"})");
     }
 
     void rejectsBrokenAttributes()
