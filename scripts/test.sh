@@ -15,6 +15,10 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir build-tests --output-on-failure --timeout 600 -j2
 
+# The stored week's and the live status's readers under libFuzzer: the seed
+# corpus, then half a minute of new inputs each (clang, a tree of its own).
+bash fuzz/run.sh 30
+
 # The test of what reaches the tracker from other threads, once more under
 # ThreadSanitizer. It cannot share a build with AddressSanitizer, so it gets a
 # small tree of its own in which only that test is built.
