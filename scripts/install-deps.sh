@@ -23,6 +23,8 @@ PACKAGES=(
   xvfb xauth at-spi2-core python3-pyatspi xdotool
   # fonts: monospaced countdowns and colour emoji
   fonts-noto-mono fonts-noto-color-emoji
+  # validators for the installed desktop entry and AppStream metainfo
+  appstream desktop-file-utils
   # fuzzing (fuzz/): clang with libFuzzer and the sanitizer runtimes, symbolizer
   clang-14 libclang-rt-14-dev llvm-14
 )
