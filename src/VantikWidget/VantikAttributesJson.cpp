@@ -49,13 +49,22 @@ private:
         m_bytes.append(':');
     }
 
-    // UTF-8 passes through as it is; only what JSON forbids inside a string is escaped.
+    // UTF-8 passes through as it is; only what JSON forbids inside a string is
+    // escaped, and U+FEFF: QJsonDocument drops it, unescaped, from the start of
+    // a string, so a text beginning with it would read back without it.
     void appendString(const QByteArray &utf8)
     {
         static constexpr char hexDigits[] = "0123456789abcdef";
+        static constexpr QByteArrayView zeroWidthNoBreakSpace("\xEF\xBB\xBF");
         m_bytes.append('"');
-        for (const char c : utf8) {
+        for (qsizetype i = 0; i < utf8.size(); ++i) {
+            const char c = utf8.at(i);
             const auto byte = static_cast<unsigned char>(c);
+            if (byte == 0xEF && QByteArrayView(utf8).sliced(i).startsWith(zeroWidthNoBreakSpace)) {
+                m_bytes.append("\\ufeff");
+                i += zeroWidthNoBreakSpace.size() - 1;
+                continue;
+            }
             switch (c) {
             case '"': m_bytes.append("\\\""); break;
             case '\\': m_bytes.append("\\\\"); break;

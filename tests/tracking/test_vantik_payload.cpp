@@ -120,6 +120,10 @@ private slots:
         escapes.title = QStringLiteral("\"кавычки\" \\ /\n\t\r\b\f") + QChar(0x01) + QChar(0x1f) + QStringLiteral("😀");
         escapes.room = QStringLiteral("</script>\u2028");
         QTest::newRow("characters JSON must escape") << escapes;
+        ContentState zeroWidth = lesson();
+        zeroWidth.title = QChar(0xFEFF) + QStringLiteral("Алгебра") + QChar(0xFEFF);
+        zeroWidth.room = QString(QChar(0xFEFF));
+        QTest::newRow("texts starting with U+FEFF") << zeroWidth;
     }
 
     void contentRoundTrip()
@@ -139,6 +143,7 @@ private slots:
         QTest::addColumn<QString>("dayName");
         QTest::newRow("Пн") << QStringLiteral("Пн");
         QTest::newRow("empty") << QString();
+        QTest::newRow("starting with U+FEFF") << QChar(0xFEFF) + QStringLiteral("Пн");
     }
 
     void attributesRoundTrip()
