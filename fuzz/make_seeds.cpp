@@ -4,6 +4,9 @@
 // rooms, escapes), so fuzzing starts from inputs that reach every check.
 //
 //   fuzz_make_seeds <corpus dir>   (writes <dir>/fuzz_schedule_json/*, <dir>/fuzz_vantik_attributes_json/*)
+//
+// Files named regression-* beside the seeds are inputs that once broke a
+// reader; they are kept by hand and never rewritten here.
 
 #include "VantikWidget/VantikAttributesJson.h"
 #include "model/ScheduleJson.h"
