@@ -4,6 +4,7 @@
 #include "support/RecordingLog.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QSet>
@@ -49,7 +50,7 @@ Week weekNumber(qint64 n)
 
 // A forked copy of this process that saves ever different weeks until it is
 // killed, and writes one byte to `ready` after its first save. Forking rather
-// than starting a program keeps two hundred rounds quick under the sanitizers.
+// than starting a program keeps a thousand rounds quick under the sanitizers.
 pid_t startWeekWriter(const QString &path, int ready)
 {
     const pid_t pid = fork();
@@ -68,6 +69,14 @@ pid_t startWeekWriter(const QString &path, int ready)
 QByteArray encodedAgain(const Week &week)
 {
     return *ScheduleJson::encodeWeek(week).bytes;
+}
+
+// 1000 by default; KORVALO_CRASH_KILLS asks for a longer (or shorter) storm.
+int killCount()
+{
+    bool ok = false;
+    const int asked = qEnvironmentVariableIntValue("KORVALO_CRASH_KILLS", &ok);
+    return ok && asked > 0 ? asked : 1000;
 }
 
 bool waitForByte(int fd, int timeoutMs)
@@ -95,7 +104,17 @@ void TestIniSettingsStoreCrash::killedWriterAlwaysLeavesAWholeWeek()
     const QString scratch = dir.filePath(QStringLiteral("scratch.ini"));
     QRandomGenerator random(20261212);
     QSet<QByteArray> seen;
-    constexpr int kills = 200;
+    const int kills = killCount();
+    int missing = 0;
+    int unreadable = 0;
+    int torn = 0;
+    int emptyLocks = 0; // killed between creating the lock file and writing its owner
+    QString firstFault;
+    const auto fault = [&firstFault](int &counter, const QString &what) {
+        ++counter;
+        if (firstFault.isEmpty())
+            firstFault = what;
+    };
 
     for (int round = 0; round < kills; ++round) {
         int pipeFds[2];
@@ -115,15 +134,33 @@ void TestIniSettingsStoreCrash::killedWriterAlwaysLeavesAWholeWeek()
         QCOMPARE(::waitpid(child, &status, 0), child);
         QVERIFY2(ready, qPrintable(QStringLiteral("round %1: the writer never finished its first save").arg(round)));
         QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        const QFileInfo lock(path + QStringLiteral(".lock"));
+        if (lock.exists() && lock.size() == 0)
+            ++emptyLocks;
 
         const std::optional<QByteArray> stored = storedWeek(path, scratch);
-        QVERIFY2(stored, qPrintable(QStringLiteral("no week in the file after kill %1").arg(round)));
+        if (!stored) {
+            fault(missing, QStringLiteral("kill %1: no week in the file").arg(round));
+            continue;
+        }
         const ScheduleJson::DecodeResult week = ScheduleJson::decodeWeek(*stored);
-        QVERIFY2(week.week, qPrintable(QStringLiteral("kill %1: %2").arg(round).arg(week.error)));
-        QVERIFY(!week.week->isEmpty());
-        QCOMPARE(encodedAgain(*week.week), *stored); // whole, not merely parseable
+        if (!week.week || week.week->isEmpty()) {
+            fault(unreadable, QStringLiteral("kill %1: %2").arg(round).arg(week.error));
+            continue;
+        }
+        // Whole, not merely parseable: a week cut off between two days would
+        // still read.
+        if (encodedAgain(*week.week) != *stored) {
+            fault(torn, QStringLiteral("kill %1: the stored week is not one the writer wrote").arg(round));
+            continue;
+        }
         seen.insert(*stored);
     }
+
+    qInfo("%d kills: %d without a week, %d unreadable, %d torn; %d different whole weeks seen; "
+          "%d kills left an empty lock behind",
+          kills, missing, unreadable, torn, int(seen.size()), emptyLocks);
+    QVERIFY2(missing + unreadable + torn == 0, qPrintable(firstFault));
     // The kills landed at many different points of the writing.
     QVERIFY2(seen.size() > kills / 4, qPrintable(QStringLiteral("only %1 different weeks seen").arg(seen.size())));
 }
