@@ -27,6 +27,8 @@ PACKAGES=(
   appstream desktop-file-utils
   # fuzzing (fuzz/): clang with libFuzzer and the sanitizer runtimes, symbolizer
   clang-14 libclang-rt-14-dev llvm-14
+  # benchmarks (bench/): micro-benchmarks and instruction counts
+  libbenchmark-dev valgrind
 )
 
 missing=()

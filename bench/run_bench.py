@@ -1,0 +1,380 @@
+#!/usr/bin/python3
+"""Measures Korvalo against bare Qt Quick programs built in the same tree and
+prints one table of figures with their goals.
+
+Every figure is a ratio of two programs measured in the same run, one run of
+each in turn, so the machine's load weighs on both alike:
+- start-up to the first frame and peak memory: korvalo (with a settings file
+  holding a full week) against a bare Controls window;
+- CPU time of a tracked day, window shown and window hidden: `korvalo --demo`
+  against a bare window animating the same ring.
+
+Everything runs offscreen on a private session bus with a stand-in
+notification server and a PulseAudio null sink, in a throw-away home.
+A preloaded probe (bench/probe) reports the first frame and hides windows, so
+no program carries code of its own for being measured.
+
+  run_bench.py BUILD_DIR [--runs 15] [--cpu-seconds 30] [--cpu-rounds 2]
+"""
+import argparse
+import json
+import os
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+PEERS = os.path.join(REPO, "tests", "platform", "peers")
+
+
+def load_average():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+class Environment:
+    """A private home, session bus, notification server and audio sink."""
+
+    def __init__(self, build):
+        self.build = build
+        self.root = tempfile.mkdtemp(prefix="korvalo-bench-")
+        self.processes = []
+        runtime = os.path.join(self.root, "run")
+        os.makedirs(runtime, mode=0o700)
+        self.env = {
+            "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+            "HOME": os.path.join(self.root, "home"),
+            "XDG_CONFIG_HOME": os.path.join(self.root, "config"),
+            "XDG_DATA_HOME": os.path.join(self.root, "data"),
+            "XDG_CACHE_HOME": os.path.join(self.root, "cache"),
+            "XDG_RUNTIME_DIR": runtime,
+            "QT_QPA_PLATFORM": "offscreen",
+            "LANG": "C.UTF-8",
+            # No system bus: logind is missing, as on many small systems.
+            "DBUS_SYSTEM_BUS_ADDRESS": "unix:path=" + os.path.join(self.root, "no-system-bus"),
+        }
+        for key in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
+            os.makedirs(self.env[key], exist_ok=True)
+        self.notes = []
+
+    def start_services(self):
+        bus = subprocess.Popen(
+            ["dbus-daemon", "--config-file=" + os.path.join(PEERS, "private-bus.conf"), "--nofork",
+             "--print-address=1"], stdout=subprocess.PIPE, text=True, env=self.env)
+        self.processes.append(bus)
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
+
+        server = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(PEERS, "notification_server.py"), "/dev/null"],
+            stdout=subprocess.PIPE, text=True, env=self.env)
+        self.processes.append(server)
+        if server.stdout.readline().strip() != "ready":
+            self.notes.append("the stand-in notification server did not start")
+
+        self.pulse = subprocess.Popen(
+            ["pulseaudio", "--daemonize=no", "--exit-idle-time=-1", "-n",
+             "--load=module-native-protocol-unix auth-anonymous=1",
+             "--load=module-null-sink sink_name=nullsink"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=self.env)
+        self.processes.append(self.pulse)
+        for _ in range(50):
+            if subprocess.run(["pactl", "info"], env=self.env, stdout=subprocess.DEVNULL,
+                              stderr=subprocess.DEVNULL).returncode == 0:
+                break
+            time.sleep(0.1)
+        else:
+            self.notes.append("PulseAudio did not start; the keep-alive audio ran without a server")
+            self.pulse = None
+
+    def write_week(self, items_per_day):
+        path = os.path.join(self.env["XDG_CONFIG_HOME"], "korvalo", "korvalo.ini")
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        subprocess.run([os.path.join(self.build, "micro", "bench_write_week"), path, str(items_per_day)],
+                       env=self.env, check=True)
+        return path
+
+    def close(self):
+        for process in reversed(self.processes):
+            process.terminate()
+            try:
+                process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        subprocess.run(["rm", "-rf", self.root])
+
+
+class Probe:
+    """The preloaded probe's report file for one program run."""
+
+    def __init__(self, env, mode, extra=None):
+        fd, self.path = tempfile.mkstemp(prefix="probe-", dir=env.root)
+        os.close(fd)
+        self.env = dict(env.env, LD_PRELOAD=os.path.join(env.build, "probe", "libbench_probe.so"),
+                        BENCH_PROBE_OUT=self.path, BENCH_PROBE_MODE=mode, **(extra or {}))
+
+    def events(self):
+        found = {}
+        with open(self.path) as f:
+            for line in f:
+                parts = line.split()
+                if parts:
+                    found[parts[0]] = [int(p) for p in parts[1:]]
+        return found
+
+    def wait_for(self, event, process, timeout=30):
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            found = self.events()
+            if event in found:
+                return found[event]
+            if process.poll() is not None:
+                raise RuntimeError("the program ended (status %s) before '%s'" % (process.returncode, event))
+            time.sleep(0.05)
+        raise RuntimeError("no '%s' within %d s" % (event, timeout))
+
+
+# ---- start-up and memory
+
+def start_once(env, command):
+    probe = Probe(env, "first-frame")
+    started = time.monotonic_ns()
+    process = subprocess.Popen(command, env=probe.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    stderr = process.stderr.read().decode(errors="replace")
+    frame = probe.events().get("first-frame")
+    if process.returncode != 0 or not frame:
+        raise RuntimeError("%s: no first frame (status %d): %s" % (command[0], process.returncode, stderr[-500:]))
+    return (frame[0] - started) / 1e6, usage.ru_maxrss / 1024.0
+
+
+def measure_start(env, programs, runs):
+    times = {name: [] for name in programs}
+    rss = {name: [] for name in programs}
+    for name, command in programs.items():  # warm the file cache, discarded
+        start_once(env, command)
+        start_once(env, command)
+    names = list(programs)
+    for run in range(runs):
+        order = names if run % 2 == 0 else list(reversed(names))
+        for name in order:
+            ms, peak = start_once(env, programs[name])
+            times[name].append(ms)
+            rss[name].append(peak)
+    return times, rss
+
+
+# ---- CPU
+
+def thread_times(pid):
+    """Nanoseconds on CPU per thread (name, tid), from schedstat."""
+    result = {}
+    task_dir = "/proc/%d/task" % pid
+    for tid in os.listdir(task_dir):
+        try:
+            with open(os.path.join(task_dir, tid, "comm")) as f:
+                name = f.read().strip()
+            with open(os.path.join(task_dir, tid, "schedstat")) as f:
+                result[(name, tid)] = int(f.read().split()[0])
+        except OSError:
+            pass  # the thread ended meanwhile
+    return result
+
+
+def process_ticks(pid):
+    with open("/proc/%d/stat" % pid) as f:
+        fields = f.read().rsplit(")", 1)[1].split()
+    return int(fields[11]) + int(fields[12])  # utime + stime
+
+
+def peak_rss_mb(pid):
+    with open("/proc/%d/status" % pid) as f:
+        for line in f:
+            if line.startswith("VmHWM:"):
+                return int(line.split()[1]) / 1024.0
+    return 0.0
+
+
+AUDIO_THREADS = ("gst", "pulse", "threaded-ml", "queue", "typefind", "src", "sink", "aqueue", "audio",
+                 "wavparse", "decodebin", "playbin", "uridecodebin")
+
+
+def is_audio_thread(name):
+    lower = name.lower()
+    return any(part in lower for part in AUDIO_THREADS) or ":" in name
+
+
+def cpu_once(env, command, hidden, seconds, warmup=3.0):
+    extra = {"BENCH_PROBE_REPORT_AFTER_MS": str(int((warmup + seconds) * 1000))}
+    if hidden:
+        extra["BENCH_PROBE_HIDE_AFTER_MS"] = "2000"
+    probe = Probe(env, "hide" if hidden else "run", extra)
+    process = subprocess.Popen(command, env=probe.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    try:
+        probe.wait_for("first-frame", process)
+        if hidden:
+            probe.wait_for("hidden", process)
+        time.sleep(warmup)
+        before = thread_times(process.pid)
+        ticks_before = process_ticks(process.pid)
+        pulse_before = thread_times(env.pulse.pid) if env.pulse else {}
+        time.sleep(seconds)
+        after = thread_times(process.pid)
+        ticks_after = process_ticks(process.pid)
+        pulse_after = thread_times(env.pulse.pid) if env.pulse else {}
+        peak = peak_rss_mb(process.pid)
+        frames = probe.wait_for("frames", process, timeout=10)[1]
+    finally:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    per_thread = {}
+    for key, ns in after.items():
+        spent = ns - before.get(key, 0)
+        per_thread[key[0]] = per_thread.get(key[0], 0) + spent
+    total = sum(per_thread.values()) / 1e9
+    audio = sum(v for k, v in per_thread.items() if is_audio_thread(k)) / 1e9
+    pulse = (sum(pulse_after.values()) - sum(pulse_before.get(k, 0) for k in pulse_after)) / 1e9
+    return {
+        "cpu": total,
+        "cpu_ticks": (ticks_after - ticks_before) / os.sysconf("SC_CLK_TCK"),
+        "audio": audio,
+        "pulse": pulse,
+        "threads": {k: v / 1e9 for k, v in sorted(per_thread.items(), key=lambda kv: -kv[1]) if v > 0},
+        "frames": frames,
+        "frames_seconds": warmup + seconds,
+        "peak_rss": peak,
+    }
+
+
+def measure_cpu(env, programs, hidden, seconds, rounds):
+    results = {name: [] for name in programs}
+    names = list(programs)
+    for run in range(rounds):
+        order = names if run % 2 == 0 else list(reversed(names))
+        for name in order:
+            results[name].append(cpu_once(env, programs[name], hidden, seconds))
+    return results
+
+
+# ---- micro-benchmarks
+
+def micro(build):
+    out = subprocess.run([os.path.join(build, "micro", "bench_micro"), "--benchmark_format=json",
+                          "--benchmark_repetitions=5", "--benchmark_report_aggregates_only=true"],
+                         check=True, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True).stdout
+    figures = {}
+    for entry in json.loads(out)["benchmarks"]:
+        if entry.get("aggregate_name") == "median":
+            unit = {"ns": 1e-3, "us": 1.0, "ms": 1e3}[entry["time_unit"]]
+            # CPU time: on a shared machine the wall time also counts the waits
+            # for a core, which say nothing about the code.
+            figures[entry["run_name"]] = (entry["cpu_time"] * unit, entry["real_time"] * unit)
+    return figures
+
+
+# ---- the table
+
+def ratio_line(label, ours, base, goal, unit, fmt="%.1f", better_below=True):
+    ratio = ours / base if base else float("inf")
+    verdict = "met" if (ratio <= goal if better_below else ratio >= goal) else "MISSED"
+    print("%-44s %12s %12s %8.2fx   <= %.2fx  %s" % (label, (fmt % ours) + unit, (fmt % base) + unit, ratio,
+                                                    goal, verdict))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("build")
+    parser.add_argument("--runs", type=int, default=15)
+    parser.add_argument("--cpu-seconds", type=float, default=30)
+    parser.add_argument("--cpu-rounds", type=int, default=2)
+    parser.add_argument("--skip-cpu", action="store_true")
+    parser.add_argument("--skip-micro", action="store_true")
+    parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
+    args = parser.parse_args()
+    build = os.path.abspath(args.build)
+    korvalo = os.path.join(build, "korvalo", "src", "app", "korvalo")
+    bare_controls = os.path.join(build, "baseline", "bench_bare_controls")
+    bare_ring = os.path.join(build, "baseline", "bench_bare_ring")
+
+    print("Korvalo benchmarks, %s, %d CPUs, load average at start %s"
+          % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), os.cpu_count(), load_average()))
+    env = Environment(build)
+    try:
+        env.start_services()
+        ini = env.write_week(12)
+        with open(ini, "rb") as f:
+            stored = f.read()
+
+        times, rss = measure_start(env, {"korvalo": [korvalo], "bare": [bare_controls]}, args.runs)
+        with open(ini, "rb") as f:
+            if f.read() != stored:
+                env.notes.append("the settings file changed during the start-up runs")
+
+        cpu_shown = cpu_hidden = None
+        if not args.skip_cpu:
+            programs = {"korvalo": [korvalo, "--demo"], "bare": [bare_ring]}
+            cpu_shown = measure_cpu(env, programs, False, args.cpu_seconds, args.cpu_rounds)
+            cpu_hidden = measure_cpu(env, programs, True, args.cpu_seconds, args.cpu_rounds)
+    finally:
+        env.close()
+    figures = {} if args.skip_micro else micro(build)
+
+    median = statistics.median
+    print()
+    print("%-44s %12s %12s %9s   %7s" % ("figure", "korvalo", "bare Qt", "ratio", "goal"))
+    print("-" * 100)
+    ratio_line("start to first frame, median of %d" % args.runs, median(times["korvalo"]),
+               median(times["bare"]), 1.15, " ms")
+    ratio_line("start to first frame, min", min(times["korvalo"]), min(times["bare"]), 1.15, " ms")
+    ratio_line("peak RSS at first frame, median", median(rss["korvalo"]), median(rss["bare"]), 1.15, " MB")
+    if cpu_shown:
+        secs = args.cpu_seconds
+        for label, results, goal in (("CPU over %gs, window shown" % secs, cpu_shown, 1.1),
+                                     ("CPU over %gs, window hidden" % secs, cpu_hidden, 0.4)):
+            ours = median([r["cpu"] for r in results["korvalo"]])
+            base = median([r["cpu"] for r in results["bare"]])
+            ratio_line(label, ours, base, goal, " s", "%.3f")
+            audio = median([r["audio"] for r in results["korvalo"]])
+            pulse = median([r["pulse"] for r in results["korvalo"]])
+            print("    of which keep-alive audio threads %.3f s; PulseAudio server %.3f s (bare: %.3f s)"
+                  % (audio, pulse, median([r["pulse"] for r in results["bare"]])))
+            print("    without the audio threads: %.3f s = %.2fx" % (ours - audio, (ours - audio) / base))
+            for name in ("korvalo", "bare"):
+                r = results[name]
+                print("    %-8s %s s CPU (ticks: %s s); %s frames/s; %.1f%% of one core"
+                      % (name, " ".join("%.3f" % x["cpu"] for x in r), " ".join("%.2f" % x["cpu_ticks"] for x in r),
+                         " ".join("%.2f" % (x["frames"] / x["frames_seconds"]) for x in r),
+                         100 * median([x["cpu"] for x in r]) / secs))
+                if args.verbose:
+                    for x in r:
+                        print("        " + ", ".join("%s %.3f" % kv for kv in x["threads"].items()))
+        ratio_line("peak RSS after %gs tracking, shown" % args.cpu_seconds,
+                   median([r["peak_rss"] for r in cpu_shown["korvalo"]]),
+                   median([r["peak_rss"] for r in cpu_shown["bare"]]), 1.15, " MB")
+    if figures:
+        print()
+        print("%-44s %14s %14s %12s" % ("micro-benchmark (median of 5)", "CPU time", "wall time", "goal"))
+        print("-" * 100)
+        goals = {"trackerEvaluation": 5.0, "weekWriteAndRead": 100.0}
+        for name, (cpu, wall) in figures.items():
+            goal = goals.get(name)
+            print("%-44s %11.3f us %11.3f us %12s %s" % (name, cpu, wall, ("<= %g us" % goal) if goal else "",
+                                                         ("met" if cpu <= goal else "MISSED") if goal else ""))
+    print()
+    print("korvalo start-up runs (ms): " + " ".join("%.0f" % t for t in times["korvalo"]))
+    print("bare    start-up runs (ms): " + " ".join("%.0f" % t for t in times["bare"]))
+    for note in env.notes:
+        print("note: " + note)
+    print("load average at end %s" % load_average())
+
+
+if __name__ == "__main__":
+    sys.exit(main())
