@@ -29,7 +29,9 @@ public:
 
     // Claims the name or, when another process holds it, calls its Activate
     // and waits for the answer (at most timeoutMs, the event loop running).
-    Role claim(int timeoutMs = 3000);
+    // The running instance answers from its event loop, which may still be busy
+    // loading its window: wait as long as D-Bus waits for any reply by default.
+    Role claim(int timeoutMs = 25000);
 
     // For Secondary: why the running instance could not be activated; empty
     // when it answered.
