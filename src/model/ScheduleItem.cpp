@@ -9,5 +9,7 @@ ScheduleItem ScheduleItem::create(ScheduleType type, const QString &title, const
 
 QString canonicalUuidText(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    // The text is ASCII hex: upper-case it as bytes. QString::toUpper() goes
+    // through the full Unicode tables and was a third of writing the week.
+    return QString::fromLatin1(id.toByteArray(QUuid::WithoutBraces).toUpper());
 }

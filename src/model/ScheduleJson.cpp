@@ -10,7 +10,22 @@ namespace {
 void appendString(QByteArray &out, const QString &text)
 {
     out.append('"');
-    for (const char c : text.toUtf8()) {
+    const QByteArray utf8 = text.toUtf8();
+    const char *const begin = utf8.constData();
+    const char *const end = begin + utf8.size();
+    // Bytes that need no escape go out in one piece per run: text is mostly
+    // plain, and byte-by-byte appends made writing the week several times slower.
+    const char *run = begin;
+    auto flushRun = [&out, &run](const char *upTo) {
+        if (upTo != run)
+            out.append(run, upTo - run);
+    };
+    for (const char *p = begin; p != end; ++p) {
+        const char c = *p;
+        if (c != '"' && c != '\\' && uchar(c) >= 0x20)
+            continue; // UTF-8 bytes of non-ASCII text go out as they are
+        flushRun(p);
+        run = p + 1;
         switch (c) {
         case '"': out.append("\\\""); break;
         case '\\': out.append("\\\\"); break;
@@ -19,17 +34,15 @@ void appendString(QByteArray &out, const QString &text)
         case '\n': out.append("\\n"); break;
         case '\r': out.append("\\r"); break;
         case '\t': out.append("\\t"); break;
-        default:
-            if (uchar(c) < 0x20) {
-                static constexpr char hex[] = "0123456789abcdef";
-                out.append("\\u00");
-                out.append(hex[uchar(c) >> 4]);
-                out.append(hex[uchar(c) & 0xF]);
-            } else {
-                out.append(c); // UTF-8 bytes of non-ASCII text go out as they are
-            }
+        default: {
+            static constexpr char hex[] = "0123456789abcdef";
+            out.append("\\u00");
+            out.append(hex[uchar(c) >> 4]);
+            out.append(hex[uchar(c) & 0xF]);
+        }
         }
     }
+    flushRun(end);
     out.append('"');
 }
 
@@ -252,6 +265,11 @@ namespace ScheduleJson {
 EncodeResult encodeWeek(const Week &week)
 {
     QByteArray out;
+    // About 150 bytes per item: one allocation for a typical week instead of a dozen.
+    qsizetype items = 0;
+    for (const DaySchedule &day : week)
+        items += day.items.size();
+    out.reserve(64 + week.size() * 96 + items * 160);
     out.append('[');
     for (qsizetype d = 0; d < week.size(); ++d) {
         const DaySchedule &day = week.at(d);

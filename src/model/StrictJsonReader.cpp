@@ -383,8 +383,16 @@ private:
             } else if (c < 0x20) {
                 return setError(QStringLiteral("a control character must be escaped inside a string"));
             } else if (c < 0x80) {
-                out.append(QLatin1Char(char(c)));
-                ++m_pos;
+                // A run of plain ASCII goes in at once: appending it character by
+                // character made reading the week several times slower.
+                const qsizetype start = m_pos;
+                while (m_pos < m_text.size()) {
+                    const uchar next = uchar(m_text.at(m_pos));
+                    if (next < 0x20 || next >= 0x80 || next == '"' || next == '\\')
+                        break;
+                    ++m_pos;
+                }
+                out.append(QLatin1StringView(m_text.constData() + start, m_pos - start));
             } else if (!parseUtf8(out)) {
                 return false;
             }
