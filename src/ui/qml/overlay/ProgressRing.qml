@@ -19,6 +19,17 @@ Item {
     implicitWidth: 230 + 18
     implicitHeight: 230 + 18
 
+    // The track never moves, so it is painted once in an item of its own: the
+    // arc above it is repainted on every animation frame, and stroking the full
+    // circle again each time was two thirds of the cost of a frame.
+    CountdownRing {
+        objectName: "progressTrack"
+        anchors.fill: parent
+        lineWidth: 18
+        trackColor: Theme.cardBackground
+        progress: 0
+    }
+
     CountdownRing {
         id: arc
         objectName: "progressArc"
@@ -26,7 +37,6 @@ Item {
         // Drawn from 3 o'clock; turned so the arc (and its gradient) starts at 12.
         rotation: -90
         lineWidth: 18
-        trackColor: Theme.cardBackground
         gradientStartColor: Theme.buttonAccent
         gradientEndColor: "white"
         gradientDirection: CountdownRing.TopToBottom
