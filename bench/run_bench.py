@@ -149,12 +149,14 @@ def start_once(env, command):
     frame = probe.events().get("first-frame")
     if process.returncode != 0 or not frame:
         raise RuntimeError("%s: no first frame (status %d): %s" % (command[0], process.returncode, stderr[-500:]))
-    return (frame[0] - started) / 1e6, usage.ru_maxrss / 1024.0
+    cpu_ms = (usage.ru_utime + usage.ru_stime) * 1000.0
+    return (frame[0] - started) / 1e6, usage.ru_maxrss / 1024.0, cpu_ms
 
 
 def measure_start(env, programs, runs):
     times = {name: [] for name in programs}
     rss = {name: [] for name in programs}
+    cpu = {name: [] for name in programs}
     for name, command in programs.items():  # warm the file cache, discarded
         start_once(env, command)
         start_once(env, command)
@@ -162,10 +164,11 @@ def measure_start(env, programs, runs):
     for run in range(runs):
         order = names if run % 2 == 0 else list(reversed(names))
         for name in order:
-            ms, peak = start_once(env, programs[name])
+            ms, peak, cpu_ms = start_once(env, programs[name])
             times[name].append(ms)
             rss[name].append(peak)
-    return times, rss
+            cpu[name].append(cpu_ms)
+    return times, rss, cpu
 
 
 # ---- CPU
@@ -307,13 +310,15 @@ def main():
     print("Korvalo benchmarks, %s, %d CPUs, load average at start %s"
           % (time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime()), os.cpu_count(), load_average()))
     env = Environment(build)
+    # A stopped run still takes its bus, server and sink down with it.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     try:
         env.start_services()
         ini = env.write_week(12)
         with open(ini, "rb") as f:
             stored = f.read()
 
-        times, rss = measure_start(env, {"korvalo": [korvalo], "bare": [bare_controls]}, args.runs)
+        times, rss, start_cpu = measure_start(env, {"korvalo": [korvalo], "bare": [bare_controls]}, args.runs)
         with open(ini, "rb") as f:
             if f.read() != stored:
                 env.notes.append("the settings file changed during the start-up runs")
@@ -334,6 +339,8 @@ def main():
     ratio_line("start to first frame, median of %d" % args.runs, median(times["korvalo"]),
                median(times["bare"]), 1.15, " ms")
     ratio_line("start to first frame, min", min(times["korvalo"]), min(times["bare"]), 1.15, " ms")
+    ratio_line("CPU time to first frame, median", median(start_cpu["korvalo"]), median(start_cpu["bare"]),
+               1.15, " ms")
     ratio_line("peak RSS at first frame, median", median(rss["korvalo"]), median(rss["bare"]), 1.15, " MB")
     if cpu_shown:
         secs = args.cpu_seconds
