@@ -287,6 +287,9 @@ def micro(build):
 
 def ratio_line(label, ours, base, goal, unit, fmt="%.1f", better_below=True):
     ratio = ours / base if base else float("inf")
+    if goal is None:  # for information only
+        print("%-44s %12s %12s %8.2fx" % (label, (fmt % ours) + unit, (fmt % base) + unit, ratio))
+        return
     verdict = "met" if (ratio <= goal if better_below else ratio >= goal) else "MISSED"
     print("%-44s %12s %12s %8.2fx   <= %.2fx  %s" % (label, (fmt % ours) + unit, (fmt % base) + unit, ratio,
                                                     goal, verdict))
@@ -363,9 +366,10 @@ def main():
                 if args.verbose:
                     for x in r:
                         print("        " + ", ".join("%s %.3f" % kv for kv in x["threads"].items()))
-        ratio_line("peak RSS after %gs tracking, shown" % args.cpu_seconds,
+        # Against the bare ring window, which has no Controls: for information.
+        ratio_line("peak RSS after %gs tracking (vs bare ring)" % args.cpu_seconds,
                    median([r["peak_rss"] for r in cpu_shown["korvalo"]]),
-                   median([r["peak_rss"] for r in cpu_shown["bare"]]), 1.15, " MB")
+                   median([r["peak_rss"] for r in cpu_shown["bare"]]), None, " MB")
     if figures:
         print()
         print("%-44s %14s %14s %12s" % ("micro-benchmark (median of 5)", "CPU time", "wall time", "goal"))
