@@ -88,7 +88,7 @@ Instant localInstant(QDate date, QTime time)
 }
 
 // A long school day: first bell 08:00, ten lessons of 45 minutes with breaks
-// of 10 and 20 minutes between them, the last ending at 16:20.
+// of 10 and 20 minutes between them, the last ending at 17:30.
 DaySchedule longSchoolDay()
 {
     DaySchedule day{2, localInstant(QDate(2001, 1, 1), QTime(8, 0)), {}};
