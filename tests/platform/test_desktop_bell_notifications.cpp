@@ -63,11 +63,7 @@ private:
 
     std::unique_ptr<StandInPeer> startServer(const QString &capabilities = QStringLiteral("body"))
     {
-        auto server = std::make_unique<StandInPeer>();
-        if (!server->start(QStringLiteral("notification_server.py"),
-                           {QStringLiteral("--capabilities"), capabilities}))
-            qWarning() << server->error();
-        return server;
+        return StandInPeer::notificationServer(capabilities);
     }
 
 private Q_SLOTS:

@@ -1,7 +1,16 @@
 #include "StandInPeer.h"
 
 #include <QFile>
+#include <QDebug>
 #include <QJsonDocument>
+
+std::unique_ptr<StandInPeer> StandInPeer::notificationServer(const QString &capabilities)
+{
+    auto server = std::make_unique<StandInPeer>();
+    if (!server->start(QStringLiteral("notification_server.py"), {QStringLiteral("--capabilities"), capabilities}))
+        qWarning() << server->error();
+    return server;
+}
 
 bool StandInPeer::start(const QString &script, const QStringList &arguments)
 {

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <memory>
+
 // One of the Python stand-in services in this folder, run for one test case.
 // It records every call it gets as a JSON object per line; the test reads the
 // record once it has the reply it was waiting for.
@@ -22,6 +24,10 @@ public:
     bool start(const QString &script, const QStringList &arguments = {});
     // Ends it and waits until it is gone.
     void stop();
+
+    // The stand-in notification server advertising the given capabilities
+    // (comma-separated), already owning its name; a failure is reported as a warning.
+    static std::unique_ptr<StandInPeer> notificationServer(const QString &capabilities = QStringLiteral("body"));
 
     QList<QJsonObject> records() const;
     QList<QJsonObject> records(const QString &method) const;
