@@ -4,6 +4,7 @@
 # eight minutes; the figures are ratios of programs measured in turn in the
 # same run, so a busy machine slows both sides alike.
 #   bash bench/run.sh [--runs 15] [--cpu-seconds 30] [--cpu-rounds 2] [--verbose]
+#                     [--skip-start] [--skip-cpu] [--skip-shown] [--skip-hidden] [--skip-micro]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

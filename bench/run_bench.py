@@ -301,7 +301,10 @@ def main():
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--cpu-seconds", type=float, default=30)
     parser.add_argument("--cpu-rounds", type=int, default=2)
+    parser.add_argument("--skip-start", action="store_true")
     parser.add_argument("--skip-cpu", action="store_true")
+    parser.add_argument("--skip-shown", action="store_true")
+    parser.add_argument("--skip-hidden", action="store_true")
     parser.add_argument("--skip-micro", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
     args = parser.parse_args()
@@ -321,7 +324,10 @@ def main():
         with open(ini, "rb") as f:
             stored = f.read()
 
-        times, rss, start_cpu = measure_start(env, {"korvalo": [korvalo], "bare": [bare_controls]}, args.runs)
+        times = rss = start_cpu = None
+        if not args.skip_start:
+            times, rss, start_cpu = measure_start(env, {"korvalo": [korvalo], "bare": [bare_controls]},
+                                                  args.runs)
         with open(ini, "rb") as f:
             if f.read() != stored:
                 env.notes.append("the settings file changed during the start-up runs")
@@ -329,8 +335,10 @@ def main():
         cpu_shown = cpu_hidden = None
         if not args.skip_cpu:
             programs = {"korvalo": [korvalo, "--demo"], "bare": [bare_ring]}
-            cpu_shown = measure_cpu(env, programs, False, args.cpu_seconds, args.cpu_rounds)
-            cpu_hidden = measure_cpu(env, programs, True, args.cpu_seconds, args.cpu_rounds)
+            if not args.skip_shown:
+                cpu_shown = measure_cpu(env, programs, False, args.cpu_seconds, args.cpu_rounds)
+            if not args.skip_hidden:
+                cpu_hidden = measure_cpu(env, programs, True, args.cpu_seconds, args.cpu_rounds)
     finally:
         env.close()
     figures = {} if args.skip_micro else micro(build)
@@ -339,33 +347,36 @@ def main():
     print()
     print("%-44s %12s %12s %9s   %7s" % ("figure", "korvalo", "bare Qt", "ratio", "goal"))
     print("-" * 100)
-    ratio_line("start to first frame, median of %d" % args.runs, median(times["korvalo"]),
-               median(times["bare"]), 1.15, " ms")
-    ratio_line("start to first frame, min", min(times["korvalo"]), min(times["bare"]), 1.15, " ms")
-    ratio_line("CPU time to first frame, median", median(start_cpu["korvalo"]), median(start_cpu["bare"]),
-               1.15, " ms")
-    ratio_line("peak RSS at first frame, median", median(rss["korvalo"]), median(rss["bare"]), 1.15, " MB")
+    if times:
+        ratio_line("start to first frame, median of %d" % args.runs, median(times["korvalo"]),
+                   median(times["bare"]), 1.15, " ms")
+        ratio_line("start to first frame, min", min(times["korvalo"]), min(times["bare"]), 1.15, " ms")
+        ratio_line("CPU time to first frame, median", median(start_cpu["korvalo"]), median(start_cpu["bare"]),
+                   1.15, " ms")
+        ratio_line("peak RSS at first frame, median", median(rss["korvalo"]), median(rss["bare"]), 1.15, " MB")
+    secs = args.cpu_seconds
+    for label, results, goal in (("CPU over %gs, window shown" % secs, cpu_shown, 1.1),
+                                 ("CPU over %gs, window hidden" % secs, cpu_hidden, 0.4)):
+        if not results:
+            continue
+        ours = median([r["cpu"] for r in results["korvalo"]])
+        base = median([r["cpu"] for r in results["bare"]])
+        ratio_line(label, ours, base, goal, " s", "%.3f")
+        audio = median([r["audio"] for r in results["korvalo"]])
+        pulse = median([r["pulse"] for r in results["korvalo"]])
+        print("    of which keep-alive audio threads %.3f s; PulseAudio server %.3f s (bare: %.3f s)"
+              % (audio, pulse, median([r["pulse"] for r in results["bare"]])))
+        print("    without the audio threads: %.3f s = %.2fx" % (ours - audio, (ours - audio) / base))
+        for name in ("korvalo", "bare"):
+            r = results[name]
+            print("    %-8s %s s CPU (ticks: %s s); %s frames/s; %.1f%% of one core"
+                  % (name, " ".join("%.3f" % x["cpu"] for x in r), " ".join("%.2f" % x["cpu_ticks"] for x in r),
+                     " ".join("%.2f" % (x["frames"] / x["frames_seconds"]) for x in r),
+                     100 * median([x["cpu"] for x in r]) / secs))
+            if args.verbose:
+                for x in r:
+                    print("        " + ", ".join("%s %.3f" % kv for kv in x["threads"].items()))
     if cpu_shown:
-        secs = args.cpu_seconds
-        for label, results, goal in (("CPU over %gs, window shown" % secs, cpu_shown, 1.1),
-                                     ("CPU over %gs, window hidden" % secs, cpu_hidden, 0.4)):
-            ours = median([r["cpu"] for r in results["korvalo"]])
-            base = median([r["cpu"] for r in results["bare"]])
-            ratio_line(label, ours, base, goal, " s", "%.3f")
-            audio = median([r["audio"] for r in results["korvalo"]])
-            pulse = median([r["pulse"] for r in results["korvalo"]])
-            print("    of which keep-alive audio threads %.3f s; PulseAudio server %.3f s (bare: %.3f s)"
-                  % (audio, pulse, median([r["pulse"] for r in results["bare"]])))
-            print("    without the audio threads: %.3f s = %.2fx" % (ours - audio, (ours - audio) / base))
-            for name in ("korvalo", "bare"):
-                r = results[name]
-                print("    %-8s %s s CPU (ticks: %s s); %s frames/s; %.1f%% of one core"
-                      % (name, " ".join("%.3f" % x["cpu"] for x in r), " ".join("%.2f" % x["cpu_ticks"] for x in r),
-                         " ".join("%.2f" % (x["frames"] / x["frames_seconds"]) for x in r),
-                         100 * median([x["cpu"] for x in r]) / secs))
-                if args.verbose:
-                    for x in r:
-                        print("        " + ", ".join("%s %.3f" % kv for kv in x["threads"].items()))
         # Against the bare ring window, which has no Controls: for information.
         ratio_line("peak RSS after %gs tracking (vs bare ring)" % args.cpu_seconds,
                    median([r["peak_rss"] for r in cpu_shown["korvalo"]]),
@@ -380,8 +391,9 @@ def main():
             print("%-44s %11.3f us %11.3f us %12s %s" % (name, cpu, wall, ("<= %g us" % goal) if goal else "",
                                                          ("met" if cpu <= goal else "MISSED") if goal else ""))
     print()
-    print("korvalo start-up runs (ms): " + " ".join("%.0f" % t for t in times["korvalo"]))
-    print("bare    start-up runs (ms): " + " ".join("%.0f" % t for t in times["bare"]))
+    if times:
+        print("korvalo start-up runs (ms): " + " ".join("%.0f" % t for t in times["korvalo"]))
+        print("bare    start-up runs (ms): " + " ".join("%.0f" % t for t in times["bare"]))
     for note in env.notes:
         print("note: " + note)
     print("load average at end %s" % load_average())
