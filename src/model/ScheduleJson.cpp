@@ -3,79 +3,174 @@
 #include "model/JsonNumber.h"
 #include "model/StrictJsonReader.h"
 
+#include <array>
+#include <charconv>
+#include <cstring>
+
 namespace {
 
 // ---- writing ---------------------------------------------------------------
 
-void appendString(QByteArray &out, const QString &text)
+// The most bytes a text can take once written: six for a control character
+// ("\u001f"), at most three for any other UTF-16 unit.
+constexpr qsizetype maxBytesPerUnit = 6;
+// The most bytes of everything in a day or an item other than its texts:
+// keys, punctuation, the identifier and numbers.
+constexpr qsizetype maxDayBytes = 128;
+constexpr qsizetype maxItemBytes = 160;
+
+// Writes the week straight into one buffer sized for the worst case up front:
+// no appends that check the capacity, no temporary QByteArray per text.
+class WeekWriter
 {
-    out.append('"');
-    const QByteArray utf8 = text.toUtf8();
-    const char *const begin = utf8.constData();
-    const char *const end = begin + utf8.size();
-    // Bytes that need no escape go out in one piece per run: text is mostly
-    // plain, and byte-by-byte appends made writing the week several times slower.
-    const char *run = begin;
-    auto flushRun = [&out, &run](const char *upTo) {
-        if (upTo != run)
-            out.append(run, upTo - run);
-    };
-    for (const char *p = begin; p != end; ++p) {
-        const char c = *p;
-        if (c != '"' && c != '\\' && uchar(c) >= 0x20)
-            continue; // UTF-8 bytes of non-ASCII text go out as they are
-        flushRun(p);
-        run = p + 1;
+public:
+    explicit WeekWriter(qsizetype capacity)
+        : m_out(capacity, Qt::Uninitialized), m_p(m_out.data())
+    {
+    }
+
+    QByteArray take() &&
+    {
+        Q_ASSERT(m_p <= m_out.constData() + m_out.size());
+        m_out.truncate(m_p - m_out.constData());
+        return std::move(m_out);
+    }
+
+    void put(char c) { *m_p++ = c; }
+
+    template<qsizetype N>
+    void put(const char (&literal)[N])
+    {
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+
+    void put(QByteArrayView bytes)
+    {
+        std::memcpy(m_p, bytes.data(), size_t(bytes.size()));
+        m_p += bytes.size();
+    }
+
+    void putInteger(qint64 value)
+    {
+        m_p = std::to_chars(m_p, m_p + 20, value).ptr; // 20 characters hold any qint64
+    }
+
+    // A JSON string: the text as UTF-8 itself, with only '"', '\\' and control
+    // characters escaped. An unpaired surrogate, which UTF-8 cannot hold, is
+    // written '?', as QString::toUtf8() does.
+    void putString(QStringView text)
+    {
+        put('"');
+        const char16_t *s = text.utf16();
+        const char16_t *const end = s + text.size();
+        while (s != end) {
+            const char16_t u = *s++;
+            if (u < 0x80) {
+                if (u >= 0x20 && u != u'"' && u != u'\\')
+                    put(char(u));
+                else
+                    putEscape(char(u));
+            } else if (u < 0x800) {
+                put(char(0xC0 | (u >> 6)));
+                put(char(0x80 | (u & 0x3F)));
+            } else if (!QChar::isSurrogate(u)) {
+                put(char(0xE0 | (u >> 12)));
+                put(char(0x80 | ((u >> 6) & 0x3F)));
+                put(char(0x80 | (u & 0x3F)));
+            } else if (QChar::isHighSurrogate(u) && s != end && QChar::isLowSurrogate(*s)) {
+                const char32_t cp = QChar::surrogateToUcs4(u, *s++);
+                put(char(0xF0 | (cp >> 18)));
+                put(char(0x80 | ((cp >> 12) & 0x3F)));
+                put(char(0x80 | ((cp >> 6) & 0x3F)));
+                put(char(0x80 | (cp & 0x3F)));
+            } else {
+                put('?');
+            }
+        }
+        put('"');
+    }
+
+    // The canonical identifier text, upper-case 8-4-4-4-12, as canonicalUuidText() spells it.
+    void putUuid(const QUuid &id)
+    {
+        put('"');
+        putHex(id.data1, 8);
+        put('-');
+        putHex(id.data2, 4);
+        put('-');
+        putHex(id.data3, 4);
+        put('-');
+        putHex(id.data4[0], 2);
+        putHex(id.data4[1], 2);
+        put('-');
+        for (int i = 2; i < 8; ++i)
+            putHex(id.data4[i], 2);
+        put('"');
+    }
+
+private:
+    static constexpr char upperHex[] = "0123456789ABCDEF";
+    static constexpr char lowerHex[] = "0123456789abcdef";
+
+    void putHex(quint32 value, int digits)
+    {
+        for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
+            put(upperHex[(value >> shift) & 0xF]);
+    }
+
+    void putEscape(char c)
+    {
+        put('\\');
         switch (c) {
-        case '"': out.append("\\\""); break;
-        case '\\': out.append("\\\\"); break;
-        case '\b': out.append("\\b"); break;
-        case '\f': out.append("\\f"); break;
-        case '\n': out.append("\\n"); break;
-        case '\r': out.append("\\r"); break;
-        case '\t': out.append("\\t"); break;
-        default: {
-            static constexpr char hex[] = "0123456789abcdef";
-            out.append("\\u00");
-            out.append(hex[uchar(c) >> 4]);
-            out.append(hex[uchar(c) & 0xF]);
-        }
+        case '"': put('"'); break;
+        case '\\': put('\\'); break;
+        case '\b': put('b'); break;
+        case '\f': put('f'); break;
+        case '\n': put('n'); break;
+        case '\r': put('r'); break;
+        case '\t': put('t'); break;
+        default:
+            put("u00");
+            put(lowerHex[uchar(c) >> 4]);
+            put(lowerHex[uchar(c) & 0xF]);
         }
     }
-    flushRun(end);
-    out.append('"');
+
+    QByteArray m_out;
+    char *m_p;
+};
+
+qsizetype worstCaseSize(const Week &week)
+{
+    qsizetype size = 2 + week.size() * maxDayBytes;
+    for (const DaySchedule &day : week) {
+        size += day.items.size() * maxItemBytes;
+        for (const ScheduleItem &item : day.items) {
+            const qsizetype units = item.title.size() + (item.room ? item.room->size() : 0) + item.iconName.size();
+            size += units * maxBytesPerUnit;
+        }
+    }
+    return size;
 }
 
-void appendKey(QByteArray &out, const char *key)
+void writeItem(WeekWriter &out, const ScheduleItem &item)
 {
-    out.append('"');
-    out.append(key);
-    out.append("\":");
-}
-
-void appendItem(QByteArray &out, const ScheduleItem &item)
-{
-    out.append('{');
-    appendKey(out, "id");
-    appendString(out, canonicalUuidText(item.id));
-    out.append(',');
-    appendKey(out, "type");
-    appendString(out, rawValue(item.type));
-    out.append(',');
-    appendKey(out, "title");
-    appendString(out, item.title);
+    out.put(R"({"id":)");
+    out.putUuid(item.id);
+    out.put(R"(,"type":)");
+    out.put(item.type == ScheduleType::Lesson ? QByteArrayView(R"("LESSON")") : QByteArrayView(R"("BREAK")"));
+    out.put(R"(,"title":)");
+    out.putString(item.title);
     if (item.room) {
-        out.append(',');
-        appendKey(out, "room");
-        appendString(out, *item.room);
+        out.put(R"(,"room":)");
+        out.putString(*item.room);
     }
-    out.append(',');
-    appendKey(out, "durationMinutes");
-    out.append(QByteArray::number(item.durationMinutes));
-    out.append(',');
-    appendKey(out, "iconName");
-    appendString(out, item.iconName);
-    out.append('}');
+    out.put(R"(,"durationMinutes":)");
+    out.putInteger(item.durationMinutes);
+    out.put(R"(,"iconName":)");
+    out.putString(item.iconName);
+    out.put('}');
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -89,21 +184,66 @@ QString place(qsizetype day, qsizetype item = -1)
     return text;
 }
 
+// The identifier from its 36-character form, 8-4-4-4-12 hexadecimal digits of
+// any case; absent for any other text (braces, missing dashes, other lengths).
+template<typename View>
+std::optional<QUuid> uuidFromText(View text)
+{
+    if (text.size() != 36)
+        return std::nullopt;
+    uchar bytes[16];
+    int count = 0;
+    int high = -1;
+    for (qsizetype i = 0; i < 36; ++i) {
+        const char16_t unit = char16_t(text[i].unicode());
+        if (i == 8 || i == 13 || i == 18 || i == 23) {
+            if (unit != u'-')
+                return std::nullopt;
+            continue;
+        }
+        int digit = -1;
+        if (unit >= u'0' && unit <= u'9')
+            digit = unit - u'0';
+        else if (unit >= u'a' && unit <= u'f')
+            digit = unit - u'a' + 10;
+        else if (unit >= u'A' && unit <= u'F')
+            digit = unit - u'A' + 10;
+        else
+            return std::nullopt;
+        if (high < 0) {
+            high = digit;
+        } else {
+            bytes[count++] = uchar(high << 4 | digit);
+            high = -1;
+        }
+    }
+    return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char *>(bytes), 16));
+}
+
+// The members a day and an item are read from, each found in one pass over the object.
+constexpr std::array dayKeys{QLatin1StringView("dayOfWeek"), QLatin1StringView("firstBellTime"),
+                             QLatin1StringView("items")};
+enum DayKey { DayOfWeek, FirstBellTime, Items };
+constexpr std::array itemKeys{QLatin1StringView("id"),    QLatin1StringView("type"),
+                              QLatin1StringView("title"), QLatin1StringView("room"),
+                              QLatin1StringView("durationMinutes"), QLatin1StringView("iconName")};
+enum ItemKey { Id, Type, Title, Room, DurationMinutes, IconName };
+
 // Every check reports through one of these; the first failure ends the read.
+// The place of a value is put into words only when a check fails.
 class WeekReader
 {
 public:
-    std::optional<Week> read(const JsonValue &root)
+    std::optional<Week> read(JsonValue root)
     {
-        if (root.kind != JsonValue::Kind::Array)
+        if (root.kind() != JsonValue::Kind::Array)
             return fail(QStringLiteral("the week must be a JSON array, found ") + root.describe());
         Week week;
-        week.reserve(qsizetype(root.array.size()));
-        for (size_t d = 0; d < root.array.size(); ++d) {
-            auto day = readDay(root.array[d], qsizetype(d));
-            if (!day)
+        week.reserve(root.size());
+        qsizetype index = 0;
+        for (const JsonValue value : root.elements()) {
+            if (!readDay(value, index++, week.emplace_back()))
                 return std::nullopt;
-            week.append(std::move(*day));
         }
         return week;
     }
@@ -111,148 +251,150 @@ public:
     QString error() const { return m_error; }
 
 private:
+    // Where the value being read sits, for error messages.
+    struct Place
+    {
+        qsizetype day;
+        qsizetype item = -1;
+    };
+
     std::nullopt_t fail(const QString &description)
     {
         if (m_error.isEmpty())
             m_error = description;
         return std::nullopt;
     }
-
-    const JsonValue *required(const JsonValue &object, const char *key, const QString &where)
+    bool refuse(const QString &description)
     {
-        const JsonValue *value = object.member(QLatin1String(key));
+        fail(description);
+        return false;
+    }
+
+    std::optional<JsonValue> required(std::optional<JsonValue> value, QLatin1StringView key, Place at)
+    {
         if (!value)
-            fail(where + QStringLiteral(": missing \"%1\"").arg(QLatin1String(key)));
+            fail(place(at.day, at.item) + QStringLiteral(": missing \"%1\"").arg(key));
         return value;
     }
 
-    std::optional<qint64> integer(const JsonValue &object, const char *key, const QString &where)
+    std::optional<qint64> integer(std::optional<JsonValue> member, QLatin1StringView key, Place at)
     {
-        const JsonValue *value = required(object, key, where);
+        const std::optional<JsonValue> value = required(member, key, at);
         if (!value)
             return std::nullopt;
-        if (value->kind == JsonValue::Kind::Number) {
-            if (auto n = StrictJsonReader::integerValue(value->numberText))
+        if (value->kind() == JsonValue::Kind::Number) {
+            if (auto n = StrictJsonReader::integerValue(value->numberText()))
                 return n;
         }
-        return fail(where + QStringLiteral(": \"%1\" must be a whole number that fits in 64 bits, found %2")
-                                .arg(QLatin1String(key), value->describe()));
+        return fail(place(at.day, at.item)
+                    + QStringLiteral(": \"%1\" must be a whole number that fits in 64 bits, found %2")
+                          .arg(key, value->describe()));
     }
 
-    std::optional<QString> text(const JsonValue &object, const char *key, const QString &where)
+    // A member that must be a string.
+    std::optional<JsonValue> textValue(std::optional<JsonValue> member, QLatin1StringView key, Place at)
     {
-        const JsonValue *value = required(object, key, where);
+        const std::optional<JsonValue> value = required(member, key, at);
         if (!value)
             return std::nullopt;
-        if (value->kind != JsonValue::Kind::String)
-            return fail(where + QStringLiteral(": \"%1\" must be a string, found %2")
-                                    .arg(QLatin1String(key), value->describe()));
-        return value->string;
+        if (value->kind() != JsonValue::Kind::String)
+            return fail(place(at.day, at.item)
+                        + QStringLiteral(": \"%1\" must be a string, found %2").arg(key, value->describe()));
+        return value;
     }
 
-    static bool isCanonicalUuidForm(const QString &text)
+    bool readItem(JsonValue value, Place at, ScheduleItem &item)
     {
-        if (text.size() != 36)
+        if (value.kind() != JsonValue::Kind::Object)
+            return refuse(place(at.day, at.item) + QStringLiteral(": an item must be an object, found ")
+                          + value.describe());
+        const auto members = value.members(itemKeys);
+
+        const auto id = textValue(members[Id], itemKeys[Id], at);
+        if (!id)
             return false;
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            const bool dashPlace = i == 8 || i == 13 || i == 18 || i == 23;
-            if (dashPlace ? c != QLatin1Char('-') : !isAsciiHexDigit(c))
-                return false;
+        const std::optional<QLatin1StringView> asciiId = id->plainAscii();
+        const std::optional<QUuid> uuid = asciiId ? uuidFromText(*asciiId) : uuidFromText(QStringView(id->string()));
+        if (!uuid)
+            return refuse(place(at.day, at.item)
+                          + QStringLiteral(": \"id\" must be a UUID such as "
+                                           "\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\", found the string \"%1\"")
+                                .arg(id->string().left(40)));
+        item.id = *uuid;
+
+        const auto type = textValue(members[Type], itemKeys[Type], at);
+        if (!type)
+            return false;
+        if (type->isString(QLatin1StringView("LESSON"))) {
+            item.type = ScheduleType::Lesson;
+        } else if (type->isString(QLatin1StringView("BREAK"))) {
+            item.type = ScheduleType::Break;
+        } else {
+            return refuse(place(at.day, at.item)
+                          + QStringLiteral(": \"type\" must be \"LESSON\" or \"BREAK\", found the string \"%1\"")
+                                .arg(type->string().left(40)));
         }
+
+        const auto title = textValue(members[Title], itemKeys[Title], at);
+        if (!title)
+            return false;
+        item.title = title->string();
+
+        if (const auto room = members[Room]; room && room->kind() != JsonValue::Kind::Null) {
+            if (room->kind() != JsonValue::Kind::String)
+                return refuse(place(at.day, at.item) + QStringLiteral(": \"room\" must be a string or null, found ")
+                              + room->describe());
+            item.room = room->string();
+        }
+
+        const auto duration = integer(members[DurationMinutes], itemKeys[DurationMinutes], at);
+        if (!duration)
+            return false;
+        item.durationMinutes = *duration;
+
+        const auto iconName = textValue(members[IconName], itemKeys[IconName], at);
+        if (!iconName)
+            return false;
+        item.iconName = iconName->string();
         return true;
     }
 
-    static bool isAsciiHexDigit(QChar c)
+    bool readDay(JsonValue value, qsizetype index, DaySchedule &day)
     {
-        return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('f'))
-            || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-    }
+        const Place at{index};
+        if (value.kind() != JsonValue::Kind::Object)
+            return refuse(place(index) + QStringLiteral(": a day must be an object, found ") + value.describe());
+        const auto members = value.members(dayKeys);
 
-    std::optional<ScheduleItem> readItem(const JsonValue &value, qsizetype day, qsizetype index)
-    {
-        const QString where = place(day, index);
-        if (value.kind != JsonValue::Kind::Object)
-            return fail(where + QStringLiteral(": an item must be an object, found ") + value.describe());
-
-        ScheduleItem item;
-        const auto id = text(value, "id", where);
-        if (!id)
-            return std::nullopt;
-        if (!isCanonicalUuidForm(*id))
-            return fail(where + QStringLiteral(": \"id\" must be a UUID such as "
-                                               "\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\", found the string \"%1\"")
-                                    .arg(id->left(40)));
-        item.id = QUuid::fromString(*id);
-
-        const auto typeText = text(value, "type", where);
-        if (!typeText)
-            return std::nullopt;
-        const auto type = scheduleTypeFromRawValue(*typeText);
-        if (!type)
-            return fail(where + QStringLiteral(": \"type\" must be \"LESSON\" or \"BREAK\", found the string \"%1\"")
-                                    .arg(typeText->left(40)));
-        item.type = *type;
-
-        const auto title = text(value, "title", where);
-        if (!title)
-            return std::nullopt;
-        item.title = *title;
-
-        if (const JsonValue *room = value.member(QLatin1String("room")); room && room->kind != JsonValue::Kind::Null) {
-            if (room->kind != JsonValue::Kind::String)
-                return fail(where + QStringLiteral(": \"room\" must be a string or null, found ") + room->describe());
-            item.room = room->string;
-        }
-
-        const auto duration = integer(value, "durationMinutes", where);
-        if (!duration)
-            return std::nullopt;
-        item.durationMinutes = *duration;
-
-        const auto iconName = text(value, "iconName", where);
-        if (!iconName)
-            return std::nullopt;
-        item.iconName = *iconName;
-        return item;
-    }
-
-    std::optional<DaySchedule> readDay(const JsonValue &value, qsizetype index)
-    {
-        const QString where = place(index);
-        if (value.kind != JsonValue::Kind::Object)
-            return fail(where + QStringLiteral(": a day must be an object, found ") + value.describe());
-
-        DaySchedule day;
-        const auto dayOfWeek = integer(value, "dayOfWeek", where);
+        const auto dayOfWeek = integer(members[DayOfWeek], dayKeys[DayOfWeek], at);
         if (!dayOfWeek)
-            return std::nullopt;
+            return false;
         day.dayOfWeek = *dayOfWeek;
 
-        const JsonValue *bell = required(value, "firstBellTime", where);
+        const auto bell = required(members[FirstBellTime], dayKeys[FirstBellTime], at);
         if (!bell)
-            return std::nullopt;
-        if (bell->kind != JsonValue::Kind::Number)
-            return fail(where + QStringLiteral(": \"firstBellTime\" must be a number, found ") + bell->describe());
-        const auto seconds = StrictJsonReader::doubleValue(bell->numberText);
+            return false;
+        if (bell->kind() != JsonValue::Kind::Number)
+            return refuse(place(index) + QStringLiteral(": \"firstBellTime\" must be a number, found ")
+                          + bell->describe());
+        const auto seconds = StrictJsonReader::doubleValue(bell->numberText());
         if (!seconds)
-            return fail(where + QStringLiteral(": \"firstBellTime\" is beyond the range of a double, found ")
-                        + bell->describe());
+            return refuse(place(index) + QStringLiteral(": \"firstBellTime\" is beyond the range of a double, found ")
+                          + bell->describe());
         day.firstBellTime = Instant{*seconds};
 
-        const JsonValue *items = required(value, "items", where);
+        const auto items = required(members[Items], dayKeys[Items], at);
         if (!items)
-            return std::nullopt;
-        if (items->kind != JsonValue::Kind::Array)
-            return fail(where + QStringLiteral(": \"items\" must be an array, found ") + items->describe());
-        day.items.reserve(qsizetype(items->array.size()));
-        for (size_t i = 0; i < items->array.size(); ++i) {
-            auto item = readItem(items->array[i], index, qsizetype(i));
-            if (!item)
-                return std::nullopt;
-            day.items.append(std::move(*item));
+            return false;
+        if (items->kind() != JsonValue::Kind::Array)
+            return refuse(place(index) + QStringLiteral(": \"items\" must be an array, found ") + items->describe());
+        day.items.reserve(items->size());
+        qsizetype itemIndex = 0;
+        for (const JsonValue itemValue : items->elements()) {
+            if (!readItem(itemValue, Place{index, itemIndex++}, day.items.emplace_back()))
+                return false;
         }
-        return day;
+        return true;
     }
 
     QString m_error;
@@ -264,13 +406,8 @@ namespace ScheduleJson {
 
 EncodeResult encodeWeek(const Week &week)
 {
-    QByteArray out;
-    // About 150 bytes per item: one allocation for a typical week instead of a dozen.
-    qsizetype items = 0;
-    for (const DaySchedule &day : week)
-        items += day.items.size();
-    out.reserve(64 + week.size() * 96 + items * 160);
-    out.append('[');
+    WeekWriter out(worstCaseSize(week));
+    out.put('[');
     for (qsizetype d = 0; d < week.size(); ++d) {
         const DaySchedule &day = week.at(d);
         const auto bell = JsonNumber::format(day.firstBellTime.secondsSinceReferenceDate);
@@ -280,34 +417,30 @@ EncodeResult encodeWeek(const Week &week)
                                    .arg(day.firstBellTime.secondsSinceReferenceDate)};
         }
         if (d > 0)
-            out.append(',');
-        out.append('{');
-        appendKey(out, "dayOfWeek");
-        out.append(QByteArray::number(day.dayOfWeek));
-        out.append(',');
-        appendKey(out, "firstBellTime");
-        out.append(*bell);
-        out.append(',');
-        appendKey(out, "items");
-        out.append('[');
+            out.put(',');
+        out.put(R"({"dayOfWeek":)");
+        out.putInteger(day.dayOfWeek);
+        out.put(R"(,"firstBellTime":)");
+        out.put(*bell);
+        out.put(R"(,"items":[)");
         for (qsizetype i = 0; i < day.items.size(); ++i) {
             if (i > 0)
-                out.append(',');
-            appendItem(out, day.items.at(i));
+                out.put(',');
+            writeItem(out, day.items.at(i));
         }
-        out.append("]}");
+        out.put("]}");
     }
-    out.append(']');
-    return {std::move(out), QString()};
+    out.put(']');
+    return {std::move(out).take(), QString()};
 }
 
 DecodeResult decodeWeek(const QByteArray &bytes)
 {
     const StrictJsonReader::Result json = StrictJsonReader::read(bytes);
-    if (!json.value)
+    if (!json.document)
         return {std::nullopt, json.error};
     WeekReader reader;
-    auto week = reader.read(*json.value);
+    auto week = reader.read(json.document->root());
     if (!week)
         return {std::nullopt, reader.error()};
     return {std::move(week), QString()};

@@ -1,33 +1,197 @@
 #include "model/StrictJsonReader.h"
 
+#include <QChar>
+#include <QtEndian>
+
 #include <algorithm>
+#include <bit>
 #include <charconv>
+#include <cstring>
 #include <system_error>
 
-const JsonValue *JsonValue::member(QLatin1String key) const
+namespace {
+
+int hexValue(char c)
 {
-    if (kind != Kind::Object)
-        return nullptr;
-    for (auto it = object.crbegin(); it != object.crend(); ++it) {
-        if (it->key == key)
-            return &it->value;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// A byte that goes into a string as it stands: printable ASCII other than the
+// quote and the backslash.
+constexpr bool isPlainAscii(uchar c)
+{
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+}
+
+} // namespace
+
+// ---- the values ------------------------------------------------------------
+
+JsonValue::Kind JsonValue::kind() const
+{
+    return m_document->m_nodes[size_t(m_index)].kind;
+}
+
+bool JsonValue::boolean() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    return node.kind == Kind::Bool && node.flag;
+}
+
+QByteArrayView JsonValue::numberText() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    if (node.kind != Kind::Number)
+        return {};
+    return QByteArrayView(m_document->m_text.constData() + node.begin, node.size);
+}
+
+QString JsonValue::string() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    if (node.kind != Kind::String)
+        return QString();
+    const char *p = m_document->m_text.constData() + node.begin;
+    const char *const end = p + node.size;
+    if (const auto ascii = plainAscii())
+        return QString(*ascii);
+    // The text was checked when it was read and its length in UTF-16 units
+    // counted, so this only decodes, into a string of exactly that length.
+    // (QString::fromUtf8 would also drop a leading U+FEFF, which is text here.)
+    QString text(node.extent, Qt::Uninitialized);
+    char16_t *out = reinterpret_cast<char16_t *>(text.data());
+    while (p != end) {
+        const uchar c = uchar(*p);
+        if (c < 0x80) {
+            if (c != '\\') {
+                *out++ = c;
+                ++p;
+                continue;
+            }
+            const char escape = p[1];
+            p += 2;
+            switch (escape) {
+            case 'b': *out++ = u'\b'; break;
+            case 'f': *out++ = u'\f'; break;
+            case 'n': *out++ = u'\n'; break;
+            case 'r': *out++ = u'\r'; break;
+            case 't': *out++ = u'\t'; break;
+            case 'u':
+                // Each escape is one UTF-16 unit; a surrogate pair was checked to be whole.
+                *out++ = char16_t(hexValue(p[0]) << 12 | hexValue(p[1]) << 8 | hexValue(p[2]) << 4 | hexValue(p[3]));
+                p += 4;
+                break;
+            default: *out++ = char16_t(uchar(escape)); break; // '"', '\\', '/'
+            }
+        } else if (c < 0xE0) {
+            *out++ = char16_t((c & 0x1F) << 6 | (uchar(p[1]) & 0x3F));
+            p += 2;
+        } else if (c < 0xF0) {
+            *out++ = char16_t((c & 0x0F) << 12 | (uchar(p[1]) & 0x3F) << 6 | (uchar(p[2]) & 0x3F));
+            p += 3;
+        } else {
+            const char32_t cp = char32_t(c & 0x07) << 18 | char32_t(uchar(p[1]) & 0x3F) << 12
+                | char32_t(uchar(p[2]) & 0x3F) << 6 | char32_t(uchar(p[3]) & 0x3F);
+            *out++ = QChar::highSurrogate(cp);
+            *out++ = QChar::lowSurrogate(cp);
+            p += 4;
+        }
     }
-    return nullptr;
+    return text;
+}
+
+std::optional<QLatin1StringView> JsonValue::plainAscii() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    // Without escapes, a string has as many UTF-16 units as bytes only when every byte is ASCII.
+    if (node.kind != Kind::String || !node.flag || node.extent != node.size)
+        return std::nullopt;
+    return QLatin1StringView(m_document->m_text.constData() + node.begin, node.size);
+}
+
+bool JsonValue::isString(QLatin1StringView text) const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    if (node.kind != Kind::String || node.extent != text.size())
+        return false;
+    if (const auto ascii = plainAscii())
+        return std::memcmp(ascii->data(), text.data(), size_t(text.size())) == 0;
+    return string() == text;
+}
+
+qsizetype JsonValue::size() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    return node.kind == Kind::Array || node.kind == Kind::Object ? node.size : 0;
+}
+
+qsizetype JsonValue::next() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    return node.kind == Kind::Array || node.kind == Kind::Object ? node.extent : m_index + 1;
+}
+
+std::optional<JsonValue> JsonValue::member(QLatin1StringView key) const
+{
+    std::optional<JsonValue> found;
+    findMembers(&key, &found, 1);
+    return found;
+}
+
+void JsonValue::findMembers(const QLatin1StringView *keys, std::optional<JsonValue> *found, qsizetype count) const
+{
+    const JsonDocument::Node &object = m_document->m_nodes[size_t(m_index)];
+    if (object.kind != Kind::Object)
+        return;
+    for (qsizetype i = m_index + 1; i < object.extent;) {
+        const JsonValue name(m_document, i);
+        const JsonValue value(m_document, i + 1);
+        if (const auto ascii = name.plainAscii()) {
+            for (qsizetype k = 0; k < count; ++k) {
+                if (keys[k].size() == ascii->size()
+                    && std::memcmp(keys[k].data(), ascii->data(), size_t(ascii->size())) == 0)
+                    found[k] = value;
+            }
+        } else {
+            // A key written with escapes or beyond ASCII: compare its text.
+            const QString text = name.string();
+            for (qsizetype k = 0; k < count; ++k) {
+                if (text == keys[k])
+                    found[k] = value;
+            }
+        }
+        i = value.next();
+    }
+}
+
+JsonValue::Elements JsonValue::elements() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    if (node.kind != Kind::Array)
+        return Elements(m_document, m_index, m_index);
+    return Elements(m_document, m_index + 1, node.extent);
 }
 
 QString JsonValue::describe() const
 {
-    switch (kind) {
+    switch (kind()) {
     case Kind::Null:
         return QStringLiteral("null");
     case Kind::Bool:
-        return boolean ? QStringLiteral("true") : QStringLiteral("false");
+        return boolean() ? QStringLiteral("true") : QStringLiteral("false");
     case Kind::Number:
-        return QStringLiteral("the number ") + QString::fromLatin1(numberText);
+        return QStringLiteral("the number ") + QString::fromLatin1(numberText());
     case Kind::String: {
         // Long texts are cut so one bad value cannot flood the console line.
         constexpr qsizetype shown = 40;
-        const QString text = string.size() > shown ? string.left(shown) + QStringLiteral("…") : string;
+        const QString full = string();
+        const QString text = full.size() > shown ? full.left(shown) + QStringLiteral("…") : full;
         return QStringLiteral("the string \"") + text + QLatin1Char('"');
     }
     case Kind::Array:
@@ -38,35 +202,44 @@ QString JsonValue::describe() const
     return QString();
 }
 
+// ---- reading ---------------------------------------------------------------
+
 namespace {
-
 constexpr int maxDepth = 256;
+}
 
-class Parser
+class JsonTextParser
 {
 public:
-    explicit Parser(const QByteArray &text) : m_text(text) {}
+    explicit JsonTextParser(const QByteArray &text)
+        : m_data(text.constData()), m_size(text.size())
+    {
+        m_document.m_text = text;
+        // About one value per dozen bytes in a typical week: one allocation for most texts.
+        m_document.m_nodes.reserve(size_t(m_size / 8 + 4));
+    }
 
     StrictJsonReader::Result run()
     {
-        if (m_text.startsWith("\xEF\xBB\xBF"))
+        if (m_size >= 3 && std::memcmp(m_data, "\xEF\xBB\xBF", 3) == 0)
             m_pos = 3;
         skipWhitespace();
         if (atEnd())
-            return fail(m_text.isEmpty() ? QStringLiteral("the text is empty")
-                                         : QStringLiteral("the text holds no value"));
-        JsonValue value;
-        if (!parseValue(value, 0))
+            return fail(m_size == 0 ? QStringLiteral("the text is empty") : QStringLiteral("the text holds no value"));
+        if (!parseValue(0))
             return {std::nullopt, m_error};
         skipWhitespace();
         if (!atEnd())
             return fail(QStringLiteral("unexpected text after the value"));
-        return {std::move(value), QString()};
+        return {std::move(m_document), QString()};
     }
 
 private:
-    bool atEnd() const { return m_pos >= m_text.size(); }
-    char peek() const { return m_text.at(m_pos); }
+    using Kind = JsonValue::Kind;
+    using Node = JsonDocument::Node;
+
+    bool atEnd() const { return m_pos >= m_size; }
+    char peek() const { return m_data[m_pos]; }
 
     void skipWhitespace()
     {
@@ -111,61 +284,71 @@ private:
         return true;
     }
 
-    bool parseValue(JsonValue &out, int depth)
+    // Appends a node and returns its index (references into the list do not
+    // survive the next append).
+    qsizetype addNode(Kind kind)
+    {
+        m_document.m_nodes.push_back(Node{kind, false, 0, 0, 0});
+        return qsizetype(m_document.m_nodes.size()) - 1;
+    }
+    Node &node(qsizetype index) { return m_document.m_nodes[size_t(index)]; }
+
+    bool parseValue(int depth)
     {
         if (atEnd())
             return unexpected();
         switch (peek()) {
         case '{':
-            return parseObject(out, depth + 1);
+            return parseObject(depth + 1);
         case '[':
-            return parseArray(out, depth + 1);
+            return parseArray(depth + 1);
         case '"':
-            out.kind = JsonValue::Kind::String;
-            return parseString(out.string);
+            return parseString();
         case 't':
-            out.kind = JsonValue::Kind::Bool;
-            out.boolean = true;
+            node(addNode(Kind::Bool)).flag = true;
             return expectWord("true");
         case 'f':
-            out.kind = JsonValue::Kind::Bool;
-            out.boolean = false;
+            addNode(Kind::Bool);
             return expectWord("false");
         case 'n':
-            out.kind = JsonValue::Kind::Null;
+            addNode(Kind::Null);
             return expectWord("null");
         default:
-            out.kind = JsonValue::Kind::Number;
-            return parseNumber(out.numberText);
+            return parseNumber();
         }
     }
 
-    bool parseObject(JsonValue &out, int depth)
+    bool parseObject(int depth)
     {
         if (depth > maxDepth)
             return setError(QStringLiteral("nesting deeper than %1 levels").arg(maxDepth));
-        out.kind = JsonValue::Kind::Object;
+        const qsizetype self = addNode(Kind::Object);
+        qsizetype members = 0;
+        const auto close = [&] {
+            ++m_pos;
+            Node &object = node(self);
+            object.size = members;
+            object.extent = qsizetype(m_document.m_nodes.size());
+            return true;
+        };
         ++m_pos; // '{'
         skipWhitespace();
-        if (!atEnd() && peek() == '}') {
-            ++m_pos;
-            return true;
-        }
+        if (!atEnd() && peek() == '}')
+            return close();
         for (;;) {
             skipWhitespace();
             if (atEnd() || peek() != '"')
                 return unexpected();
-            JsonValue::Member member;
-            if (!parseString(member.key))
+            if (!parseString())
                 return false;
             skipWhitespace();
             if (atEnd() || peek() != ':')
                 return unexpected();
             ++m_pos;
             skipWhitespace();
-            if (!parseValue(member.value, depth))
+            if (!parseValue(depth))
                 return false;
-            out.object.push_back(std::move(member));
+            ++members;
             skipWhitespace();
             if (atEnd())
                 return unexpected();
@@ -173,31 +356,34 @@ private:
                 ++m_pos;
                 continue;
             }
-            if (peek() == '}') {
-                ++m_pos;
-                return true;
-            }
+            if (peek() == '}')
+                return close();
             return unexpected();
         }
     }
 
-    bool parseArray(JsonValue &out, int depth)
+    bool parseArray(int depth)
     {
         if (depth > maxDepth)
             return setError(QStringLiteral("nesting deeper than %1 levels").arg(maxDepth));
-        out.kind = JsonValue::Kind::Array;
+        const qsizetype self = addNode(Kind::Array);
+        qsizetype elements = 0;
+        const auto close = [&] {
+            ++m_pos;
+            Node &array = node(self);
+            array.size = elements;
+            array.extent = qsizetype(m_document.m_nodes.size());
+            return true;
+        };
         ++m_pos; // '['
         skipWhitespace();
-        if (!atEnd() && peek() == ']') {
-            ++m_pos;
-            return true;
-        }
+        if (!atEnd() && peek() == ']')
+            return close();
         for (;;) {
             skipWhitespace();
-            JsonValue element;
-            if (!parseValue(element, depth))
+            if (!parseValue(depth))
                 return false;
-            out.array.push_back(std::move(element));
+            ++elements;
             skipWhitespace();
             if (atEnd())
                 return unexpected();
@@ -205,17 +391,15 @@ private:
                 ++m_pos;
                 continue;
             }
-            if (peek() == ']') {
-                ++m_pos;
-                return true;
-            }
+            if (peek() == ']')
+                return close();
             return unexpected();
         }
     }
 
     static bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-    bool parseNumber(QByteArray &out)
+    bool parseNumber()
     {
         const qsizetype start = m_pos;
         if (!atEnd() && peek() == '-')
@@ -246,19 +430,10 @@ private:
             while (!atEnd() && isDigit(peek()))
                 ++m_pos;
         }
-        out = m_text.mid(start, m_pos - start);
+        Node &number = node(addNode(Kind::Number));
+        number.begin = start;
+        number.size = m_pos - start;
         return true;
-    }
-
-    static int hexValue(char c)
-    {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
     }
 
     bool parseHex4(char16_t &unit)
@@ -276,7 +451,8 @@ private:
         return true;
     }
 
-    bool parseEscape(QString &out)
+    // Checks one escape and counts the UTF-16 units it stands for.
+    bool parseEscape(qsizetype &units)
     {
         ++m_pos; // '\\'
         if (atEnd())
@@ -284,15 +460,18 @@ private:
         const char c = peek();
         ++m_pos;
         switch (c) {
-        case '"': out.append(QLatin1Char('"')); return true;
-        case '\\': out.append(QLatin1Char('\\')); return true;
-        case '/': out.append(QLatin1Char('/')); return true;
-        case 'b': out.append(QLatin1Char('\b')); return true;
-        case 'f': out.append(QLatin1Char('\f')); return true;
-        case 'n': out.append(QLatin1Char('\n')); return true;
-        case 'r': out.append(QLatin1Char('\r')); return true;
-        case 't': out.append(QLatin1Char('\t')); return true;
-        case 'u': break;
+        case '"':
+        case '\\':
+        case '/':
+        case 'b':
+        case 'f':
+        case 'n':
+        case 'r':
+        case 't':
+            ++units;
+            return true;
+        case 'u':
+            break;
         default:
             --m_pos;
             return setError(QStringLiteral("unknown escape \\%1").arg(QLatin1Char(c)));
@@ -306,11 +485,11 @@ private:
             return setError(QStringLiteral("unpaired surrogate in a \\u escape"));
         }
         if (!QChar::isHighSurrogate(high)) {
-            out.append(QChar(high));
+            ++units;
             return true;
         }
         char16_t low = 0;
-        if (m_pos + 1 < m_text.size() && m_text.at(m_pos) == '\\' && m_text.at(m_pos + 1) == 'u') {
+        if (m_pos + 1 < m_size && m_data[m_pos] == '\\' && m_data[m_pos + 1] == 'u') {
             m_pos += 2;
             if (!parseHex4(low))
                 return false;
@@ -319,13 +498,13 @@ private:
             m_pos = escapeStart;
             return setError(QStringLiteral("unpaired surrogate in a \\u escape"));
         }
-        out.append(QChar(high));
-        out.append(QChar(low));
+        units += 2;
         return true;
     }
 
-    // One UTF-8 sequence, strictly: no overlong forms, no surrogates, nothing above U+10FFFF.
-    bool parseUtf8(QString &out)
+    // Checks one UTF-8 sequence strictly (no overlong forms, no surrogates,
+    // nothing above U+10FFFF) and counts its UTF-16 units.
+    bool parseUtf8(qsizetype &units)
     {
         const uchar lead = uchar(peek());
         int length = 0;
@@ -346,82 +525,115 @@ private:
         } else {
             return setError(QStringLiteral("invalid UTF-8"));
         }
-        if (m_pos + length > m_text.size())
+        if (m_pos + length > m_size)
             return setError(QStringLiteral("invalid UTF-8"));
         for (int i = 1; i < length; ++i) {
-            const uchar next = uchar(m_text.at(m_pos + i));
+            const uchar next = uchar(m_data[m_pos + i]);
             if ((next & 0xC0) != 0x80)
                 return setError(QStringLiteral("invalid UTF-8"));
             cp = (cp << 6) | (next & 0x3F);
         }
         if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
             return setError(QStringLiteral("invalid UTF-8"));
-        if (QChar::requiresSurrogates(cp)) {
-            out.append(QChar(QChar::highSurrogate(cp)));
-            out.append(QChar(QChar::lowSurrogate(cp)));
-        } else {
-            out.append(QChar(char16_t(cp)));
-        }
+        units += QChar::requiresSurrogates(cp) ? 2 : 1;
         m_pos += length;
         return true;
     }
 
-    bool parseString(QString &out)
+    // Where the run of plain ASCII bytes that starts at `pos` ends. Eight bytes
+    // are tested at a time, as one 64-bit word, while eight remain.
+    qsizetype plainAsciiRunEnd(qsizetype pos) const
+    {
+        constexpr quint64 ones = 0x0101010101010101u;
+        constexpr quint64 highBits = 0x8080808080808080u;
+        const auto hasZeroByte = [](quint64 word) { return (word - ones) & ~word & highBits; };
+        while (m_size - pos >= 8) {
+            // Little-endian whatever the machine: the first byte is the lowest.
+            const quint64 word = qFromLittleEndian<quint64>(m_data + pos);
+            // The high bit of each byte that is a control character, '"', '\\'
+            // or not ASCII. A borrow can also mark a byte above a marked one, never
+            // below it, so the lowest mark is the first such byte.
+            const quint64 marks = ((word - ones * 0x20) & ~word & highBits) | hasZeroByte(word ^ (ones * '"'))
+                | hasZeroByte(word ^ (ones * '\\')) | (word & highBits);
+            if (marks != 0)
+                return pos + qsizetype(std::countr_zero(marks) / 8);
+            pos += 8;
+        }
+        while (pos < m_size && isPlainAscii(uchar(m_data[pos])))
+            ++pos;
+        return pos;
+    }
+
+    // A string is checked here and kept as its place in the text; its QString is
+    // built only when a reader asks for it.
+    bool parseString()
     {
         ++m_pos; // opening quote
+        const qsizetype start = m_pos;
+        qsizetype units = 0;
+        bool plain = true;
         for (;;) {
+            // Plain ASCII is most of any text: skip a run of it in one go.
+            const qsizetype runStart = m_pos;
+            m_pos = plainAsciiRunEnd(m_pos);
+            units += m_pos - runStart;
             if (atEnd())
                 return setError(QStringLiteral("unterminated string"));
             const uchar c = uchar(peek());
             if (c == '"') {
+                Node &string = node(addNode(Kind::String));
+                string.flag = plain;
+                string.begin = start;
+                string.size = m_pos - start;
+                string.extent = units;
                 ++m_pos;
                 return true;
             }
             if (c == '\\') {
-                if (!parseEscape(out))
+                plain = false;
+                if (!parseEscape(units))
                     return false;
             } else if (c < 0x20) {
                 return setError(QStringLiteral("a control character must be escaped inside a string"));
-            } else if (c < 0x80) {
-                // A run of plain ASCII goes in at once: appending it character by
-                // character made reading the week several times slower.
-                const qsizetype start = m_pos;
-                while (m_pos < m_text.size()) {
-                    const uchar next = uchar(m_text.at(m_pos));
-                    if (next < 0x20 || next >= 0x80 || next == '"' || next == '\\')
-                        break;
-                    ++m_pos;
-                }
-                out.append(QLatin1StringView(m_text.constData() + start, m_pos - start));
-            } else if (!parseUtf8(out)) {
+            } else if (!parseUtf8(units)) {
                 return false;
             }
         }
     }
 
-    const QByteArray &m_text;
+    const char *m_data;
+    qsizetype m_size;
     qsizetype m_pos = 0;
+    JsonDocument m_document;
     QString m_error;
 };
-
-} // namespace
 
 namespace StrictJsonReader {
 
 Result read(const QByteArray &text)
 {
-    return Parser(text).run();
+    return JsonTextParser(text).run();
 }
 
-std::optional<qint64> integerValue(const QByteArray &numberText)
+std::optional<qint64> integerValue(QByteArrayView numberText)
 {
-    // Split the text into sign, digits and a decimal exponent, so that whether it
-    // is whole and fits is decided on the exact decimal value, never on a rounded double.
-    const char *p = numberText.constData();
+    const char *p = numberText.data();
     const char *end = p + numberText.size();
     const bool negative = p != end && *p == '-';
     if (negative)
         ++p;
+
+    // Most numbers are short plain integers: up to 18 digits always fit.
+    if (end - p <= 18 && std::all_of(p, end, [](char c) { return c >= '0' && c <= '9'; })) {
+        qint64 value = 0;
+        const auto [ptr, ec] = std::from_chars(numberText.data(), end, value);
+        if (ec == std::errc() && ptr == end)
+            return value;
+    }
+
+    // Otherwise split the text into sign, digits and a decimal exponent, so that
+    // whether it is whole and fits is decided on the exact decimal value, never
+    // on a rounded double.
     QByteArray digits;
     qint64 exponent = 0;
     while (p != end && *p >= '0' && *p <= '9')
@@ -474,12 +686,12 @@ std::optional<qint64> integerValue(const QByteArray &numberText)
     return value;
 }
 
-std::optional<double> doubleValue(const QByteArray &numberText)
+std::optional<double> doubleValue(QByteArrayView numberText)
 {
     // std::from_chars rounds correctly, keeps the sign of -0 and does not depend
     // on the C locale (which QCoreApplication sets from the environment).
     double value = 0.0;
-    const char *begin = numberText.constData();
+    const char *begin = numberText.data();
     const char *end = begin + numberText.size();
     const auto [ptr, ec] = std::from_chars(begin, end, value);
     if (ec != std::errc() || ptr != end)
