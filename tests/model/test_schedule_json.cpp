@@ -108,6 +108,9 @@ private Q_SLOTS:
     void randomWeeksRoundTripBitForBit_data();
     void randomWeeksRoundTripBitForBit();
     void writesTheExactStoredForm();
+    void writesEveryKindOfCharacter_data();
+    void writesEveryKindOfCharacter();
+    void writesExtremeValuesExactly();
     void nonFiniteInstantFailsToWrite_data();
     void nonFiniteInstantFailsToWrite();
     void rejectsInvalidStoredText_data();
@@ -179,6 +182,69 @@ void TestScheduleJson::writesTheExactStoredForm()
     QVERIFY2(encoded.bytes, qPrintable(encoded.error));
     QCOMPARE(*encoded.bytes, expected);
     QCOMPARE(ScheduleJson::encodeWeek(Week{}).bytes, std::optional<QByteArray>(QByteArrayLiteral("[]")));
+}
+
+void TestScheduleJson::writesEveryKindOfCharacter_data()
+{
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QByteArray>("written"); // the title as it appears in the stored text
+
+    const auto units = [](std::initializer_list<char16_t> list) {
+        return QString(reinterpret_cast<const QChar *>(std::data(list)), qsizetype(list.size()));
+    };
+    QTest::newRow("plain ASCII") << QStringLiteral("Math 7/B {x}") << QByteArray(R"("Math 7/B {x}")");
+    QTest::newRow("quote and backslash") << QStringLiteral("\"\\") << QByteArray(R"("\"\\")");
+    QTest::newRow("control characters") << units({0x00, 0x1F, 0x08, 0x0C, 0x0A, 0x0D, 0x09, 0x7F})
+                                        << QByteArray("\"\\u0000\\u001f\\b\\f\\n\\r\\t\x7F\"");
+    QTest::newRow("two- and three-byte characters")
+        << QStringLiteral("\u00E9\u0444\u0800\u2028\uFFFF") << QByteArray("\"\xC3\xA9\xD1\x84\xE0\xA0\x80\xE2\x80\xA8\xEF\xBF\xBF\"");
+    QTest::newRow("leading U+FEFF kept") << QStringLiteral("\uFEFFa") << QByteArray("\"\xEF\xBB\xBF" "a\"");
+    QTest::newRow("beyond the Basic Multilingual Plane")
+        << QStringLiteral("\U0001F600\U0010FFFF") << QByteArray("\"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\"");
+    // UTF-8 cannot hold a surrogate on its own: each one is written '?', a
+    // whole pair next to it is kept.
+    QTest::newRow("lone high surrogate") << units({u'a', 0xD800, u'b'}) << QByteArray(R"("a?b")");
+    QTest::newRow("lone low surrogate before a pair")
+        << units({0xDC00, 0xD83D, 0xDE00}) << QByteArray("\"?\xF0\x9F\x98\x80\"");
+    QTest::newRow("high surrogates around a pair")
+        << units({0xD83D, 0xD83D, 0xDE00, 0xD83D}) << QByteArray("\"?\xF0\x9F\x98\x80?\"");
+}
+
+void TestScheduleJson::writesEveryKindOfCharacter()
+{
+    QFETCH(QString, title);
+    QFETCH(QByteArray, written);
+    const QUuid id(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}"));
+    // The same text as title, room and icon name: all three go through the same escaping.
+    const Week week{DaySchedule{0, Instant{0.0}, {ScheduleItem{id, ScheduleType::Lesson, title, title, 45, title}}}};
+    const QByteArray expected = R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+                                R"("type":"LESSON","title":)" + written + R"(,"room":)" + written
+        + R"(,"durationMinutes":45,"iconName":)" + written + "}]}]";
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
+    QVERIFY2(encoded.bytes, qPrintable(encoded.error));
+    QCOMPARE(*encoded.bytes, expected);
+}
+
+void TestScheduleJson::writesExtremeValuesExactly()
+{
+    const Week week{
+        DaySchedule{std::numeric_limits<qint64>::min(), Instant{1e21},
+                    {ScheduleItem{QUuid(QStringLiteral("{abcdef01-2345-6789-abcd-ef0123456789}")), ScheduleType::Break,
+                                  QString(), QString(), std::numeric_limits<qint64>::max(), QString()},
+                     ScheduleItem{QUuid(), ScheduleType::Lesson, QString(), std::nullopt, -1, QString()}}},
+        DaySchedule{std::numeric_limits<qint64>::max(), Instant{std::numeric_limits<double>::denorm_min()}, {}},
+        DaySchedule{0, Instant{-std::numeric_limits<double>::max()}, {}},
+    };
+    const QByteArray expected(
+        R"([{"dayOfWeek":-9223372036854775808,"firstBellTime":1e+21,"items":[)"
+        R"({"id":"ABCDEF01-2345-6789-ABCD-EF0123456789","type":"BREAK","title":"","room":"",)"
+        R"("durationMinutes":9223372036854775807,"iconName":""},)"
+        R"({"id":"00000000-0000-0000-0000-000000000000","type":"LESSON","title":"","durationMinutes":-1,"iconName":""}]},)"
+        R"({"dayOfWeek":9223372036854775807,"firstBellTime":5e-324,"items":[]},)"
+        R"({"dayOfWeek":0,"firstBellTime":-1.7976931348623157e+308,"items":[]}])");
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
+    QVERIFY2(encoded.bytes, qPrintable(encoded.error));
+    QCOMPARE(*encoded.bytes, expected);
 }
 
 void TestScheduleJson::nonFiniteInstantFailsToWrite_data()
@@ -312,6 +378,19 @@ void TestScheduleJson::rejectsInvalidStoredText_data()
          {QStringLiteral("\"durationMinutes\""), QStringLiteral("45.5")});
     item("durationMinutes as string", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":"45","iconName":"i"})",
          {QStringLiteral("\"durationMinutes\"")});
+    // Keys and ids are compared as text, never as bytes that merely look alike.
+    item("key with a Cyrillic letter", R"({"іd":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("missing \"id\"")});
+    item("key with a raw Cyrillic letter", "{\"\xD1\x96" "d\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"type\":\"LESSON\",\"title\":\"A\",\"durationMinutes\":45,\"iconName\":\"i\"}",
+         {QStringLiteral("missing \"id\"")});
+    item("id of 36 bytes, not 36 characters", "{\"id\":\"\xD0\x90\xD0\x90\xD0\x90\xD0\x90-\xD0\x90\xD0\x90-495A-93FC-0C247A3E6E5F\",\"type\":\"LESSON\",\"title\":\"A\",\"durationMinutes\":45,\"iconName\":\"i\"}",
+         {QStringLiteral("\"id\""), QStringLiteral("АААА-АА-495A")});
+    item("id with a full-width digit", R"({"id":"\uFF10621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\""), QStringLiteral("０621E1F8")});
+    item("id with a dash out of place", R"({"id":"E621E1F-8C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"id\"")});
+    item("type escaped into another word", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSO\u004e\u0020","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("\"type\""), QStringLiteral("\"LESSON \"")});
 }
 
 void TestScheduleJson::rejectsInvalidStoredText()
@@ -368,6 +447,22 @@ void TestScheduleJson::acceptsValidStoredText_data()
     QTest::newRow("duplicate key, last wins")
         << QByteArray(R"([{"dayOfWeek":7,"dayOfWeek":2,"firstBellTime":0,"items":[]}])")
         << Week{DaySchedule{2, Instant{0.0}, {}}};
+    // Escapes spell the same text as plain bytes, in keys and in values alike.
+    QTest::newRow("escaped keys")
+        << QByteArray(R"([{"day\u004ffWeek":2,"firstBellTime":0,"\u0069tems":[{"\u0069\u0064":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+                      R"("typ\u0065":"LESSON","t\u0069tle":"Физика","icon\u004eame":"atom","duration\u004dinutes":45}]}])")
+        << oneItem(lesson(std::nullopt));
+    QTest::newRow("escaped id, type and title")
+        << QByteArray(R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"\u0045621E1F8-C36C-495A-93FC-0C247A3E6E5\u0066",)"
+                      R"("type":"\u004cESSON","title":"\u0424\u0438\u0437\u0438\u043a\u0430","iconName":"\u0061t\u006fm",)"
+                      R"("durationMinutes":45}]}])")
+        << oneItem(lesson(std::nullopt));
+    QTest::newRow("byte order mark and other characters in a title")
+        << QByteArray("[{\"dayOfWeek\":2,\"firstBellTime\":0,\"items\":[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\","
+                      "\"type\":\"LESSON\",\"title\":\"\xEF\xBB\xBF\xF0\x9F\x98\x80\\u2028\xE2\x80\xA8\\t\x7F\xC3\xA9\","
+                      "\"iconName\":\"atom\",\"durationMinutes\":45}]}]")
+        << oneItem(ScheduleItem{id, ScheduleType::Lesson, QStringLiteral("\uFEFF\U0001F600\u2028\u2028\t\x7F\u00E9"),
+                                std::nullopt, 45, QStringLiteral("atom")});
     QTest::newRow("days kept as stored")
         << QByteArray(R"([{"dayOfWeek":4,"firstBellTime":1,"items":[]},{"dayOfWeek":4,"firstBellTime":2,"items":[]},)"
                       R"({"dayOfWeek":-9223372036854775808,"firstBellTime":3,"items":[]}])")
