@@ -16,6 +16,8 @@ PACKAGES=(
   gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # a real null audio sink for the keep-alive audio tests
   pulseaudio pulseaudio-utils
+  # the keep-alive loop's own PulseAudio stream
+  libpulse-dev
   # WAVE reader used by the keep-alive clip test
   libsndfile1-dev
   # session buses, stand-in services and accessibility tests

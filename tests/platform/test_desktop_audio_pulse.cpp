@@ -1,11 +1,10 @@
 // Keep-alive audio into a real PulseAudio null sink started for this test:
-// the clip loops until stopped, and the server dying mid-playback harms nothing.
+// the clip loops until stopped, a finite loop ends where it should, and the
+// server dying mid-playback harms nothing.
 #include "platform/desktop/QtAudioService.h"
 
-#include <QAudioOutput>
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QMediaPlayer>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -61,6 +60,11 @@ QStringList sinkInputs()
 
 } // namespace
 
+PulseLoopPlayer *loopPlayer(const std::unique_ptr<AudioPlayer> &player)
+{
+    return static_cast<PulseLoopPlayer *>(player.get());
+}
+
 class TestDesktopAudioPulse : public QObject
 {
     Q_OBJECT
@@ -78,40 +82,78 @@ private Q_SLOTS:
         QString error;
         QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
         QVERIFY2(audio.setActive(true, &error), qPrintable(error));
-        auto player = audio.createPlayer(silentWave(250), &error);
+        const QByteArray clip = silentWave(250);
+        auto player = audio.createPlayer(clip, &error);
         QVERIFY2(player, qPrintable(error));
-        auto *media = static_cast<QtAudioPlayer *>(player.get())->mediaPlayer();
+        PulseLoopPlayer *loop = loopPlayer(player);
 
         player->setNumberOfLoops(-1);
         player->setVolume(0.0f);
-        QCOMPARE(media->loops(), int(QMediaPlayer::Infinite));
-        QCOMPARE(media->audioOutput()->volume(), 0.0f);
-
-        QSignalSpy errors(media, &QMediaPlayer::errorOccurred);
-        qint64 furthest = 0;
-        int wraps = 0;
-        connect(media, &QMediaPlayer::positionChanged, this, [&](qint64 position) {
-            if (position + 100 < furthest)
-                ++wraps;
-            furthest = position;
-        });
+        QCOMPARE(loop->numberOfLoops(), -1);
+        QCOMPARE(loop->volume(), 0.0f);
+        QSignalSpy errors(loop, &PulseLoopPlayer::errorOccurred);
 
         QElapsedTimer playCall;
         playCall.start();
         player->play();
         QVERIFY2(playCall.elapsed() < 200, qPrintable(QString::number(playCall.elapsed())));
-        QTRY_COMPARE(media->playbackState(), QMediaPlayer::PlayingState);
+        QVERIFY(loop->isPlaying());
         QTRY_VERIFY(!sinkInputs().isEmpty()); // a real stream into the null sink
-        QTRY_VERIFY_WITH_TIMEOUT(wraps >= 2, 3000); // past the clip's end twice
-        QCOMPARE(media->playbackState(), QMediaPlayer::PlayingState);
+
+        // The server asks for more only as it plays what it holds. The queue
+        // holds many passes of the short clip; a second top-up after the first
+        // means it went on playing pass after pass and the loop kept feeding it.
+        QTRY_VERIFY_WITH_TIMEOUT(loop->bytesWritten() >= loop->bufferBytes() + 2 * loop->requestBytes(), 8000);
+        QVERIFY(loop->isPlaying());
         QCOMPARE(errors.count(), 0);
 
         player->stop();
-        QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState);
-        const int wrapsAtStop = wraps;
+        QVERIFY(!loop->isPlaying());
+        QTRY_VERIFY(sinkInputs().isEmpty());
+        const qint64 writtenAtStop = loop->bytesWritten();
         QTest::qWait(400);
-        QCOMPARE(wraps, wrapsAtStop);
-        QCOMPARE(media->playbackState(), QMediaPlayer::StoppedState);
+        QCOMPARE(loop->bytesWritten(), writtenAtStop);
+
+        // A stopped player starts again from the clip's beginning.
+        player->play();
+        QTRY_VERIFY(!sinkInputs().isEmpty());
+        QTRY_VERIFY(loop->bytesWritten() >= loop->bufferBytes());
+        player.reset();
+        QTRY_VERIFY(sinkInputs().isEmpty());
+        QCOMPARE(errors.count(), 0);
+    }
+
+    // The first request fills the whole queue, which holds more than three
+    // passes of the short clip: a finite loop must stop writing where it ends.
+    void writesTheAskedNumberOfPasses_data()
+    {
+        QTest::addColumn<int>("loops");
+        QTest::addColumn<int>("passes"); // 0: as many as the queue holds
+        QTest::newRow("forever") << -1 << 0;
+        QTest::newRow("once") << 0 << 1;
+        QTest::newRow("three times") << 2 << 3;
+    }
+
+    void writesTheAskedNumberOfPasses()
+    {
+        QFETCH(int, loops);
+        QFETCH(int, passes);
+        QtAudioService audio;
+        QString error;
+        const QByteArray clip = silentWave(250);
+        auto player = audio.createPlayer(clip, &error);
+        QVERIFY2(player, qPrintable(error));
+        PulseLoopPlayer *loop = loopPlayer(player);
+        player->setNumberOfLoops(loops);
+        player->play();
+        QTRY_VERIFY(loop->bytesWritten() > 0);
+        const qint64 samples = clip.size() - 44;
+        if (passes > 0) {
+            QCOMPARE(loop->bytesWritten(), passes * samples);
+        } else {
+            QTRY_VERIFY(loop->bytesWritten() >= loop->bufferBytes());
+            QVERIFY(loop->bytesWritten() > 3 * samples);
+        }
     }
 
     // Runs last: it kills the server.
@@ -121,20 +163,21 @@ private Q_SLOTS:
         QString error;
         auto player = audio.createPlayer(silentWave(250), &error);
         QVERIFY2(player, qPrintable(error));
-        auto *media = static_cast<QtAudioPlayer *>(player.get())->mediaPlayer();
-        QSignalSpy errors(media, &QMediaPlayer::errorOccurred);
+        PulseLoopPlayer *loop = loopPlayer(player);
+        QSignalSpy errors(loop, &PulseLoopPlayer::errorOccurred);
         player->setNumberOfLoops(-1);
         player->setVolume(0.0f);
         player->play();
-        QTRY_COMPARE(media->playbackState(), QMediaPlayer::PlayingState);
         QTRY_VERIFY(!sinkInputs().isEmpty());
+        QTRY_VERIFY(loop->bytesWritten() > 0);
 
         killPulseAudio();
         QTRY_VERIFY_WITH_TIMEOUT(!errors.isEmpty(), 3000);
-        QCOMPARE(errors.constFirst().constFirst().value<QMediaPlayer::Error>(), QMediaPlayer::ResourceError);
+        QVERIFY(!errors.constFirst().constFirst().toString().isEmpty());
 
         // The app goes on: the event loop runs, and stopping and dropping the player are fine.
         QTest::qWait(200);
+        QCOMPARE(errors.count(), 1);
         QElapsedTimer stopCall;
         stopCall.start();
         player->stop();
@@ -143,8 +186,8 @@ private Q_SLOTS:
     }
 };
 
-// GStreamer's PulseAudio sink leaves the operations of its mainloop thread to
-// the process's end; those allocations belong to libpulse, not to this code.
+// Qt's device list keeps a PulseAudio context of its own for the process's
+// life; those allocations belong to libpulse, not to this code.
 extern "C" const char *__lsan_default_suppressions()
 {
     return "leak:libpulse.so\n";

@@ -1,11 +1,17 @@
 #include "platform/desktop/QtAudioService.h"
 
 #include <QAudioDevice>
-#include <QAudioOutput>
-#include <QBuffer>
+#include <QCoreApplication>
 #include <QMediaDevices>
-#include <QMediaPlayer>
-#include <QUrl>
+#include <QtEndian>
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/stream.h>
+#include <pulse/thread-mainloop.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -18,47 +24,288 @@ bool hasAudioOutput(QString *error)
     return false;
 }
 
+bool refuse(QString *error, const QString &reason)
+{
+    if (error)
+        *error = reason;
+    return false;
+}
+
+pa_sample_spec sampleSpec(const PulseLoopPlayer::Format &format)
+{
+    pa_sample_spec spec{};
+    spec.format = format.bytesPerSample == 1 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    spec.rate = uint32_t(format.sampleRate);
+    spec.channels = uint8_t(format.channels);
+    return spec;
+}
+
+QString serverError(pa_context *context)
+{
+    return QString::fromUtf8(pa_strerror(pa_context_errno(context)));
+}
+
+// The samples at `volume` (0..1), in the clip's own format.
+QByteArray scaled(const QByteArray &samples, int bytesPerSample, float volume)
+{
+    if (volume >= 1.0f)
+        return samples;
+    QByteArray out(samples.size(), Qt::Uninitialized);
+    if (bytesPerSample == 1) {
+        for (qsizetype i = 0; i < samples.size(); ++i) {
+            const int centred = int(uchar(samples[i])) - 128;
+            out[i] = char(uchar(128 + std::lround(centred * volume)));
+        }
+    } else {
+        for (qsizetype i = 0; i + 1 < samples.size(); i += 2) {
+            const auto sample = qFromLittleEndian<qint16>(samples.constData() + i);
+            qToLittleEndian(qint16(std::lround(sample * volume)), out.data() + i);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
-QtAudioPlayer::QtAudioPlayer(const QByteArray &clip)
-    : m_buffer(new QBuffer)
-    , m_output(new QAudioOutput)
-    , m_player(new QMediaPlayer)
+// --- the clip
+
+bool PulseLoopPlayer::readWave(const QByteArray &wave, Format *format, QByteArray *samples, QString *error)
 {
-    m_buffer->setData(clip);
-    m_buffer->open(QIODevice::ReadOnly);
-    m_player->setAudioOutput(m_output);
-    // The URL only names the stream; its extension helps the backend pick a demuxer.
-    m_player->setSourceDevice(m_buffer, QUrl(QStringLiteral("keep-alive.wav")));
+    const QString notWave = QStringLiteral("the audio clip is not a linear PCM WAVE file");
+    if (wave.size() < 12 || !wave.startsWith("RIFF") || wave.mid(8, 4) != "WAVE")
+        return refuse(error, notWave);
+
+    Format found;
+    bool haveFormat = false;
+    qsizetype at = 12;
+    while (at + 8 <= wave.size()) {
+        const QByteArray id = wave.mid(at, 4);
+        const qint64 size = qFromLittleEndian<quint32>(wave.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (size > wave.size() - body)
+            return refuse(error, notWave);
+        if (id == "fmt ") {
+            if (size < 16)
+                return refuse(error, notWave);
+            const char *fmt = wave.constData() + body;
+            const int encoding = qFromLittleEndian<quint16>(fmt);
+            found.channels = qFromLittleEndian<quint16>(fmt + 2);
+            found.sampleRate = int(qFromLittleEndian<quint32>(fmt + 4));
+            const int blockAlign = qFromLittleEndian<quint16>(fmt + 12);
+            const int bits = qFromLittleEndian<quint16>(fmt + 14);
+            found.bytesPerSample = bits / 8;
+            if (encoding != 1 || (bits != 8 && bits != 16) || found.channels < 1 || found.channels > int(PA_CHANNELS_MAX)
+                || found.sampleRate <= 0 || quint32(found.sampleRate) > quint32(PA_RATE_MAX)
+                || blockAlign != found.bytesPerFrame())
+                return refuse(error, notWave);
+            haveFormat = true;
+        } else if (id == "data") {
+            if (!haveFormat)
+                return refuse(error, notWave);
+            // Whole frames only: a torn last frame would shift every later pass.
+            const qint64 whole = size - size % found.bytesPerFrame();
+            if (whole == 0)
+                return refuse(error, QStringLiteral("the audio clip holds no samples"));
+            *format = found;
+            *samples = wave.mid(body, whole);
+            return true;
+        }
+        at = body + size + (size & 1); // chunks are padded to an even length
+    }
+    return refuse(error, notWave);
 }
 
-QtAudioPlayer::~QtAudioPlayer()
+// --- the player
+
+PulseLoopPlayer::PulseLoopPlayer(const Format &format, const QByteArray &samples)
+    : m_format(format)
+    , m_samples(samples)
+    , m_playedSamples(samples)
 {
-    // The player reads from the buffer until it is gone.
-    delete m_player;
-    delete m_output;
-    delete m_buffer;
 }
 
-void QtAudioPlayer::setNumberOfLoops(int loops)
+PulseLoopPlayer::~PulseLoopPlayer()
 {
-    m_player->setLoops(loops < 0 ? int(QMediaPlayer::Infinite) : loops + 1);
+    release();
 }
 
-void QtAudioPlayer::setVolume(float volume)
+void PulseLoopPlayer::setNumberOfLoops(int loops)
 {
-    m_output->setVolume(volume);
+    m_loops = loops < 0 ? -1 : loops;
 }
 
-void QtAudioPlayer::play()
+void PulseLoopPlayer::setVolume(float volume)
 {
-    m_player->play();
+    volume = std::clamp(volume, 0.0f, 1.0f);
+    if (volume == m_volume)
+        return;
+    m_volume = volume;
+    QByteArray played = scaled(m_samples, m_format.bytesPerSample, volume);
+    if (m_mainloop)
+        pa_threaded_mainloop_lock(m_mainloop);
+    m_playedSamples = std::move(played);
+    if (m_mainloop)
+        pa_threaded_mainloop_unlock(m_mainloop);
 }
 
-void QtAudioPlayer::stop()
+qint64 PulseLoopPlayer::bufferBytes() const
 {
-    m_player->stop();
+    return qint64(m_format.sampleRate) * bufferMilliseconds / 1000 * m_format.bytesPerFrame();
 }
+
+qint64 PulseLoopPlayer::requestBytes() const
+{
+    return qint64(m_format.sampleRate) * requestMilliseconds / 1000 * m_format.bytesPerFrame();
+}
+
+void PulseLoopPlayer::play()
+{
+    if (m_mainloop)
+        return; // already playing: play() only starts a stopped player
+    m_offset = 0;
+    m_passesLeft = m_loops < 0 ? -1 : qint64(m_loops) + 1;
+    m_failed = false;
+    m_bytesWritten = 0;
+
+    m_mainloop = pa_threaded_mainloop_new();
+    if (!m_mainloop) {
+        fail(QStringLiteral("could not start the audio thread"));
+        return;
+    }
+    pa_threaded_mainloop_set_name(m_mainloop, "keepalive-audio");
+    const QByteArray name = QCoreApplication::applicationName().toUtf8();
+    m_context = pa_context_new(pa_threaded_mainloop_get_api(m_mainloop), name.isEmpty() ? "korvalo" : name.constData());
+    if (!m_context) {
+        release();
+        fail(QStringLiteral("could not reach the sound server"));
+        return;
+    }
+    pa_context_set_state_callback(m_context, &PulseLoopPlayer::contextStateChanged, this);
+    // The connection completes on the player's thread; play() never waits for the server.
+    if (pa_context_connect(m_context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0
+        || pa_threaded_mainloop_start(m_mainloop) < 0) {
+        const QString reason = serverError(m_context);
+        release();
+        fail(reason);
+    }
+}
+
+void PulseLoopPlayer::stop()
+{
+    release();
+}
+
+void PulseLoopPlayer::release()
+{
+    if (!m_mainloop)
+        return;
+    pa_threaded_mainloop_lock(m_mainloop);
+    if (m_stream) {
+        pa_stream_set_state_callback(m_stream, nullptr, nullptr);
+        pa_stream_set_write_callback(m_stream, nullptr, nullptr);
+        pa_stream_disconnect(m_stream);
+        pa_stream_unref(m_stream);
+        m_stream = nullptr;
+    }
+    if (m_context) {
+        pa_context_set_state_callback(m_context, nullptr, nullptr);
+        pa_context_disconnect(m_context);
+        pa_context_unref(m_context);
+        m_context = nullptr;
+    }
+    pa_threaded_mainloop_unlock(m_mainloop);
+    pa_threaded_mainloop_stop(m_mainloop);
+    pa_threaded_mainloop_free(m_mainloop);
+    m_mainloop = nullptr;
+}
+
+void PulseLoopPlayer::fail(const QString &error)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    // Told from the event loop of the player's owner; dropped with the player.
+    QMetaObject::invokeMethod(this, [this, error] { Q_EMIT errorOccurred(error); }, Qt::QueuedConnection);
+}
+
+// The callbacks below run on the player's thread with its lock held.
+
+void PulseLoopPlayer::contextStateChanged(pa_context *context, void *self)
+{
+    auto *player = static_cast<PulseLoopPlayer *>(self);
+    switch (pa_context_get_state(context)) {
+    case PA_CONTEXT_READY:
+        player->openStream();
+        break;
+    case PA_CONTEXT_FAILED:
+        player->fail(serverError(context));
+        break;
+    default:
+        break;
+    }
+}
+
+void PulseLoopPlayer::openStream()
+{
+    const pa_sample_spec spec = sampleSpec(m_format);
+    m_stream = pa_stream_new(m_context, "Keep-alive", &spec, nullptr);
+    if (!m_stream) {
+        fail(serverError(m_context));
+        return;
+    }
+    pa_stream_set_state_callback(m_stream, &PulseLoopPlayer::streamStateChanged, this);
+    pa_stream_set_write_callback(m_stream, &PulseLoopPlayer::streamWantsData, this);
+
+    // A deep queue topped up in large pieces. Without latency adjustment or
+    // timing updates the server renders the whole queue's worth at a time and
+    // sends no messages in between.
+    pa_buffer_attr buffer{};
+    buffer.maxlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMilliseconds) * 1000, &spec));
+    buffer.tlength = buffer.maxlength;
+    buffer.prebuf = uint32_t(-1);
+    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMilliseconds) * 1000, &spec));
+    buffer.fragsize = uint32_t(-1);
+    if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
+        fail(serverError(m_context));
+}
+
+void PulseLoopPlayer::streamStateChanged(pa_stream *stream, void *self)
+{
+    if (pa_stream_get_state(stream) == PA_STREAM_FAILED) {
+        auto *player = static_cast<PulseLoopPlayer *>(self);
+        player->fail(serverError(pa_stream_get_context(stream)));
+    }
+}
+
+void PulseLoopPlayer::streamWantsData(pa_stream *, size_t length, void *self)
+{
+    static_cast<PulseLoopPlayer *>(self)->fill(length);
+}
+
+void PulseLoopPlayer::fill(size_t length)
+{
+    const qint64 size = m_playedSamples.size();
+    qint64 wanted = qint64(length);
+    while (wanted > 0) {
+        if (m_offset == 0) {
+            if (m_passesLeft == 0)
+                return; // all passes written; the server plays out what it holds
+            if (m_passesLeft > 0)
+                --m_passesLeft;
+        }
+        const qint64 piece = std::min(wanted, size - m_offset);
+        if (pa_stream_write(m_stream, m_playedSamples.constData() + m_offset, size_t(piece), nullptr, 0,
+                            PA_SEEK_RELATIVE) < 0) {
+            fail(serverError(pa_stream_get_context(m_stream)));
+            return;
+        }
+        m_bytesWritten += piece;
+        m_offset = (m_offset + piece) % size;
+        wanted -= piece;
+    }
+}
+
+// --- the service
 
 bool QtAudioService::setCategoryPlaybackMixWithOthers(QString *error)
 {
@@ -79,5 +326,9 @@ std::unique_ptr<AudioPlayer> QtAudioService::createPlayer(const QByteArray &clip
     }
     if (!hasAudioOutput(error))
         return nullptr;
-    return std::make_unique<QtAudioPlayer>(clip);
+    PulseLoopPlayer::Format format;
+    QByteArray samples;
+    if (!PulseLoopPlayer::readWave(clip, &format, &samples, error))
+        return nullptr;
+    return std::make_unique<PulseLoopPlayer>(format, samples);
 }
