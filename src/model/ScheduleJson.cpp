@@ -3,6 +3,8 @@
 #include "model/JsonNumber.h"
 #include "model/StrictJsonReader.h"
 
+#include <QHashFunctions>
+
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -184,40 +186,51 @@ QString place(qsizetype day, qsizetype item = -1)
     return text;
 }
 
+// The value of each hexadecimal digit, -1 for any other character.
+constexpr std::array<qint8, 128> hexDigitValues = [] {
+    std::array<qint8, 128> values{};
+    for (int c = 0; c < 128; ++c) {
+        values[size_t(c)] = c >= '0' && c <= '9' ? qint8(c - '0')
+            : c >= 'a' && c <= 'f'              ? qint8(c - 'a' + 10)
+            : c >= 'A' && c <= 'F'              ? qint8(c - 'A' + 10)
+                                                : qint8(-1);
+    }
+    return values;
+}();
+
 // The identifier from its 36-character form, 8-4-4-4-12 hexadecimal digits of
 // any case; absent for any other text (braces, missing dashes, other lengths).
-template<typename View>
-std::optional<QUuid> uuidFromText(View text)
+// `Unit` is uchar for Latin-1 text, char16_t for UTF-16.
+template<typename Unit>
+std::optional<QUuid> uuidFromText(const Unit *text, qsizetype size)
 {
-    if (text.size() != 36)
+    if (size != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' || text[23] != '-')
         return std::nullopt;
+    // Where each of the sixteen bytes starts in the text.
+    static constexpr int byteStarts[16] = {0, 2, 4, 6, 9, 11, 14, 16, 19, 21, 24, 26, 28, 30, 32, 34};
     uchar bytes[16];
-    int count = 0;
-    int high = -1;
-    for (qsizetype i = 0; i < 36; ++i) {
-        const char16_t unit = char16_t(text[i].unicode());
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (unit != u'-')
-                return std::nullopt;
-            continue;
-        }
-        int digit = -1;
-        if (unit >= u'0' && unit <= u'9')
-            digit = unit - u'0';
-        else if (unit >= u'a' && unit <= u'f')
-            digit = unit - u'a' + 10;
-        else if (unit >= u'A' && unit <= u'F')
-            digit = unit - u'A' + 10;
-        else
-            return std::nullopt;
-        if (high < 0) {
-            high = digit;
-        } else {
-            bytes[count++] = uchar(high << 4 | digit);
-            high = -1;
-        }
+    int invalid = 0;
+    for (int b = 0; b < 16; ++b) {
+        const Unit highUnit = text[byteStarts[b]];
+        const Unit lowUnit = text[byteStarts[b] + 1];
+        const int high = highUnit < 128 ? hexDigitValues[highUnit] : -1;
+        const int low = lowUnit < 128 ? hexDigitValues[lowUnit] : -1;
+        invalid |= high | low; // negative once any is not a digit
+        bytes[b] = uchar((high & 0xF) << 4 | (low & 0xF));
     }
+    if (invalid < 0)
+        return std::nullopt;
     return QUuid::fromRfc4122(QByteArrayView(reinterpret_cast<const char *>(bytes), 16));
+}
+
+std::optional<QUuid> uuidFromText(QLatin1StringView text)
+{
+    return uuidFromText(reinterpret_cast<const uchar *>(text.data()), text.size());
+}
+
+std::optional<QUuid> uuidFromText(QStringView text)
+{
+    return uuidFromText(text.utf16(), text.size());
 }
 
 // The members a day and an item are read from, each found in one pass over the object.
@@ -228,6 +241,36 @@ constexpr std::array itemKeys{QLatin1StringView("id"),    QLatin1StringView("typ
                               QLatin1StringView("title"), QLatin1StringView("room"),
                               QLatin1StringView("durationMinutes"), QLatin1StringView("iconName")};
 enum ItemKey { Id, Type, Title, Room, DurationMinutes, IconName };
+
+// Titles, rooms and icon names repeat across a week (every break, the same
+// subjects on several days): each distinct text is built once and shared by
+// the items that have it, which saves an allocation per item while reading
+// and memory for as long as the week is kept. A small table, indexed by a hash
+// of the written bytes; a text that finds its slot taken is simply built again.
+class SharedTexts
+{
+public:
+    QString text(JsonValue value)
+    {
+        const QByteArrayView written = value.writtenText();
+        Entry &entry = m_entries[qHash(written) % m_entries.size()];
+        if (!entry.used || entry.written != written) {
+            entry.used = true;
+            entry.written = written;
+            entry.text = value.string();
+        }
+        return entry.text;
+    }
+
+private:
+    struct Entry
+    {
+        bool used = false;
+        QByteArrayView written;
+        QString text;
+    };
+    std::array<Entry, 64> m_entries;
+};
 
 // Every check reports through one of these; the first failure ends the read.
 // The place of a value is put into words only when a check fails.
@@ -338,13 +381,13 @@ private:
         const auto title = textValue(members[Title], itemKeys[Title], at);
         if (!title)
             return false;
-        item.title = title->string();
+        item.title = m_texts.text(*title);
 
         if (const auto room = members[Room]; room && room->kind() != JsonValue::Kind::Null) {
             if (room->kind() != JsonValue::Kind::String)
                 return refuse(place(at.day, at.item) + QStringLiteral(": \"room\" must be a string or null, found ")
                               + room->describe());
-            item.room = room->string();
+            item.room = m_texts.text(*room);
         }
 
         const auto duration = integer(members[DurationMinutes], itemKeys[DurationMinutes], at);
@@ -355,7 +398,7 @@ private:
         const auto iconName = textValue(members[IconName], itemKeys[IconName], at);
         if (!iconName)
             return false;
-        item.iconName = iconName->string();
+        item.iconName = m_texts.text(*iconName);
         return true;
     }
 
@@ -397,6 +440,7 @@ private:
         return true;
     }
 
+    SharedTexts m_texts;
     QString m_error;
 };
 

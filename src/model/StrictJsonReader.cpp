@@ -57,10 +57,12 @@ QString JsonValue::string() const
     const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
     if (node.kind != Kind::String)
         return QString();
-    const char *p = m_document->m_text.constData() + node.begin;
-    const char *const end = p + node.size;
+    if (node.extent == 0)
+        return QString(); // no allocation for an empty text
     if (const auto ascii = plainAscii())
         return QString(*ascii);
+    const char *p = m_document->m_text.constData() + node.begin;
+    const char *const end = p + node.size;
     // The text was checked when it was read and its length in UTF-16 units
     // counted, so this only decodes, into a string of exactly that length.
     // (QString::fromUtf8 would also drop a leading U+FEFF, which is text here.)
@@ -106,6 +108,14 @@ QString JsonValue::string() const
     return text;
 }
 
+QByteArrayView JsonValue::writtenText() const
+{
+    const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
+    if (node.kind != Kind::String)
+        return {};
+    return QByteArrayView(m_document->m_text.constData() + node.begin, node.size);
+}
+
 std::optional<QLatin1StringView> JsonValue::plainAscii() const
 {
     const JsonDocument::Node &node = m_document->m_nodes[size_t(m_index)];
@@ -146,21 +156,23 @@ std::optional<JsonValue> JsonValue::member(QLatin1StringView key) const
 
 void JsonValue::findMembers(const QLatin1StringView *keys, std::optional<JsonValue> *found, qsizetype count) const
 {
-    const JsonDocument::Node &object = m_document->m_nodes[size_t(m_index)];
+    const JsonDocument::Node *const nodes = m_document->m_nodes.data();
+    const JsonDocument::Node &object = nodes[m_index];
     if (object.kind != Kind::Object)
         return;
     for (qsizetype i = m_index + 1; i < object.extent;) {
-        const JsonValue name(m_document, i);
+        const JsonDocument::Node &name = nodes[i];
         const JsonValue value(m_document, i + 1);
-        if (const auto ascii = name.plainAscii()) {
+        if (name.flag && name.extent == name.size) {
+            // Plain ASCII, as nearly every key is: compare the bytes.
+            const char *const bytes = m_document->m_text.constData() + name.begin;
             for (qsizetype k = 0; k < count; ++k) {
-                if (keys[k].size() == ascii->size()
-                    && std::memcmp(keys[k].data(), ascii->data(), size_t(ascii->size())) == 0)
+                if (keys[k].size() == name.size && std::memcmp(keys[k].data(), bytes, size_t(name.size)) == 0)
                     found[k] = value;
             }
         } else {
-            // A key written with escapes or beyond ASCII: compare its text.
-            const QString text = name.string();
+            // Escapes or characters beyond ASCII: compare the text.
+            const QString text = JsonValue(m_document, i).string();
             for (qsizetype k = 0; k < count; ++k) {
                 if (text == keys[k])
                     found[k] = value;
@@ -568,27 +580,33 @@ private:
     // built only when a reader asks for it.
     bool parseString()
     {
-        ++m_pos; // opening quote
-        const qsizetype start = m_pos;
+        qsizetype pos = m_pos + 1; // past the opening quote
+        const qsizetype start = pos;
         qsizetype units = 0;
         bool plain = true;
         for (;;) {
             // Plain ASCII is most of any text: skip a run of it in one go.
-            const qsizetype runStart = m_pos;
-            m_pos = plainAsciiRunEnd(m_pos);
-            units += m_pos - runStart;
-            if (atEnd())
+            const qsizetype runStart = pos;
+            pos = plainAsciiRunEnd(pos);
+            units += pos - runStart;
+            if (pos >= m_size) {
+                m_pos = pos;
                 return setError(QStringLiteral("unterminated string"));
-            const uchar c = uchar(peek());
+            }
+            const uchar c = uchar(m_data[pos]);
             if (c == '"') {
-                Node &string = node(addNode(Kind::String));
-                string.flag = plain;
-                string.begin = start;
-                string.size = m_pos - start;
-                string.extent = units;
-                ++m_pos;
+                m_document.m_nodes.push_back(Node{Kind::String, plain, start, pos - start, units});
+                m_pos = pos + 1;
                 return true;
             }
+            // A two-byte sequence (Latin accents, Greek, Cyrillic) is whole and
+            // valid when its lead is C2..DF and a continuation byte follows.
+            if (c >= 0xC2 && c <= 0xDF && pos + 1 < m_size && (uchar(m_data[pos + 1]) & 0xC0) == 0x80) {
+                ++units;
+                pos += 2;
+                continue;
+            }
+            m_pos = pos;
             if (c == '\\') {
                 plain = false;
                 if (!parseEscape(units))
@@ -598,6 +616,7 @@ private:
             } else if (!parseUtf8(units)) {
                 return false;
             }
+            pos = m_pos;
         }
     }
 

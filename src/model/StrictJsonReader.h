@@ -26,6 +26,9 @@ public:
     bool boolean() const;               // of a Bool
     QByteArrayView numberText() const;  // of a Number: as written, already checked against the JSON grammar
     QString string() const;             // of a String: its text, escapes resolved
+    // Of a String: its bytes between the quotes as written, escapes unresolved.
+    // Strings written with the same bytes have the same text.
+    QByteArrayView writtenText() const;
     // Of a String written as plain ASCII (no escapes, no byte beyond 0x7F): its
     // bytes, which are then its text. Absent for any other value.
     std::optional<QLatin1StringView> plainAscii() const;
