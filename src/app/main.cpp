@@ -8,6 +8,7 @@
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
 #include "VolatileSettingsStore.h"
+#include "WhenTrue.h"
 
 #include "app/ContentView.h"
 #include "model/ScheduleJson.h"
@@ -199,8 +200,12 @@ int main(int argc, char *argv[])
             contentView.tracker().stopTracking();
     });
 
-    if (isDemo)
-        contentView.startDayTracking();
+    if (isDemo) {
+        // The window builds the overlay just after its first frame; the demo's
+        // day starts once it is there, so it slides in as when the user starts.
+        if (!WhenTrue::run(window, "overlayReady", [&contentView] { contentView.startDayTracking(); }))
+            contentView.startDayTracking();
+    }
 
     if (const std::optional<QString> path = commandLine.screenshotPath()) {
         // The first frame drawn once the desktop's appearance is known (or the

@@ -4,6 +4,13 @@ import Korvalo
 
 // The app's one window: the schedule editor, the three sheets over it and, while
 // tracking is on, the tracking overlay above everything.
+//
+// Only the editor is built for the first frame. The overlay is built right
+// after that frame (or after a second, for a window that is not drawn), a little
+// at a time between frames, so that it already waits below the window's edge
+// when tracking starts and slides in as ever; should tracking start before it
+// is done, it is finished at once. Each sheet is built the first time it is
+// asked for and kept from then on.
 Window {
     id: window
     objectName: "mainWindow"
@@ -16,22 +23,65 @@ Window {
     title: "Vantik"
     color: Theme.background
 
+    // The overlay is built and in place (below the edge while not tracking).
+    readonly property bool overlayReady: overlay.status === Loader.Ready
+    // The first frame is up, or the window was not drawn within a second.
+    property bool startedUp: false
+
+    Connections {
+        target: window
+        enabled: !window.startedUp
+        function onFrameSwapped() { window.startedUp = true }
+    }
+    Timer {
+        interval: 1000
+        running: !window.startedUp
+        onTriggered: window.startedUp = true
+    }
+
     EditorScreen {
         id: editor
         anchors.fill: parent
         // Once the overlay covers it, the editor leaves the focus chain and the
         // accessibility tree, and costs no drawing.
-        visible: !overlay.covering
+        visible: !(overlay.item && overlay.item.covering)
     }
 
-    TrackingOverlay {
+    Loader {
         id: overlay
+        objectName: "overlayLoader"
         width: parent.width
         height: parent.height
         z: 10
+        active: window.startedUp || ContentView.isTrackingActive
+        asynchronous: !ContentView.isTrackingActive
+        source: "overlay/TrackingOverlay.qml"
     }
 
-    AddLessonSheet { }
-    AddBreakSheet { }
-    AboutSheet { }
+    SheetLoader {
+        wanted: ContentView.showingAddLessonSheet
+        url: "sheets/AddLessonSheet.qml"
+    }
+    SheetLoader {
+        wanted: ContentView.showingAddBreakSheet
+        url: "sheets/AddBreakSheet.qml"
+    }
+    SheetLoader {
+        wanted: ContentView.showingInfoSheet
+        url: "sheets/AboutSheet.qml"
+    }
+
+    // Builds its sheet over the window's content the first time the sheet is
+    // wanted; the sheet then opens itself with its usual transition.
+    component SheetLoader: Loader {
+        property bool wanted: false
+        property url url
+
+        function build() {
+            if (wanted && status === Loader.Null)
+                setSource(url, { parent: window.contentItem })
+        }
+        onWantedChanged: build()
+        Component.onCompleted: build()
+    }
 }

@@ -53,13 +53,18 @@ Item {
             return c ? c.title : undefined
         }
         function titles() { return fixture.storedItems(0).map(item => item.title) }
+        // Whether an item exists and shows; parts built only when needed may not exist.
+        function shown(name) {
+            const item = findChild(editor, name)
+            return item !== null && item.visible
+        }
         function clickCenter(item) {
             verify(item.visible && item.width > 0 && item.height > 0, "cannot click " + item.objectName)
             mouseClick(item)
         }
 
         function test_emptyDayShowsEmptyCardAndDisablesStart() {
-            verify(find("emptyScheduleCard").visible)
+            verify(shown("emptyScheduleCard"))
             verify(!find("scheduleList").visible)
             const start = find("startButton")
             verify(!start.enabled)
@@ -71,7 +76,7 @@ Item {
 
         function test_firstItemReplacesEmptyCardAndEnablesStart() {
             showMonday([algebra])
-            verify(!find("emptyScheduleCard").visible)
+            verify(!shown("emptyScheduleCard"))
             verify(find("scheduleList").visible)
             verify(find("startButton").enabled)
 
@@ -191,7 +196,7 @@ Item {
 
             clickCenter(find("deleteButton", card(0)))
             compare(titles(), [])
-            tryCompare(find("emptyScheduleCard"), "visible", true)
+            tryVerify(() => shown("emptyScheduleCard"), 2000, "the empty card is back")
             verify(!find("startButton").enabled)
         }
 

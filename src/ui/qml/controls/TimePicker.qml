@@ -5,7 +5,7 @@ import Korvalo
 // The compact first-bell picker: a small control showing "HH:MM" that opens an
 // hour and a minute wheel. Every change the user makes goes straight to
 // ContentView.setFirstBellTime(hour, minute); the shown time always comes back
-// from the screen state.
+// from the screen state. The wheels are built the first time they are opened.
 Button {
     id: control
     objectName: "firstBellPicker"
@@ -24,11 +24,16 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    onClicked: popup.open()
+    readonly property bool popupOpened: popupLoader.item !== null && popupLoader.item.opened
+
+    onClicked: {
+        popupLoader.active = true
+        popupLoader.item.open()
+    }
 
     contentItem: Text {
         text: control.text
-        color: popup.opened ? Theme.buttonAccent : Theme.textPrimary
+        color: control.popupOpened ? Theme.buttonAccent : Theme.textPrimary
         font.family: Theme.roundedFamily
         font.pixelSize: Theme.bodySize
         font.weight: Font.DemiBold
@@ -39,118 +44,123 @@ Button {
     background: Rectangle {
         radius: 8
         color: Theme.timeBoxBg
-        border.width: control.visualFocus || popup.opened ? 2 : 0
+        border.width: control.visualFocus || control.popupOpened ? 2 : 0
         border.color: Theme.buttonAccent
     }
 
-    Popup {
-        id: popup
-        objectName: "firstBellPopup"
+    Loader {
+        id: popupLoader
+        active: false
+        sourceComponent: Popup {
+            id: popup
+            objectName: "firstBellPopup"
+            parent: control
 
-        // Opens under the control, right-aligned with it, kept inside the window.
-        x: control.width - width
-        y: control.height + 6
-        padding: 12
-        modal: false
-        focus: true
-        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+            // Opens under the control, right-aligned with it, kept inside the window.
+            x: control.width - width
+            y: control.height + 6
+            padding: 12
+            modal: false
+            focus: true
+            closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
-        property bool syncing: false
+            property bool syncing: false
 
-        function syncFromState() {
-            syncing = true
-            hours.currentIndex = ContentView.firstBellHour
-            minutes.currentIndex = ContentView.firstBellMinute
-            syncing = false
-        }
-        // Only the user's turns of the open wheels are changes: the wheels also
-        // settle by themselves while the window is built, and that must not
-        // rewrite the stored first bell.
-        function commit() {
-            if (syncing || !opened)
-                return
-            if (hours.currentIndex !== ContentView.firstBellHour
-                    || minutes.currentIndex !== ContentView.firstBellMinute)
-                ContentView.setFirstBellTime(hours.currentIndex, minutes.currentIndex)
-        }
+            function syncFromState() {
+                syncing = true
+                hours.currentIndex = ContentView.firstBellHour
+                minutes.currentIndex = ContentView.firstBellMinute
+                syncing = false
+            }
+            // Only the user's turns of the open wheels are changes: the wheels also
+            // settle by themselves while the window is built, and that must not
+            // rewrite the stored first bell.
+            function commit() {
+                if (syncing || !opened)
+                    return
+                if (hours.currentIndex !== ContentView.firstBellHour
+                        || minutes.currentIndex !== ContentView.firstBellMinute)
+                    ContentView.setFirstBellTime(hours.currentIndex, minutes.currentIndex)
+            }
 
-        onAboutToShow: syncFromState()
-        onOpened: hours.forceActiveFocus()
+            onAboutToShow: syncFromState()
+            onOpened: hours.forceActiveFocus()
 
-        background: Rectangle {
-            radius: 14
-            color: Theme.cardBackground
-            border.width: 1
-            border.color: Theme.alpha(Theme.textSecondary, 0.25)
-        }
+            background: Rectangle {
+                radius: 14
+                color: Theme.cardBackground
+                border.width: 1
+                border.color: Theme.alpha(Theme.textSecondary, 0.25)
+            }
 
-        contentItem: Row {
-            spacing: 4
+            contentItem: Row {
+                spacing: 4
 
-            Tumbler {
-                id: hours
-                objectName: "hourTumbler"
-                model: 24
-                width: 64
-                height: 170
-                visibleItemCount: 5
-                focusPolicy: Qt.StrongFocus
-                delegate: wheelText
-                Accessible.role: Accessible.SpinBox
-                Accessible.name: "Часы"
-                Accessible.description: ContentView.firstBellText
-                Accessible.onIncreaseAction: currentIndex = (currentIndex + 1) % count
-                Accessible.onDecreaseAction: currentIndex = (currentIndex + count - 1) % count
-                onCurrentIndexChanged: if (!moving) popup.commit()
-                onMovingChanged: if (!moving) popup.commit()
-                Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
-                Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                Tumbler {
+                    id: hours
+                    objectName: "hourTumbler"
+                    model: 24
+                    width: 64
+                    height: 170
+                    visibleItemCount: 5
+                    focusPolicy: Qt.StrongFocus
+                    delegate: wheelText
+                    Accessible.role: Accessible.SpinBox
+                    Accessible.name: "Часы"
+                    Accessible.description: ContentView.firstBellText
+                    Accessible.onIncreaseAction: currentIndex = (currentIndex + 1) % count
+                    Accessible.onDecreaseAction: currentIndex = (currentIndex + count - 1) % count
+                    onCurrentIndexChanged: if (!moving) popup.commit()
+                    onMovingChanged: if (!moving) popup.commit()
+                    Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
+                    Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
 
-                Rectangle {
-                    z: -1
-                    anchors.centerIn: parent
-                    width: parent.width
-                    height: parent.height / parent.visibleItemCount
-                    radius: 8
-                    color: Theme.alpha(Theme.buttonAccent, hours.activeFocus ? 0.28 : 0.16)
+                    Rectangle {
+                        z: -1
+                        anchors.centerIn: parent
+                        width: parent.width
+                        height: parent.height / parent.visibleItemCount
+                        radius: 8
+                        color: Theme.alpha(Theme.buttonAccent, hours.activeFocus ? 0.28 : 0.16)
+                    }
                 }
-            }
 
-            Text {
-                anchors.verticalCenter: parent.verticalCenter
-                text: ":"
-                color: Theme.textPrimary
-                font.family: Theme.roundedFamily
-                font.pixelSize: 22
-                font.weight: Font.Bold
-            }
+                Text {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: ":"
+                    color: Theme.textPrimary
+                    font.family: Theme.roundedFamily
+                    font.pixelSize: 22
+                    font.weight: Font.Bold
+                }
 
-            Tumbler {
-                id: minutes
-                objectName: "minuteTumbler"
-                model: 60
-                width: 64
-                height: 170
-                visibleItemCount: 5
-                focusPolicy: Qt.StrongFocus
-                delegate: wheelText
-                Accessible.role: Accessible.SpinBox
-                Accessible.name: "Минуты"
-                Accessible.description: ContentView.firstBellText
-                Accessible.onIncreaseAction: currentIndex = (currentIndex + 1) % count
-                Accessible.onDecreaseAction: currentIndex = (currentIndex + count - 1) % count
-                onCurrentIndexChanged: if (!moving) popup.commit()
-                onMovingChanged: if (!moving) popup.commit()
-                Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
-                Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                Tumbler {
+                    id: minutes
+                    objectName: "minuteTumbler"
+                    model: 60
+                    width: 64
+                    height: 170
+                    visibleItemCount: 5
+                    focusPolicy: Qt.StrongFocus
+                    delegate: wheelText
+                    Accessible.role: Accessible.SpinBox
+                    Accessible.name: "Минуты"
+                    Accessible.description: ContentView.firstBellText
+                    Accessible.onIncreaseAction: currentIndex = (currentIndex + 1) % count
+                    Accessible.onDecreaseAction: currentIndex = (currentIndex + count - 1) % count
+                    onCurrentIndexChanged: if (!moving) popup.commit()
+                    onMovingChanged: if (!moving) popup.commit()
+                    Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
+                    Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
 
-                Rectangle {
-                    z: -1
-                    anchors.centerIn: parent
-                    width: parent.width
-                    height: parent.height / parent.visibleItemCount
-                    radius: 8
-                    color: Theme.alpha(Theme.buttonAccent, minutes.activeFocus ? 0.28 : 0.16)
+                    Rectangle {
+                        z: -1
+                        anchors.centerIn: parent
+                        width: parent.width
+                        height: parent.height / parent.visibleItemCount
+                        radius: 8
+                        color: Theme.alpha(Theme.buttonAccent, minutes.activeFocus ? 0.28 : 0.16)
+                    }
                 }
             }
         }

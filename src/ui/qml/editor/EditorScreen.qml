@@ -88,10 +88,13 @@ Item {
                         x: 20
                         text: "РАСПИСАНИЕ"
                     }
-                    EmptyScheduleCard {
+                    // Built only while the day is empty.
+                    Loader {
                         x: 16
                         width: parent.width - 32
-                        visible: !ContentView.hasItems
+                        active: !ContentView.hasItems
+                        visible: active
+                        sourceComponent: EmptyScheduleCard { }
                     }
                     ScheduleList {
                         width: parent.width
