@@ -134,6 +134,51 @@ private Q_SLOTS:
         QCOMPARE(image.pixelColor(0, 0).alpha(), 0);
     }
 
+    void colourPictureKeepsItsColours_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QSize>("requested");
+        QTest::newRow("stopwatch at 13 x 12") << QStringLiteral("emoji.stopwatch") << QSize(13, 12);
+        QTest::newRow("stopwatch, a tint asked") << QStringLiteral("emoji.stopwatch?color=%23ff0000") << QSize(26, 24);
+        QTest::newRow("stopwatch, one side") << QStringLiteral("emoji.stopwatch") << QSize(0, 40);
+    }
+
+    void colourPictureKeepsItsColours()
+    {
+        QFETCH(QString, id);
+        QFETCH(QSize, requested);
+        const QString name = id.section(QLatin1Char('?'), 0, 0);
+        QVERIFY(IconNames::pictureNames().contains(name));
+        QVERIFY2(QFile::exists(IconNames::pictureResourcePath(name)), qPrintable(name));
+        QVERIFY(IconNames::resourcePath(name).isEmpty());
+
+        IconImageProvider provider;
+        QSize size;
+        const QImage image = provider.requestImage(id, &size, requested);
+        const QSize expected = requested.width() > 0 ? requested : QSize(requested.height(), requested.height());
+        QCOMPARE(image.size(), expected);
+        QCOMPARE(size, expected);
+        // Painted in several colours of its own, never filled with the tint,
+        // and properly premultiplied (no colour brighter than its coverage).
+        QSet<QRgb> colours;
+        int painted = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb pixel = image.pixel(x, y);
+                if (qAlpha(pixel) == 0)
+                    continue;
+                ++painted;
+                QVERIFY(qRed(pixel) <= qAlpha(pixel) && qGreen(pixel) <= qAlpha(pixel) && qBlue(pixel) <= qAlpha(pixel));
+                if (qAlpha(pixel) == 255)
+                    colours.insert(pixel);
+            }
+        }
+        QVERIFY(painted > image.width() * image.height() / 3);
+        QVERIFY(colours.size() > 5);
+        QVERIFY(!colours.contains(qRgb(255, 0, 0)));
+        QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+    }
+
     void oneSideGivenMakesASquare()
     {
         IconImageProvider provider;

@@ -50,6 +50,14 @@ QImage IconImageProvider::requestImage(const QString &id, QSize *size, const QSi
 
 QImage IconImageProvider::render(const QString &systemName, const QColor &color, QSize size)
 {
+    const QString picturePath = IconNames::pictureResourcePath(systemName);
+    if (!picturePath.isEmpty()) {
+        // Scaled premultiplied, so the edges blend like the emoji glyph they stand for.
+        const QImage picture = QImage(picturePath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!picture.isNull())
+            return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
+
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
 

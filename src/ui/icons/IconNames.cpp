@@ -44,6 +44,11 @@ constexpr std::array<std::pair<const char *, const char *>, 29> iconTable{{
     {"clock.fill", "clock"},
 }};
 
+// Colour pictures -> embedded PNG (see src/ui/icons/CMakeLists.txt).
+constexpr std::array<std::pair<const char *, const char *>, 1> pictureTable{{
+    {"emoji.stopwatch", "stopwatch.png"}, // "⏱", from the colour emoji font
+}};
+
 } // namespace
 
 namespace IconNames {
@@ -62,6 +67,23 @@ QString resourcePath(const QString &systemName)
     for (const auto &[name, file] : iconTable) {
         if (systemName == QLatin1StringView(name))
             return QStringLiteral(":/korvalo/icons/%1.svg").arg(QLatin1StringView(file));
+    }
+    return {};
+}
+
+QStringList pictureNames()
+{
+    QStringList names;
+    for (const auto &[name, file] : pictureTable)
+        names.append(QLatin1StringView(name));
+    return names;
+}
+
+QString pictureResourcePath(const QString &name)
+{
+    for (const auto &[pictureName, file] : pictureTable) {
+        if (name == QLatin1StringView(pictureName))
+            return QStringLiteral(":/korvalo/icons/") + QLatin1StringView(file);
     }
     return {};
 }

@@ -4,7 +4,8 @@
 #include <QStringList>
 
 // The system icon names the screens use, each drawn with a Material Design
-// Icons picture embedded as a resource.
+// Icons picture embedded as a resource, and the few colour pictures (emoji
+// signs) the screens show in their own colours.
 namespace IconNames {
 
 // Every system icon name that has a picture, in table order.
@@ -13,5 +14,12 @@ QStringList systemNames();
 // The resource path of the SVG drawn for a system icon name, such as
 // ":/korvalo/icons/book.svg" for "book.fill"; empty for a name without one.
 QString resourcePath(const QString &systemName);
+
+// Every colour picture's name, in table order: "emoji.stopwatch" for "⏱".
+QStringList pictureNames();
+
+// The resource path of the raster picture for a colour picture's name, such as
+// ":/korvalo/icons/stopwatch.png" for "emoji.stopwatch"; empty for others.
+QString pictureResourcePath(const QString &name);
 
 } // namespace IconNames

@@ -15,6 +15,8 @@ Item {
         anchors.fill: parent
     }
 
+    TextMetrics { id: emojiText }
+
     TestCase {
         id: tc
         name: "Editor"
@@ -85,7 +87,30 @@ Item {
             verify(find("roomChip", first).visible)
             verify(!find("roomPlaceholder", first).visible)
             compare(find("typeLabel", first).text, "УРОК")
-            compare(find("durationBadge", first).children[0].text, "⏱ 45 мин")
+            compare(find("durationLabel", first).Accessible.name, "⏱ 45 мин")
+        }
+
+        function test_durationBadgeShowsTheStopwatchAndMinutes_data() {
+            return [
+                { tag: "45", minutes: 45 },
+                { tag: "5", minutes: 5 },
+                { tag: "120, no grouping", minutes: 120 },
+            ]
+        }
+        function test_durationBadgeShowsTheStopwatchAndMinutes(data) {
+            showMonday([{ title: "Алгебра", room: "204", minutes: data.minutes, icon: "triangle.fill" }])
+            const label = find("durationLabel", card(0))
+            const sign = find("stopwatchSign", card(0))
+            const full = "⏱ " + data.minutes + " мин"
+            compare(label.Accessible.name, full)
+            compare(label.text, " " + data.minutes + " мин")
+            tryCompare(sign, "status", Image.Ready)
+            verify(sign.visible && sign.width > 0 && sign.height > 0)
+            // The sign takes the room of the emoji glyph: the badge is exactly
+            // as wide as the whole text set with the emoji font would be.
+            emojiText.font = label.font
+            emojiText.text = full
+            fuzzyCompare(label.implicitWidth, emojiText.advanceWidth, 0.01)
         }
 
         function test_cardShowsWhatItsItemIs_data() {

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Window
 import Korvalo
 
 // One lesson or break of the selected day with its move and delete controls.
@@ -15,6 +16,7 @@ Item {
     required property bool isLesson
     required property string title
     required property string room
+    required property int durationMinutes
     required property string durationText
     required property string typeLabel
     required property string iconName
@@ -132,16 +134,33 @@ Item {
             border.width: 1
             border.color: Theme.alpha(Theme.textSecondary, 0.2)
 
+            // "⏱ 45 мин". The stopwatch sign is a picture of the colour emoji,
+            // drawn where the text would draw the emoji's glyph at 13 px: a
+            // 13 × 12 picture from a pixel left of the pen, its top 10 above the
+            // baseline; the glyph advances 12.75 before the rest of the text.
             Text {
                 id: durationLabel
+                objectName: "durationLabel"
                 anchors.centerIn: parent
-                text: card.durationText
+                leftPadding: 12.75
+                text: " " + card.durationMinutes + " мин"
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
                 font.pixelSize: 13
                 font.weight: Font.DemiBold
                 Accessible.role: Accessible.StaticText
-                Accessible.name: text
+                Accessible.name: card.durationText
+
+                Image {
+                    objectName: "stopwatchSign"
+                    x: -1
+                    y: Math.round(durationLabel.baselineOffset) - 10
+                    width: 13
+                    height: 12
+                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    smooth: true
+                    source: "image://icon/emoji.stopwatch"
+                }
             }
         }
 
