@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QFontDatabase>
 #include <QGuiApplication>
+#include <QResource>
 
 namespace {
 
@@ -28,7 +29,14 @@ QStringList AppFonts::registerAll()
     static const QStringList failures = [] {
         QStringList failed;
         for (const QString &face : embeddedFaces) {
-            if (QFontDatabase::addApplicationFont(face) < 0)
+            // The faces are stored uncompressed in the program, so they are
+            // registered in place: only the pages the font code reads come
+            // into memory, and no copy of them goes on the heap.
+            const QResource resource(face);
+            const QByteArray data = resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size()))
+                : resource.uncompressedData();
+            if (data.isEmpty() || QFontDatabase::addApplicationFontFromData(data) < 0)
                 failed.append(face);
         }
         if (!QFontDatabase::hasFamily(monoFamily)) {

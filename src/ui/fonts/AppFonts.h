@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // The faces the screens draw with: the rounded Nunito (embedded) for all text
-// and a monospaced face for countdowns. Colour emoji (🎉, ⏱) come from the
-// system's emoji font through fontconfig fallback.
+// and a monospaced face for countdowns. Colour emoji in text (🎉) come from the
+// system's emoji font through fontconfig fallback; the cards' stopwatch sign is
+// a picture of it (see the icon provider).
 class AppFonts : public QObject
 {
     Q_OBJECT

@@ -53,7 +53,7 @@ QImage IconImageProvider::render(const QString &systemName, const QColor &color,
     const QString picturePath = IconNames::pictureResourcePath(systemName);
     if (!picturePath.isEmpty()) {
         // Scaled premultiplied, so the edges blend like the emoji glyph they stand for.
-        const QImage picture = QImage(picturePath).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        const QImage picture = QImage(picturePath, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (!picture.isNull())
             return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
