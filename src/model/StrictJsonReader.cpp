@@ -227,7 +227,8 @@ public:
         : m_data(text.constData()), m_size(text.size())
     {
         m_document.m_text = text;
-        // About one value per dozen bytes in a typical week: one allocation for most texts.
+        // A stored week has about one value per dozen bytes: room for one per
+        // eight makes the list a single allocation for nearly every text.
         m_document.m_nodes.reserve(size_t(m_size / 8 + 4));
     }
 
