@@ -32,6 +32,7 @@
 #include <QStandardPaths>
 
 #include <cstdio>
+#include <future>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(KorvaloPlugin)
@@ -123,6 +124,12 @@ int main(int argc, char *argv[])
     const bool isScreenshot = commandLine.screenshotPath().has_value();
     const bool isDemo = commandLine.demo();
 
+    // Registering the faces (with fontconfig's first reading of its setup)
+    // takes several milliseconds and needs nothing that is done before the
+    // window is built: it runs beside the bus claim and the services, on a
+    // thread of its own (the font database may be used from any thread).
+    std::future<QStringList> missingFacesLater = std::async(std::launch::async, AppFonts::registerAll);
+
     // One tracker per session. A screenshot or a demo never tracks the user's
     // week, so it may run beside the real app.
     SingleInstance singleInstance(QDBusConnection::sessionBus());
@@ -135,11 +142,6 @@ int main(int argc, char *argv[])
             return 1;
         }
     }
-
-    const QStringList missingFaces = AppFonts::registerAll();
-    for (const QString &face : missingFaces)
-        std::fprintf(stderr, "korvalo: could not load the font %s\n", qPrintable(face));
-    AppFonts::applyApplicationDefault();
 
     StderrLog log;
     SystemClock clock;
@@ -183,6 +185,12 @@ int main(int argc, char *argv[])
     // Qt 6.4 does not yet look for modules embedded under this prefix by itself.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+
+    // The first text is laid out while the window is built.
+    for (const QString &face : missingFacesLater.get())
+        std::fprintf(stderr, "korvalo: could not load the font %s\n", qPrintable(face));
+    AppFonts::applyApplicationDefault();
+
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalo/qml/Main.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr
                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
