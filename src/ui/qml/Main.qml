@@ -31,7 +31,8 @@ Window {
     Connections {
         target: window
         enabled: !window.startedUp
-        function onFrameSwapped() { window.startedUp = true }
+        // Once the frame is fully out, not while it is being handed over.
+        function onFrameSwapped() { Qt.callLater(() => { window.startedUp = true }) }
     }
     Timer {
         interval: 1000
