@@ -7,6 +7,25 @@ TrackingOverlayModel::TrackingOverlayModel(QObject *parent)
 
 void TrackingOverlayModel::setContent(const OverlayContent &content)
 {
+    if (!m_viewShown) {
+        m_held = content;
+        return;
+    }
+    publish(content);
+}
+
+void TrackingOverlayModel::setViewShown(bool shown)
+{
+    if (m_viewShown == shown)
+        return;
+    m_viewShown = shown;
+    Q_EMIT viewShownChanged();
+    if (shown && m_held)
+        publish(*std::exchange(m_held, std::nullopt));
+}
+
+void TrackingOverlayModel::publish(const OverlayContent &content)
+{
     if (m_content == content)
         return;
     m_content = content;

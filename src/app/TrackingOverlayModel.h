@@ -5,11 +5,19 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 // Everything the tracking overlay shows, as QML properties. The screen state
 // hands it fresh content on every publish of the tracker and on a day change.
+//
+// While the view cannot be seen (its window hidden or minimised), the newest
+// content is kept but not published: every publish re-lays out the overlay's
+// texts, once a second, for nobody. It is published the moment the view shows
+// again, before anything is drawn.
 class TrackingOverlayModel : public QObject
 {
     Q_OBJECT
+    Q_PROPERTY(bool viewShown READ viewShown WRITE setViewShown NOTIFY viewShownChanged)
     Q_PROPERTY(QString mode READ mode NOTIFY changed)
     Q_PROPERTY(QString dayLabel READ dayLabel NOTIFY changed)
     Q_PROPERTY(QString countdownText READ countdownText NOTIFY changed)
@@ -32,9 +40,13 @@ class TrackingOverlayModel : public QObject
 public:
     explicit TrackingOverlayModel(QObject *parent = nullptr);
 
+    // What the properties publish.
     const OverlayContent &content() const { return m_content; }
-    // Emits changed when anything shown differs.
+    // Emits changed when anything shown differs; held while the view is not shown.
     void setContent(const OverlayContent &content);
+
+    bool viewShown() const { return m_viewShown; }
+    void setViewShown(bool shown);
 
     QString mode() const { return m_content.mode; }
     QString dayLabel() const { return m_content.dayLabel; }
@@ -57,7 +69,12 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void viewShownChanged();
 
 private:
+    void publish(const OverlayContent &content);
+
     OverlayContent m_content;
+    std::optional<OverlayContent> m_held; // newer than m_content, waiting for the view
+    bool m_viewShown = true;
 };

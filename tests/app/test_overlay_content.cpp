@@ -176,6 +176,54 @@ private Q_SLOTS:
         QCOMPARE(changed.count(), 2);
         QCOMPARE(model.progress(), 0.51);
     }
+
+    // A hidden view is handed nothing; showing it hands over the newest content
+    // at once, and only when it differs from what the view last showed.
+    void hiddenViewGetsTheNewestContentWhenShown_data()
+    {
+        QTest::addColumn<QList<double>>("secondsWhileHidden");
+        QTest::addColumn<int>("changesOnShow");
+        QTest::addColumn<QString>("countdownAfter");
+        QTest::newRow("ticks while hidden") << QList<double>{99.2, 98.2, 97.2} << 1 << u"01:37"_s;
+        QTest::newRow("back to what was shown") << QList<double>{99.2, 100.2} << 0 << u"01:40"_s;
+        QTest::newRow("nothing new") << QList<double>{} << 0 << u"01:40"_s;
+    }
+    void hiddenViewGetsTheNewestContentWhenShown()
+    {
+        QFETCH(QList<double>, secondsWhileHidden);
+        QFETCH(int, changesOnShow);
+        QFETCH(QString, countdownAfter);
+        const ScheduleItem item = lesson(u"Физика"_s, std::nullopt, 45);
+        auto active = [&](double seconds) {
+            return contentFor(TrackerStates::Active{item, seconds, 1 - seconds / 2700, std::nullopt});
+        };
+        TrackingOverlayModel model;
+        QVERIFY(model.viewShown());
+        model.setContent(active(100.2));
+        QSignalSpy changed(&model, &TrackingOverlayModel::changed);
+        QSignalSpy shownChanged(&model, &TrackingOverlayModel::viewShownChanged);
+
+        model.setViewShown(false);
+        QCOMPARE(shownChanged.count(), 1);
+        for (double seconds : secondsWhileHidden)
+            model.setContent(active(seconds));
+        QCOMPARE(changed.count(), 0);
+        QCOMPARE(model.countdownText(), u"01:40"_s);
+
+        model.setViewShown(true);
+        QCOMPARE(shownChanged.count(), 2);
+        QCOMPARE(changed.count(), changesOnShow);
+        QCOMPARE(model.countdownText(), countdownAfter);
+        QCOMPARE(model.content(), secondsWhileHidden.isEmpty() ? active(100.2) : active(secondsWhileHidden.last()));
+
+        // Shown again, every change goes straight through.
+        model.setContent(active(50.2));
+        QCOMPARE(changed.count(), changesOnShow + 1);
+        QCOMPARE(model.countdownText(), u"00:50"_s);
+        // Showing a shown view hands over nothing old.
+        model.setViewShown(true);
+        QCOMPARE(model.countdownText(), u"00:50"_s);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOverlayContent)

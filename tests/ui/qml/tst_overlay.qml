@@ -192,6 +192,28 @@ Item {
             compare(hidden.ring.shownProgress, 0.7)
         }
 
+        // A hidden window shows nothing: its texts are left as they were and
+        // catch up the moment it shows again, before it is drawn.
+        function test_hiddenWindowCatchesUpWhenShown() {
+            startAt(8, 40, 0)
+            compare(text("countdownText"), "35:00")
+            const window = overlay.Window.window
+            window.hide()
+            tryVerify(() => !ContentView.overlay.viewShown)
+            fixture.setNow(8, 41, 0)
+            fixture.evaluate()
+            compare(text("countdownText"), "35:00")
+            compare(text("previewLine2"), "35:00")
+
+            window.show()
+            verify(ContentView.overlay.viewShown)
+            compare(text("countdownText"), "34:00")
+            compare(text("previewLine2"), "34:00")
+            fixture.setNow(8, 41, 1)
+            fixture.evaluate()
+            compare(text("countdownText"), "33:59")
+        }
+
         function test_stopButtonStopsAndSlidesTheOverlayOut() {
             startAt(9, 0)
             mouseClick(find("overlayStopButton"))

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import QtQuick.Window
 import Korvalo
 
 // The full-screen view while tracking is on: the tracked day, where it stands
@@ -29,6 +30,17 @@ Item {
     }
     y: slide * height
     visible: slide < 1
+
+    // Nothing of the overlay can be seen while its window is hidden or
+    // minimised: the model then keeps the tracker's news to itself rather than
+    // re-laying out the texts every second, and hands it over on showing.
+    Binding {
+        target: overlay.model
+        property: "viewShown"
+        value: overlay.Window.window !== null
+               && overlay.Window.visibility !== Window.Hidden
+               && overlay.Window.visibility !== Window.Minimized
+    }
 
     Rectangle {
         anchors.fill: parent
