@@ -1,9 +1,11 @@
 // The countdown ring's drawing: where the arc lies for a progress, that a zero
-// progress leaves no dot, and which end of the gradient lies where.
+// progress leaves no dot, which end of the gradient lies where, and that a
+// moving arc is drawn again as soon as, and only when, its end visibly moves.
 #include "CountdownRing.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QQuickWindow>
 #include <QTest>
 
 #include <cmath>
@@ -33,6 +35,18 @@ QColor onCircle(const QImage &image, double clockDegrees)
     const int y = int(std::lround(side / 2.0 + radius * std::sin(radians)));
     return image.pixelColor(x, y);
 }
+
+// Counts its drawings.
+class CountingRing : public CountdownRing
+{
+public:
+    void paint(QPainter *painter) override
+    {
+        ++paints;
+        CountdownRing::paint(painter);
+    }
+    int paints = 0;
+};
 
 } // namespace
 
@@ -121,6 +135,82 @@ private Q_SLOTS:
         const QColor nearEnd = onCircle(image, endEndAt);
         QVERIFY2(nearStart.red() > nearStart.blue(), qPrintable(nearStart.name()));
         QVERIFY2(nearEnd.blue() > nearEnd.red(), qPrintable(nearEnd.name()));
+    }
+
+    // The overlay's ring (a 230-point circle under an 18-point stroke) stepped
+    // frame by frame as its linear animation does over one second.
+    void drawnAgainOnlyWhenTheArcsEndVisiblyMoves_data()
+    {
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("perFrame");
+        QTest::addColumn<int>("frames");
+
+        // About a quarter of a pixel in the whole second: a few drawings, not sixty.
+        QTest::newRow("45-minute lesson") << 0.3 << 1.0 / 2700 / 60 << 60;
+        // Over a thirty-second of a pixel on every frame: drawn on every frame.
+        QTest::newRow("5-minute break") << 0.3 << 1.0 / 300 / 60 << 60;
+        QTest::newRow("a jump, as while hidden") << 0.3 << 0.2 << 1;
+        QTest::newRow("the arc appears") << 0.0 << 1e-6 << 1;
+        QTest::newRow("the circle closes") << 1 - 1e-6 << 1e-6 << 1;
+        QTest::newRow("the arc vanishes") << 1e-6 << -1e-6 << 1;
+    }
+    void drawnAgainOnlyWhenTheArcsEndVisiblyMoves()
+    {
+        QFETCH(double, from);
+        QFETCH(double, perFrame);
+        QFETCH(int, frames);
+        QQuickWindow window;
+        window.resize(300, 300);
+        auto *ring = new CountingRing;
+        ring->setParentItem(window.contentItem());
+        ring->setSize(QSizeF(248, 248));
+        ring->setLineWidth(18);
+        ring->setTrackColor(Qt::gray);
+        ring->setProgress(from);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabWindow(); // the first drawing
+        QCOMPARE_GE(ring->paints, 1);
+
+        const double pixelsPerProgress = M_PI * 230 * window.effectiveDevicePixelRatio();
+        double drawnAt = ring->progress();
+        int expected = 0;
+        ring->paints = 0;
+        for (int frame = 1; frame <= frames; ++frame) {
+            ring->setProgress(from + frame * perFrame);
+            window.grabWindow(); // a frame: draws the ring if it asked to be drawn
+            const bool crossed = (drawnAt <= 0) != (ring->progress() <= 0) || (drawnAt >= 1) != (ring->progress() >= 1);
+            if (crossed || std::abs(ring->progress() - drawnAt) * pixelsPerProgress >= CountdownRing::visibleStep) {
+                ++expected;
+                drawnAt = ring->progress();
+            }
+            QCOMPARE(ring->paints, expected);
+            // What is shown never lags behind the value by a visible amount.
+            QVERIFY(std::abs(ring->progress() - drawnAt) * pixelsPerProgress < CountdownRing::visibleStep);
+        }
+        if (perFrame * pixelsPerProgress >= CountdownRing::visibleStep || frames == 1)
+            QCOMPARE(ring->paints, frames);
+        else
+            QCOMPARE_LE(ring->paints, int(std::ceil(frames * perFrame * pixelsPerProgress / CountdownRing::visibleStep)));
+    }
+
+    // Anything else about the ring still draws it at once, however small the arc's move.
+    void otherChangesDrawAtOnce()
+    {
+        QQuickWindow window;
+        window.resize(300, 300);
+        auto *ring = new CountingRing;
+        ring->setParentItem(window.contentItem());
+        ring->setSize(QSizeF(248, 248));
+        ring->setProgress(0.4);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.grabWindow();
+        ring->paints = 0;
+        ring->setProgress(0.4 + 1e-7);
+        ring->setGradientEndColor(Qt::blue);
+        window.grabWindow();
+        QCOMPARE(ring->paints, 1);
     }
 };
 

@@ -3,8 +3,10 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPen>
+#include <QQuickWindow>
 
 #include <algorithm>
+#include <cmath>
 
 CountdownRing::CountdownRing(QQuickItem *parent)
     : QQuickPaintedItem(parent)
@@ -19,7 +21,22 @@ void CountdownRing::setProgress(qreal progress)
         return;
     m_progress = progress;
     Q_EMIT progressChanged();
-    update();
+    if (arcMovesVisibly())
+        update();
+}
+
+bool CountdownRing::arcMovesVisibly() const
+{
+    if (!m_paintedProgress)
+        return true;
+    const qreal painted = *m_paintedProgress;
+    // Appearing, vanishing and closing the circle change more than the arc's end.
+    if ((painted <= 0) != (m_progress <= 0) || (painted >= 1) != (m_progress >= 1))
+        return true;
+    const qreal diameter = std::min(width(), height()) - m_lineWidth;
+    const qreal pixelRatio = window() ? window()->effectiveDevicePixelRatio() : 1;
+    const qreal movedPixels = std::abs(m_progress - painted) * M_PI * diameter * pixelRatio;
+    return movedPixels >= visibleStep;
 }
 
 void CountdownRing::setLineWidth(qreal width)
@@ -82,6 +99,7 @@ void CountdownRing::paint(QPainter *painter)
         painter->drawEllipse(circle);
     }
 
+    m_paintedProgress = m_progress;
     // A zero-length arc with round caps would still leave a dot.
     if (m_progress <= 0)
         return;
