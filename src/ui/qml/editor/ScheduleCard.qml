@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import QtQuick.Window
 import Korvalo
@@ -234,8 +234,9 @@ Item {
         }
     }
 
-    // A bare icon button; dimmed to 0.2 exactly while it is disabled.
-    component CardControl: Button {
+    // A bare icon button; dimmed to 0.2 exactly while it is disabled. It draws
+    // everything itself, so it is made from the template, not a styled button.
+    component CardControl: T.Button {
         id: control
 
         property string iconName
