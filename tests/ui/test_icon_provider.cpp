@@ -1,6 +1,7 @@
 // The "icon" image provider: every system icon name the screens use has an
 // embedded picture, tinting recolours only the icon's shape, and an unknown
 // name draws nothing.
+#include "EmojiPicture.h"
 #include "IconImageProvider.h"
 #include "IconNames.h"
 
@@ -177,6 +178,42 @@ private Q_SLOTS:
         QVERIFY(colours.size() > 5);
         QVERIFY(!colours.contains(qRgb(255, 0, 0)));
         QCOMPARE(image.format(), QImage::Format_ARGB32_Premultiplied);
+    }
+
+    void pictureSurvivesItsStoredForm()
+    {
+        QImage picture(5, 3, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        picture.setPixel(0, 0, qRgba(10, 20, 30, 40));
+        picture.setPixel(4, 2, qRgba(200, 100, 50, 255));
+        picture.setPixel(2, 1, qPremultiply(qRgba(255, 0, 0, 128)));
+        const QByteArray stored = EmojiPicture::encode(picture);
+        QCOMPARE(stored.size(), 8 + 5 * 3 * 4);
+        QCOMPARE(EmojiPicture::decode(stored), picture);
+    }
+
+    void brokenStoredPictureReadsAsNothing_data()
+    {
+        QImage picture(4, 4, QImage::Format_ARGB32_Premultiplied);
+        picture.fill(qRgba(1, 2, 3, 4));
+        const QByteArray whole = EmojiPicture::encode(picture);
+        QTest::addColumn<QByteArray>("data");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("header only") << whole.left(8);
+        QTest::newRow("one byte short") << whole.chopped(1);
+        QTest::newRow("one byte over") << whole + QByteArray(1, '\0');
+        QByteArray zeroWide = whole;
+        zeroWide[0] = 0;
+        QTest::newRow("no width") << zeroWide;
+        QByteArray huge = whole;
+        huge[3] = char(0x7f);
+        QTest::newRow("absurd width") << huge;
+    }
+
+    void brokenStoredPictureReadsAsNothing()
+    {
+        QFETCH(QByteArray, data);
+        QVERIFY(EmojiPicture::decode(data).isNull());
     }
 
     void oneSideGivenMakesASquare()

@@ -1,7 +1,9 @@
 #include "IconImageProvider.h"
 
+#include "EmojiPicture.h"
 #include "IconNames.h"
 
+#include <QFile>
 #include <QPainter>
 #include <QSvgRenderer>
 #include <QUrlQuery>
@@ -53,7 +55,8 @@ QImage IconImageProvider::render(const QString &systemName, const QColor &color,
     const QString picturePath = IconNames::pictureResourcePath(systemName);
     if (!picturePath.isEmpty()) {
         // Scaled premultiplied, so the edges blend like the emoji glyph they stand for.
-        const QImage picture = QImage(picturePath, "PNG").convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        QFile file(picturePath);
+        const QImage picture = file.open(QIODevice::ReadOnly) ? EmojiPicture::decode(file.readAll()) : QImage();
         if (!picture.isNull())
             return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }

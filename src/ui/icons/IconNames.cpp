@@ -44,9 +44,9 @@ constexpr std::array<std::pair<const char *, const char *>, 29> iconTable{{
     {"clock.fill", "clock"},
 }};
 
-// Colour pictures -> embedded PNG (see src/ui/icons/CMakeLists.txt).
+// Colour pictures -> embedded picture (EmojiPicture.h; see CMakeLists.txt).
 constexpr std::array<std::pair<const char *, const char *>, 1> pictureTable{{
-    {"emoji.stopwatch", "stopwatch.png"}, // "⏱", from the colour emoji font
+    {"emoji.stopwatch", "stopwatch.argb"}, // "⏱", from the colour emoji font
 }};
 
 } // namespace

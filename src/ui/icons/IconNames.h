@@ -18,8 +18,8 @@ QString resourcePath(const QString &systemName);
 // Every colour picture's name, in table order: "emoji.stopwatch" for "⏱".
 QStringList pictureNames();
 
-// The resource path of the raster picture for a colour picture's name, such as
-// ":/korvalo/icons/stopwatch.png" for "emoji.stopwatch"; empty for others.
+// The resource path of the colour picture (EmojiPicture.h) for its name, such
+// as ":/korvalo/icons/stopwatch.argb" for "emoji.stopwatch"; empty for others.
 QString pictureResourcePath(const QString &name);
 
 } // namespace IconNames
