@@ -162,6 +162,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(300, 300);
         auto *ring = new CountingRing;
+        ring->setParent(&window); // the window owns it
         ring->setParentItem(window.contentItem());
         ring->setSize(QSizeF(248, 248));
         ring->setLineWidth(18);
@@ -200,6 +201,7 @@ private Q_SLOTS:
         QQuickWindow window;
         window.resize(300, 300);
         auto *ring = new CountingRing;
+        ring->setParent(&window); // the window owns it
         ring->setParentItem(window.contentItem());
         ring->setSize(QSizeF(248, 248));
         ring->setProgress(0.4);
