@@ -186,13 +186,6 @@ private Q_SLOTS:
     }
 };
 
-// Qt's device list keeps a PulseAudio context of its own for the process's
-// life; those allocations belong to libpulse, not to this code.
-extern "C" const char *__lsan_default_suppressions()
-{
-    return "leak:libpulse.so\n";
-}
-
 int main(int argc, char *argv[])
 {
     // A private PulseAudio with one null sink, reachable only by this test.
