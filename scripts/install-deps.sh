@@ -12,8 +12,6 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qttest
-  # audio playback through GStreamer (Qt Multimedia's default backend here)
-  gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # a real null audio sink for the keep-alive audio tests
   pulseaudio pulseaudio-utils
   # the keep-alive loop's own PulseAudio stream

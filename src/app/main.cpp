@@ -18,7 +18,7 @@
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LogindBackgroundTasks.h"
-#include "platform/desktop/QtAudioService.h"
+#include "platform/desktop/LazyAudioService.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
 #include "platform/desktop/ThreadTickSource.h"
@@ -112,10 +112,6 @@ int main(int argc, char *argv[])
     if (commandLine.action() != CommandLine::Action::Run)
         return answerWithoutWindow(commandLine, argc, argv);
 
-    // Qt 6.4's ffmpeg media backend crashes shortly after play() where there is
-    // no audio device; GStreamer plays (or falls back to a silent sink).
-    qputenv("QT_MEDIA_BACKEND", "gstreamer");
-
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Vantik"));
     QGuiApplication::setDesktopFileName(appId);
@@ -154,7 +150,7 @@ int main(int argc, char *argv[])
     FreedesktopLiveActivityCenter liveActivities(clock);
     DesktopNotificationCenter notifications(clock);
     LogindBackgroundTasks backgroundTasks;
-    QtAudioService audio;
+    LazyAudioService audio;
     FeedbackdHaptics haptics(appId);
 
     ContentView contentView(ContentViewServices{

@@ -2,7 +2,8 @@
 """Checks the desktop package: the desktop entry and the AppStream metainfo
 pass their validators, the files agree with each other and with the program,
 and `cmake --install` puts exactly the expected files into a fresh prefix,
-where the installed program runs and the installed tree validates as a whole.
+where the installed program runs, finds its audio module, and the installed
+tree validates as a whole.
 
 Usage: check_package.py --source-dir DATA --screenshots-dir SHOTS --build-dir BUILD
                         --app-id ID --version X.Y.Z [--cmake CMAKE]
@@ -11,13 +12,17 @@ Usage: check_package.py --source-dir DATA --screenshots-dir SHOTS --build-dir BU
 import argparse
 import configparser
 import os
+import signal
 import struct
 import subprocess
 import sys
 import tempfile
+import threading
 import xml.etree.ElementTree as ElementTree
 
 BINARY = "korvalo"
+AUDIO_MODULE = "libkorvalo_audio.so"
+AUDIO_FAILURE = "Failed to start background audio: "
 
 # Debian 12's desktop-file-validate (0.26) predates version 1.5 of the desktop
 # entry format, which added SingleMainWindow, and takes the key for an unknown
@@ -146,8 +151,13 @@ def check_install(checks, cmake, build_dir, app_id, version):
         for directory, _, files in os.walk(prefix):
             for name in files:
                 installed.add(os.path.relpath(os.path.join(directory, name), prefix))
+        # The audio module goes into the program's own folder under the
+        # library directory, whose name depends on the configured prefix.
+        modules = sorted(path for path in installed
+                         if path.startswith("lib") and path.endswith(f"/korvalo/{AUDIO_MODULE}"))
+        checks.check(len(modules) == 1, f"the prefix holds the audio module in a korvalo folder under lib: {modules}")
         missing = sorted(expected - installed)
-        stray = sorted(installed - expected)
+        stray = sorted(installed - expected - set(modules))
         for path in missing:
             print(f"    missing: {path}")
         for path in stray:
@@ -163,11 +173,57 @@ def check_install(checks, cmake, build_dir, app_id, version):
         checks.check(result.returncode == 0 and result.stdout.strip() == f"{BINARY} {version}",
                      f"the installed program reports version {version}")
 
+        check_installed_audio(checks, program, prefix, environment)
+
         # The installed metainfo, desktop entry and icon checked together.
         result = run(["appstreamcli", "validate-tree", "--no-net", "--strict", prefix])
         if result.returncode != 0:
             show(result)
         checks.check(result.returncode == 0, "appstreamcli validate-tree accepts the installed prefix")
+
+
+def check_installed_audio(checks, program, prefix, environment):
+    """The installed program, started in its demo (which tracks at once),
+    loads the installed audio module. With no sound server the module itself
+    refuses with "no audio output device"; a program that did not find the
+    module would name the module instead."""
+    with tempfile.TemporaryDirectory(prefix="korvalo-runtime-") as runtime:
+        os.chmod(runtime, 0o700)
+        env = dict(environment)
+        env.update({
+            "QT_QPA_PLATFORM": "offscreen",
+            "HOME": runtime,
+            "XDG_RUNTIME_DIR": runtime,
+            "XDG_CONFIG_HOME": os.path.join(runtime, "config"),
+            "XDG_DATA_HOME": os.path.join(runtime, "data"),
+            "PULSE_SERVER": "unix:" + os.path.join(runtime, "no-server"),
+        })
+        env.pop("PIPEWIRE_REMOTE", None)
+        env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        env.pop("DISPLAY", None)
+        process = subprocess.Popen([program, "--demo"], cwd=prefix, env=env, text=True,
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        reason = None
+        # A program that never tracks (or hangs) must not hang the check.
+        watchdog = threading.Timer(30, process.kill)
+        watchdog.start()
+        try:
+            for line in process.stderr:
+                if line.startswith(AUDIO_FAILURE):
+                    reason = line[len(AUDIO_FAILURE):].strip()
+                    break
+        finally:
+            watchdog.cancel()
+            process.send_signal(signal.SIGTERM)
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait()
+        if reason != "no audio output device":
+            print(f"    the background audio failed with: {reason}")
+        checks.check(reason == "no audio output device",
+                     "the installed program loads its installed audio module")
 
 
 def main():

@@ -1,12 +1,13 @@
 #include "platform/desktop/QtAudioService.h"
 
-#include <QAudioDevice>
 #include <QCoreApplication>
-#include <QMediaDevices>
+#include <QDeadlineTimer>
 #include <QtEndian>
 
 #include <pulse/context.h>
 #include <pulse/error.h>
+#include <pulse/introspect.h>
+#include <pulse/mainloop.h>
 #include <pulse/stream.h>
 #include <pulse/thread-mainloop.h>
 
@@ -15,9 +16,68 @@
 
 namespace {
 
+// How long asking the sound server for its outputs may take before the answer
+// counts as "none". A local server answers within milliseconds; one that is
+// not running refuses the connection at once.
+constexpr int outputQueryMilliseconds = 2000;
+
+// Whether the sound server the player would use is there and has at least one
+// output (a sink) to play into.
+bool soundServerHasOutput()
+{
+    pa_mainloop *mainloop = pa_mainloop_new();
+    if (!mainloop)
+        return false;
+    pa_context *context = pa_context_new(pa_mainloop_get_api(mainloop), "korvalo-output-check");
+    bool answered = false;
+    bool found = false;
+    pa_operation *query = nullptr;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+        struct Answer
+        {
+            bool *answered;
+            bool *found;
+        } answer{&answered, &found};
+        const QDeadlineTimer deadline(outputQueryMilliseconds);
+        while (!answered && !deadline.hasExpired()) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (!PA_CONTEXT_IS_GOOD(state))
+                break;
+            if (state == PA_CONTEXT_READY && !query) {
+                query = pa_context_get_sink_info_list(
+                    context,
+                    [](pa_context *, const pa_sink_info *sink, int last, void *data) {
+                        auto *answer = static_cast<Answer *>(data);
+                        if (sink)
+                            *answer->found = true;
+                        if (last)
+                            *answer->answered = true;
+                    },
+                    &answer);
+                if (!query)
+                    break;
+            }
+            // Wakes at least every 50 ms to look at the deadline.
+            if (pa_mainloop_prepare(mainloop, 50 * 1000) < 0 || pa_mainloop_poll(mainloop) < 0
+                || pa_mainloop_dispatch(mainloop) < 0)
+                break;
+        }
+    }
+    if (query) {
+        pa_operation_cancel(query);
+        pa_operation_unref(query);
+    }
+    if (context) {
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+    }
+    pa_mainloop_free(mainloop);
+    return answered && found;
+}
+
 bool hasAudioOutput(QString *error)
 {
-    if (!QMediaDevices::audioOutputs().isEmpty())
+    if (soundServerHasOutput())
         return true;
     if (error)
         *error = QStringLiteral("no audio output device");

@@ -96,9 +96,12 @@ private:
 // The keep-alive audio on the desktop. The sound server (PulseAudio or
 // PipeWire) mixes every stream, so "mixed with others" needs nothing from the
 // app, and the stream carries no role that would make the server duck or pause
-// other streams. What can fail is the lack of any audio output: the session
-// then refuses at once with "no audio output device". Activation has nothing
-// to switch and always succeeds.
+// other streams. What can fail is the lack of any audio output (no sound
+// server, or one without a sink): the session then refuses at once with "no
+// audio output device". Activation has nothing to switch and always succeeds.
+//
+// This service lives in the loadable audio module (see LazyAudioService),
+// so the sound server's client libraries are mapped only once tracking plays.
 //
 // A playback error later (the sound server going away) leaves the player in
 // place, silently: the loop only keeps the process busy and there is nothing

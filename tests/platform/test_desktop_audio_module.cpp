@@ -1,0 +1,217 @@
+// The app's audio service loads the audio module on first use. A module that
+// is missing or broken makes every call fail with the reason (the tracker logs
+// it) instead of crashing; the real module plays into a PulseAudio null sink
+// started for this test, and its refusal without an output comes through.
+#include "platform/desktop/LazyAudioService.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QtEndian>
+
+namespace {
+
+const QString loadFailure = QStringLiteral("the audio module could not be loaded (");
+
+// A short silent WAVE (16-bit mono 44.1 kHz).
+QByteArray silentWave(int milliseconds)
+{
+    const quint32 dataSize = quint32(44100 * 2 * milliseconds / 1000);
+    QByteArray wave(44, '\0');
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, wave.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, wave.data() + at); };
+    wave.replace(0, 4, "RIFF");
+    put32(4, 36 + dataSize);
+    wave.replace(8, 8, "WAVEfmt ");
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 44100);
+    put32(28, 88200);
+    put16(32, 2);
+    put16(34, 16);
+    wave.replace(36, 4, "data");
+    put32(40, dataSize);
+    return wave + QByteArray(int(dataSize), '\0');
+}
+
+QString pactl(const QStringList &arguments)
+{
+    QProcess process;
+    process.start(QStringLiteral("pactl"), arguments);
+    process.waitForFinished(5000);
+    return QString::fromUtf8(process.readAllStandardOutput()).trimmed();
+}
+
+QStringList sinkInputs()
+{
+    return pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")})
+        .split(u'\n', Qt::SkipEmptyParts);
+}
+
+} // namespace
+
+class TestDesktopAudioModule : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(m_scratch.isValid(), qPrintable(m_scratch.errorString()));
+    }
+
+    void anUnusableModuleFailsEveryCallWithTheReason_data()
+    {
+        QTest::addColumn<QStringList>("candidates");
+        QTest::addColumn<QString>("reason");
+
+        const QString missing = m_scratch.filePath(QStringLiteral("libkorvalo_audio.so"));
+        QTest::newRow("missing") << QStringList{missing} << missing + QStringLiteral(": no such file");
+
+        const QString garbage = m_scratch.filePath(QStringLiteral("garbage.so"));
+        QFile file(garbage);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+        file.close();
+        QTest::newRow("not a library") << QStringList{garbage} << garbage;
+
+        const QString foreign = QStringLiteral(KORVALO_MODULE_WITHOUT_ENTRY);
+        QTest::newRow("library without the entry point")
+            << QStringList{foreign} << foreign + QStringLiteral(": not an audio module of this program");
+
+        // A bare name would make the loader search the library path.
+        QTest::newRow("relative name") << QStringList{QStringLiteral("libkorvalo_audio.so")}
+                                       << QStringLiteral("libkorvalo_audio.so: no such file");
+        QTest::newRow("nowhere to look") << QStringList{} << QString();
+    }
+
+    void anUnusableModuleFailsEveryCallWithTheReason()
+    {
+        QFETCH(QStringList, candidates);
+        QFETCH(QString, reason);
+
+        LazyAudioService audio(candidates);
+        QElapsedTimer elapsed;
+        elapsed.start();
+        QString error;
+        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QVERIFY2(error.startsWith(loadFailure) && error.contains(reason) && error.endsWith(u')'), qPrintable(error));
+        const QString first = error;
+
+        error.clear();
+        QVERIFY(!audio.setActive(true, &error));
+        QCOMPARE(error, first);
+        error.clear();
+        QVERIFY(audio.createPlayer(silentWave(100), &error) == nullptr);
+        QCOMPARE(error, first);
+        QVERIFY(audio.loadedFile().isEmpty());
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+    }
+
+    // The program looks beside itself first, then in its installed library
+    // folder; an unusable file earlier in the list does not stop the search.
+    void theFirstUsableModuleIsTaken()
+    {
+        const QString real = QStringLiteral(KORVALO_AUDIO_MODULE);
+        LazyAudioService audio({m_scratch.filePath(QStringLiteral("absent.so")), QStringLiteral(KORVALO_MODULE_WITHOUT_ENTRY), real});
+        QString error;
+        QVERIFY2(audio.setActive(true, &error), qPrintable(error));
+        QCOMPARE(audio.loadedFile(), real);
+
+        const QStringList defaults = LazyAudioService::defaultCandidates();
+        QCOMPARE(defaults.size(), 2);
+        QCOMPARE(defaults.at(0), QCoreApplication::applicationDirPath() + u'/' + QFileInfo(real).fileName());
+        QVERIFY2(defaults.at(1).endsWith(QStringLiteral("/korvalo/") + QFileInfo(real).fileName()),
+                 qPrintable(defaults.at(1)));
+        QVERIFY(QFileInfo(defaults.at(1)).isAbsolute());
+    }
+
+    void theRealModulePlaysIntoTheSink()
+    {
+        LazyAudioService audio({QStringLiteral(KORVALO_AUDIO_MODULE)});
+        QString error;
+        QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
+        QVERIFY2(audio.setActive(true, &error), qPrintable(error));
+        auto player = audio.createPlayer(silentWave(250), &error);
+        QVERIFY2(player, qPrintable(error));
+        player->setNumberOfLoops(-1);
+        player->setVolume(0.0f);
+        player->play();
+        QTRY_VERIFY(!sinkInputs().isEmpty());
+        player->stop();
+        QTRY_VERIFY(sinkInputs().isEmpty());
+        player->play();
+        QTRY_VERIFY(!sinkInputs().isEmpty());
+        player.reset();
+        QTRY_VERIFY(sinkInputs().isEmpty());
+    }
+
+    // A sound server without any output refuses like no server at all; the
+    // reason comes from inside the module, unchanged.
+    void aServerWithoutOutputsIsRefused()
+    {
+        LazyAudioService audio({QStringLiteral(KORVALO_AUDIO_MODULE)});
+        pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")});
+        QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).isEmpty());
+        QString error;
+        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QCOMPARE(error, QStringLiteral("no audio output device"));
+        error.clear();
+        QVERIFY(audio.createPlayer(silentWave(100), &error) == nullptr);
+        QCOMPARE(error, QStringLiteral("no audio output device"));
+
+        pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=nullsink")});
+        QVERIFY(!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).isEmpty());
+        QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
+    }
+
+private:
+    QTemporaryDir m_scratch;
+};
+
+int main(int argc, char *argv[])
+{
+    // A private PulseAudio with one null sink, reachable only by this test.
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    qputenv("PULSE_SERVER", QByteArray("unix:") + runtime.filePath(QStringLiteral("pulse/native")).toLocal8Bit());
+    qunsetenv("PIPEWIRE_REMOTE");
+
+    QProcess server;
+    server.setProgram(QStringLiteral("timeout"));
+    server.setArguments({QStringLiteral("--signal=KILL"), QStringLiteral("120"), QStringLiteral("pulseaudio"),
+                         QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                         QStringLiteral("--log-level=error"), QStringLiteral("-n"),
+                         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
+                         QStringLiteral("--load=module-null-sink sink_name=nullsink")});
+    server.setProcessChannelMode(QProcess::ForwardedChannels);
+    server.start();
+    server.waitForStarted(5000);
+    bool ready = false;
+    for (int attempt = 0; attempt < 50 && !ready && server.state() != QProcess::NotRunning; ++attempt) {
+        QProcess info;
+        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        ready = info.waitForFinished(2000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+        if (!ready)
+            QThread::msleep(50);
+    }
+    if (!ready) {
+        qCritical("The private PulseAudio server did not start");
+        return 1;
+    }
+
+    QCoreApplication app(argc, argv);
+    TestDesktopAudioModule test;
+    const int result = QTest::qExec(&test, argc, argv);
+    server.terminate(); // the timeout passes it on to the server
+    server.waitForFinished(2000);
+    return result;
+}
+
+#include "test_desktop_audio_module.moc"
