@@ -87,7 +87,7 @@ private Q_SLOTS:
         // A bare name would make the loader search the library path.
         QTest::newRow("relative name") << QStringList{QStringLiteral("libkorvalo_audio.so")}
                                        << QStringLiteral("libkorvalo_audio.so: no such file");
-        QTest::newRow("nowhere to look") << QStringList{} << QString();
+        QTest::newRow("nowhere to look") << QStringList{} << QStringLiteral("no place to look for it");
     }
 
     void anUnusableModuleFailsEveryCallWithTheReason()

@@ -68,6 +68,8 @@ AudioService *LazyAudioService::service(QString *error)
             }
             break;
         }
+        if (reasons.isEmpty())
+            reasons.append(QStringLiteral("no place to look for it"));
         if (!m_service)
             m_failure = QStringLiteral("the audio module could not be loaded (") + reasons.join(QStringLiteral("; "))
                         + u')';
