@@ -15,6 +15,13 @@ QtObject {
     readonly property color buttonAccent: ContentView.palette.buttonAccent
     readonly property color prominentButtonTextColor: ContentView.palette.prominentButtonTextColor
 
+    // The faded secondary tones every schedule card uses, worked out once for
+    // all cards rather than by each card.
+    readonly property color breakStripe: alpha(textSecondary, 0.5)
+    readonly property color cardNote: alpha(textSecondary, 0.8)
+    readonly property color cardCaption: alpha(textSecondary, 0.6)
+    readonly property color badgeBorder: alpha(textSecondary, 0.2)
+
     // How changes are animated (springs, the default animation).
     readonly property Motion motion: Motion {
         animation: ContentView.animation

@@ -30,6 +30,9 @@ Item {
             fixture.reset()
             waitForRendering(editor)
         }
+        function cleanup() {
+            root.width = 390
+        }
 
         function find(name, parent) {
             const item = findChild(parent || editor, name)
@@ -334,6 +337,62 @@ Item {
             const top = lastDelete.mapToItem(scroller, 0, 0).y
             verify(top >= 0 && top + lastDelete.height <= scroller.height - find("bottomPanel").height,
                    "delete control at " + top)
+        }
+
+        // Header, first bell, cards and add buttons keep their insets and shares
+        // of the width whatever the window's width.
+        function test_layoutFollowsTheWindowWidth_data() {
+            return [
+                { tag: "narrowest window", width: 360 },
+                { tag: "phone", width: 390 },
+                { tag: "wide window", width: 700 },
+            ]
+        }
+        function test_layoutFollowsTheWindowWidth(data) {
+            showMonday([algebra, shortBreak, russian])
+            root.width = data.width
+            verify(waitForItemPolished(find("scheduleList")))
+            const left = item => item.mapToItem(editor, 0, 0).x
+            const right = item => item.mapToItem(editor, item.width, 0).x
+
+            // The info button 20 from the right edge; the title centred in the room left of it.
+            const info = find("infoButton")
+            const title = find("appTitle")
+            compare(right(info), data.width - 20)
+            fuzzyCompare(left(title) + title.width / 2, (20 + left(info) - 8) / 2, 0.5)
+
+            // The first-bell picker 20 inside its card; the texts end 8 before it.
+            const picker = find("firstBellPicker")
+            compare(right(picker), data.width - 16 - 20)
+            compare(right(find("firstBellTexts")), left(picker) - 8)
+
+            // Every card: controls 12 from its right edge, duration badge 16 before
+            // them, texts ending 16 before the badge, all centred in the row.
+            for (let i = 0; i < 3; ++i) {
+                const c = card(i)
+                const controls = find("moveUpButton", c)
+                const badge = find("durationBadge", c)
+                const cardTitle = find("cardTitle", c)
+                compare(right(c), data.width - 16)
+                compare(right(controls), right(c) - 12)
+                compare(right(badge), left(controls) - 16)
+                compare(right(cardTitle), left(badge) - 16)
+                const middle = item => item.mapToItem(c, 0, item.height / 2).y
+                verify(Math.abs(middle(badge) - c.height / 2) <= 0.5, "badge off centre in card " + i)
+            }
+
+            // The add buttons share the row equally (to a pixel), 15 apart, 16 from the edges.
+            const addLesson = find("addLessonButton")
+            const addBreak = find("addBreakButton")
+            verify(Math.abs(addLesson.width - addBreak.width) <= 1,
+                   "add buttons " + addLesson.width + " and " + addBreak.width + " wide")
+            compare(left(addLesson), 16)
+            compare(right(addBreak), data.width - 16)
+            compare(left(addBreak) - right(addLesson), 15)
+
+            // The scrolling day reaches down to the bottom edge.
+            const scroller = find("editorScroll")
+            compare(scroller.mapToItem(editor, 0, scroller.height).y, editor.height)
         }
 
         function test_startButtonStartsTracking() {

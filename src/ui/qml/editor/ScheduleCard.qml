@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Templates as T
-import QtQuick.Layouts
 import QtQuick.Window
 import Korvalo
 
@@ -56,7 +55,7 @@ Item {
                 height: parent.height
                 clip: true
                 readonly property color stripeColor: card.isLesson ? Theme.buttonAccent
-                                                                   : Theme.alpha(Theme.textSecondary, 0.5)
+                                                                   : Theme.breakStripe
                 Rectangle {
                     width: 32
                     height: parent.height
@@ -65,18 +64,22 @@ Item {
                 }
             }
 
-            RowLayout {
+            // Badge, texts, duration and controls side by side, 16 apart, each
+            // centred in the row's height; the texts take the width left over.
+            Item {
                 id: row
                 anchors.left: parent.left
                 anchors.right: parent.right
                 anchors.verticalCenter: parent.verticalCenter
-                spacing: 16
+                height: implicitHeight
+                implicitHeight: Math.max(46, texts.height, durationBadge.height, controls.height)
 
                 // Icon badge.
                 Rectangle {
-                    Layout.leftMargin: 12
-                    Layout.preferredWidth: 46
-                    Layout.preferredHeight: 46
+                    x: 12
+                    y: Math.round((row.height - height) / 2)
+                    width: 46
+                    height: 46
                     radius: 23
                     color: Theme.background
 
@@ -90,8 +93,11 @@ Item {
 
                 // Title and, for a lesson, its room or the no-room note.
                 Column {
-                    Layout.fillWidth: true
-                    Layout.alignment: Qt.AlignVCenter
+                    id: texts
+                    x: 12 + 46 + 16
+                    y: Math.round((row.height - height) / 2)
+                    width: Math.max(0, durationBadge.x - 16 - x)
+                    height: Math.ceil(implicitHeight)
                     spacing: 4
 
                     Text {
@@ -131,8 +137,10 @@ Item {
                     Text {
                         objectName: "roomPlaceholder"
                         visible: card.showsRoomPlaceholder
-                        text: "Кабинет не указан"
-                        color: Theme.alpha(Theme.textSecondary, 0.8)
+                        // Laid out only while shown: a card with a room never
+                        // needs the note's font.
+                        text: card.showsRoomPlaceholder ? "Кабинет не указан" : ""
+                        color: Theme.cardNote
                         font.family: Theme.standardFamily
                         font.pixelSize: 11
                         Accessible.role: Accessible.StaticText
@@ -142,14 +150,19 @@ Item {
 
                 // Duration badge.
                 Rectangle {
+                    id: durationBadge
                     objectName: "durationBadge"
-                    Layout.alignment: Qt.AlignVCenter
+                    // Whole pixels wide and high, so its edges and the texts beside it stay sharp.
+                    x: controls.x - 16 - width
+                    y: Math.round((row.height - height) / 2)
+                    width: Math.ceil(implicitWidth)
+                    height: Math.ceil(implicitHeight)
                     implicitWidth: durationLabel.implicitWidth + 20
                     implicitHeight: durationLabel.implicitHeight + 12
                     radius: 12
                     color: Theme.timeBoxBg
                     border.width: 1
-                    border.color: Theme.alpha(Theme.textSecondary, 0.2)
+                    border.color: Theme.badgeBorder
 
                     // "⏱ 45 мин". The stopwatch sign is a picture of the colour emoji,
                     // drawn where the text would draw the emoji's glyph at 13 px: a
@@ -183,9 +196,10 @@ Item {
 
                 // Move up, delete, move down.
                 Column {
-                    Layout.rightMargin: 12
-                    Layout.preferredWidth: 32
-                    Layout.alignment: Qt.AlignVCenter
+                    id: controls
+                    x: row.width - 12 - width
+                    y: Math.round((row.height - height) / 2)
+                    width: 32
                     spacing: 12
 
                     CardControl {
@@ -224,7 +238,7 @@ Item {
                 anchors.bottom: parent.bottom
                 anchors.margins: 6
                 text: card.typeLabel
-                color: Theme.alpha(Theme.textSecondary, 0.6)
+                color: Theme.cardCaption
                 font.family: Theme.roundedFamily
                 font.pixelSize: 9
                 font.weight: Font.Bold
