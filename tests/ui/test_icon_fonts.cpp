@@ -31,7 +31,6 @@ private Q_SLOTS:
         QTest::newRow("medium") << int(QFont::Medium);
         QTest::newRow("semibold") << int(QFont::DemiBold);
         QTest::newRow("bold") << int(QFont::Bold);
-        QTest::newRow("extrabold") << int(QFont::ExtraBold);
         QTest::newRow("black") << int(QFont::Black);
     }
 

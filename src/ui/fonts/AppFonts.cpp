@@ -12,7 +12,6 @@ const QStringList embeddedFaces{
     QStringLiteral(":/korvalo/fonts/Nunito-Medium.ttf"),
     QStringLiteral(":/korvalo/fonts/Nunito-SemiBold.ttf"),
     QStringLiteral(":/korvalo/fonts/Nunito-Bold.ttf"),
-    QStringLiteral(":/korvalo/fonts/Nunito-ExtraBold.ttf"),
     QStringLiteral(":/korvalo/fonts/Nunito-Black.ttf"),
 };
 
