@@ -2,6 +2,7 @@
 // the clip loops until stopped, a finite loop ends where it should, and the
 // server dying mid-playback harms nothing.
 #include "platform/desktop/QtAudioService.h"
+#include "PulseTestAudio.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -17,28 +18,6 @@ namespace {
 
 QProcess *pulseServer = nullptr;
 
-// A short silent WAVE (16-bit mono 44.1 kHz), so a loop shows within a second.
-QByteArray silentWave(int milliseconds)
-{
-    const quint32 dataSize = quint32(44100 * 2 * milliseconds / 1000);
-    QByteArray wave(44, '\0');
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian(v, wave.data() + at); };
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian(v, wave.data() + at); };
-    wave.replace(0, 4, "RIFF");
-    put32(4, 36 + dataSize);
-    wave.replace(8, 8, "WAVEfmt ");
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 44100);
-    put32(28, 88200);
-    put16(32, 2);
-    put16(34, 16);
-    wave.replace(36, 4, "data");
-    put32(40, dataSize);
-    return wave + QByteArray(int(dataSize), '\0');
-}
-
 // The server itself, not the timeout that guards it: SIGKILL, as a crash would.
 void killPulseAudio()
 {
@@ -48,14 +27,6 @@ void killPulseAudio()
     QVERIFY(pid > 0);
     QCOMPARE(::kill(pid, SIGKILL), 0);
     QVERIFY(pulseServer->waitForFinished(2000));
-}
-
-QStringList sinkInputs()
-{
-    QProcess pactl;
-    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sink-inputs")});
-    pactl.waitForFinished(2000);
-    return QString::fromUtf8(pactl.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
 }
 
 } // namespace
