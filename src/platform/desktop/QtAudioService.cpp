@@ -93,11 +93,11 @@ bool refuse(QString *error, const QString &reason)
 
 pa_sample_spec sampleSpec(const PulseLoopPlayer::Format &format)
 {
-    pa_sample_spec spec{};
-    spec.format = format.bytesPerSample == 1 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
-    spec.rate = uint32_t(format.sampleRate);
-    spec.channels = uint8_t(format.channels);
-    return spec;
+    pa_sample_spec sampleFormat{};
+    sampleFormat.format = format.bytesPerSample == 1 ? PA_SAMPLE_U8 : PA_SAMPLE_S16LE;
+    sampleFormat.rate = uint32_t(format.sampleRate);
+    sampleFormat.channels = uint8_t(format.channels);
+    return sampleFormat;
 }
 
 QString serverError(pa_context *context)
@@ -307,8 +307,8 @@ void PulseLoopPlayer::contextStateChanged(pa_context *context, void *self)
 
 void PulseLoopPlayer::openStream()
 {
-    const pa_sample_spec spec = sampleSpec(m_format);
-    m_stream = pa_stream_new(m_context, "Keep-alive", &spec, nullptr);
+    const pa_sample_spec sampleFormat = sampleSpec(m_format);
+    m_stream = pa_stream_new(m_context, "Keep-alive", &sampleFormat, nullptr);
     if (!m_stream) {
         fail(serverError(m_context));
         return;
@@ -320,10 +320,10 @@ void PulseLoopPlayer::openStream()
     // timing updates the server renders the whole queue's worth at a time and
     // sends no messages in between.
     pa_buffer_attr buffer{};
-    buffer.maxlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMilliseconds) * 1000, &spec));
+    buffer.maxlength = uint32_t(pa_usec_to_bytes(pa_usec_t(bufferMilliseconds) * 1000, &sampleFormat));
     buffer.tlength = buffer.maxlength;
     buffer.prebuf = uint32_t(-1);
-    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMilliseconds) * 1000, &spec));
+    buffer.minreq = uint32_t(pa_usec_to_bytes(pa_usec_t(requestMilliseconds) * 1000, &sampleFormat));
     buffer.fragsize = uint32_t(-1);
     if (pa_stream_connect_playback(m_stream, nullptr, &buffer, PA_STREAM_NOFLAGS, nullptr, nullptr) < 0)
         fail(serverError(m_context));
