@@ -141,42 +141,15 @@ private:
 
 int main(int argc, char *argv[])
 {
-    // A private PulseAudio with one null sink, reachable only by this test.
-    QTemporaryDir runtime;
-    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
-    qputenv("PULSE_SERVER", QByteArray("unix:") + runtime.filePath(QStringLiteral("pulse/native")).toLocal8Bit());
-    qunsetenv("PIPEWIRE_REMOTE");
-
-    QProcess server;
-    server.setProgram(QStringLiteral("timeout"));
-    server.setArguments({QStringLiteral("--signal=KILL"), QStringLiteral("120"), QStringLiteral("pulseaudio"),
-                         QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
-                         QStringLiteral("--log-level=error"), QStringLiteral("-n"),
-                         QStringLiteral("--load=module-native-protocol-unix auth-anonymous=1"),
-                         QStringLiteral("--load=module-null-sink sink_name=nullsink")});
-    server.setProcessChannelMode(QProcess::ForwardedChannels);
-    server.start();
-    server.waitForStarted(5000);
-    bool ready = false;
-    for (int attempt = 0; attempt < 50 && !ready && server.state() != QProcess::NotRunning; ++attempt) {
-        QProcess info;
-        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        ready = info.waitForFinished(2000) && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
-        if (!ready)
-            QThread::msleep(50);
-    }
-    if (!ready) {
+    PrivatePulseServer server;
+    if (!server.start()) {
         qCritical("The private PulseAudio server did not start");
         return 1;
     }
 
     QCoreApplication app(argc, argv);
     TestDesktopAudioModule test;
-    const int result = QTest::qExec(&test, argc, argv);
-    server.terminate(); // the timeout passes it on to the server
-    server.waitForFinished(2000);
-    return result;
+    return QTest::qExec(&test, argc, argv);
 }
 
 #include "test_desktop_audio_module.moc"
