@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <unistd.h>
 
@@ -21,6 +22,27 @@ namespace {
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Creates `folder` and any missing parents. On failure: why, naming the entry
+// that stands in the way and the system's reason ("Permission denied",
+// "Read-only file system", "No space left on device"), which QDir::mkpath()
+// does not tell.
+QString createFolder(const QString &folder)
+{
+    QString path;
+    for (const QString &part : QDir(folder).absolutePath().split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        path += QLatin1Char('/') + part;
+        if (QFileInfo(path).isDir())
+            continue;
+        if (QFileInfo::exists(path))
+            return QStringLiteral("\"%1\" is a file, not a folder").arg(path);
+        if (::mkdir(QFile::encodeName(path).constData(), 0777) != 0 && errno != EEXIST)
+            return QStringLiteral("cannot create the folder \"%1\": %2").arg(path, systemError(errno));
+        if (!QFileInfo(path).isDir()) // another program put a file there meanwhile
+            return QStringLiteral("\"%1\" is a file, not a folder").arg(path);
+    }
+    return QString();
 }
 
 } // namespace
@@ -44,12 +66,9 @@ KeptCopyResult keepCopy(const QString &folder, const QString &stem, const QStrin
     const auto failed = [](const QString &reason) { return KeptCopyResult{QString(), reason}; };
     if (folder.isEmpty())
         return failed(QStringLiteral("no folder to keep copies in"));
-    const QFileInfo folderInfo(folder);
-    if (folderInfo.exists() && !folderInfo.isDir())
-        return failed(QStringLiteral("\"%1\" is a file, not a folder").arg(folder));
-    QDir dir(folder);
-    if (!dir.mkpath(QStringLiteral(".")))
-        return failed(QStringLiteral("cannot create the folder \"%1\"").arg(folder));
+    if (const QString problem = createFolder(folder); !problem.isEmpty())
+        return failed(problem);
+    const QDir dir(folder);
 
     const QString base = stem + QLatin1Char('-') + copyTimestamp(now);
 
