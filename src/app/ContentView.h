@@ -28,7 +28,7 @@ struct ContentViewServices
     Clock &clock;
     TrackerServices tracker;
     Haptics &haptics;
-    QString unreadableCopiesDir; // where an unreadable stored week is kept
+    QString unreadableCopiesDir; // where stored weeks are kept before the store writes over them
 };
 
 // The root screen's state and commands, without any drawing. It owns the one

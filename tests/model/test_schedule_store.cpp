@@ -6,6 +6,7 @@
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
+#include "support/ObeyFileModes.h"
 #include "support/RecordingLog.h"
 
 #include <QDir>
@@ -15,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 Q_DECLARE_METATYPE(DaySchedule)
@@ -81,6 +84,45 @@ struct DiskFixture
     }
 };
 
+// Settings in memory that the test changes "from outside", with a real folder for copies.
+struct OutsideFixture
+{
+    QTemporaryDir dir;
+    MemorySettingsStore settings;
+    RecordingLog log;
+    FakeClock clock{now};
+    QString copiesDir = dir.filePath(QStringLiteral("copies"));
+
+    explicit OutsideFixture(const Week &stored) { settings.setData(key, encoded(stored)); }
+};
+
+// Made once: every item made anew has an id of its own.
+const Week &weekA()
+{
+    static const Week week = [] {
+        Week made = weekOfDays({0, 1, 2, 3, 4});
+        made[0].items = {item("Алгебра")};
+        return made;
+    }();
+    return week;
+}
+
+const Week &weekB()
+{
+    static const Week week = [] {
+        Week made = weekOfDays({0, 1, 2, 3, 4});
+        made[2].items = {item("История"), item("Перемена", 15)};
+        return made;
+    }();
+    return week;
+}
+
+DaySchedule withItem(DaySchedule day, const char *title)
+{
+    day.items.append(item(title));
+    return day;
+}
+
 } // namespace
 
 class TestScheduleStore : public QObject
@@ -92,7 +134,8 @@ private Q_SLOTS:
     void unreadableValueIsKeptThenReplacedByTheDefaultWeek_data();
     void unreadableValueIsKeptThenReplacedByTheDefaultWeek();
     void everyFailureKeepsItsOwnCopy();
-    void unwritableCopiesFolderIsLoggedAndLoadingGoesOn();
+    void unreadableWeekStaysUntilItsCopyExists_data();
+    void unreadableWeekStaysUntilItsCopyExists();
     void readableWeekIsKeptAsStoredAndNotRewritten_data();
     void readableWeekIsKeptAsStoredAndNotRewritten();
     void updateReplacesTheFirstMatchingDayAndSavesTheWholeWeek_data();
@@ -103,6 +146,14 @@ private Q_SLOTS:
     void failedSettingsWriteKeepsTheChangeInMemory();
     void unencodableWeekIsLoggedAndNothingStored();
     void updatesReachTheFileOnDisk();
+    void outsideWeekIsLoadedWhenNothingIsUnsaved();
+    void unsavedEditWinsOverAnOutsideWeekWhichIsKept();
+    void outsideWeekIsKeptOnlyWhenItDiffers_data();
+    void outsideWeekIsKeptOnlyWhenItDiffers();
+    void outsideWeekWithoutACopyIsNotOverwritten();
+    void unreadableOutsideBytesAreKeptAndTheWeekInMemoryStays_data();
+    void unreadableOutsideBytesAreKeptAndTheWeekInMemoryStays();
+    void weekRemovedFromOutsideIsStoredAgain();
 };
 
 void TestScheduleStore::firstLaunchInstallsAndSavesTheDefaultWeek()
@@ -180,23 +231,88 @@ void TestScheduleStore::everyFailureKeepsItsOwnCopy()
     QCOMPARE(f.log.lines().size(), 3);
 }
 
-void TestScheduleStore::unwritableCopiesFolderIsLoggedAndLoadingGoesOn()
+void TestScheduleStore::unreadableWeekStaysUntilItsCopyExists_data()
 {
+    QTest::addColumn<QString>("obstacle");
+    QTest::addColumn<QString>("cause");
+    QTest::newRow("copies folder is a file") << QStringLiteral("file") << QStringLiteral("is a file, not a folder");
+    QTest::newRow("a parent of the copies folder is a file")
+        << QStringLiteral("parent file") << QStringLiteral("is a file, not a folder");
+    QTest::newRow("copies folder without access")
+        << QStringLiteral("mode 0000") << QString::fromLocal8Bit(std::strerror(EACCES));
+}
+
+void TestScheduleStore::unreadableWeekStaysUntilItsCopyExists()
+{
+    QFETCH(QString, obstacle);
+    QFETCH(QString, cause);
     DiskFixture f;
-    // A regular file where the folder should be: no one, root included, can create it.
-    QFile blocker(f.copiesDir);
-    QVERIFY(blocker.open(QIODevice::WriteOnly));
-    blocker.close();
-    QVERIFY(f.settings.setData(key, QByteArray("{")));
+    QString copiesDir = f.copiesDir;
+    const ObeyFileModes obey; // as any user would, root included
+    QVERIFY(obey.active());
+    if (obstacle == QStringLiteral("mode 0000")) {
+        QVERIFY(QDir().mkpath(copiesDir));
+        QVERIFY(QFile::setPermissions(copiesDir, QFileDevice::Permissions()));
+    } else {
+        QFile blocker(copiesDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        if (obstacle == QStringLiteral("parent file"))
+            copiesDir += QStringLiteral("/inner");
+    }
+    const QByteArray unreadable("{\"the week of a newer build\":");
+    QVERIFY(f.settings.setData(key, unreadable));
+    const QByteArray fileBefore = fileBytes(f.settings.filePath());
 
-    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir + QStringLiteral("/inner"));
+    ScheduleStore store(f.settings, f.log, f.clock, copiesDir);
 
+    // The default week in memory, the stored bytes untouched.
+    QCOMPARE(store.schedules().size(), 5);
+    for (const DaySchedule &day : store.schedules())
+        QVERIFY(day.items.isEmpty());
+    QCOMPARE(fileBytes(f.settings.filePath()), fileBefore);
     QCOMPARE(f.log.lines().size(), 2);
     QVERIFY(f.log.lines().at(0).startsWith(QStringLiteral("Failed to decode schedules: ")));
     QVERIFY2(f.log.lines().at(1).startsWith(QStringLiteral("Failed to keep a copy of unreadable schedules: ")),
              qPrintable(f.log.lines().at(1)));
-    QCOMPARE(store.schedules().size(), 5);
+    QVERIFY2(f.log.lines().at(1).contains(cause), qPrintable(f.log.lines().at(1)));
+    QVERIFY(!store.hasUnsavedChange()); // the default week is nobody's edit
+
+    // Each edit tries the copy again; while it fails, the save is refused with
+    // one line and the edit lives in memory.
+    DaySchedule monday = store.schedules().at(0);
+    monday.items = {item("Алгебра")};
+    store.updateSchedule(0, monday);
+    DaySchedule tuesday = store.schedules().at(1);
+    tuesday.items = {item("Физика")};
+    store.updateSchedule(1, tuesday);
+    QCOMPARE(f.log.lines().size(), 4);
+    for (const QString &line : f.log.lines().mid(2)) {
+        QVERIFY2(line.startsWith(QStringLiteral(
+                     "Not saving schedules over the unreadable stored week, which could not be copied: ")),
+                 qPrintable(line));
+        QVERIFY2(line.contains(cause), qPrintable(line));
+    }
+    QCOMPARE(fileBytes(f.settings.filePath()), fileBefore);
+    QCOMPARE(store.schedules().at(0), monday);
+    QCOMPARE(store.schedules().at(1), tuesday);
+    QVERIFY(store.hasUnsavedChange());
+
+    // Once the copy can be made, the next edit keeps the bytes and saves the
+    // whole week, the refused edits included.
+    QVERIFY(QFile::setPermissions(f.copiesDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    if (obstacle != QStringLiteral("mode 0000"))
+        QVERIFY(QFile::remove(f.copiesDir));
+    f.clock.advance(90);
+    DaySchedule friday = store.schedules().at(4);
+    friday.items = {item("Музыка")};
+    store.updateSchedule(4, friday);
+    QCOMPARE(f.log.lines().size(), 4);
+    QCOMPARE(filesIn(copiesDir), QStringList{QStringLiteral("week-20261212T224330Z.json")});
+    QCOMPARE(fileBytes(copiesDir + QStringLiteral("/week-20261212T224330Z.json")), unreadable);
     QCOMPARE(f.storedOnDisk(), std::optional<QByteArray>(encoded(store.schedules())));
+    QCOMPARE(store.schedules().at(0), monday);
+    QVERIFY(!store.hasUnsavedChange());
 }
 
 void TestScheduleStore::readableWeekIsKeptAsStoredAndNotRewritten_data()
@@ -383,6 +499,202 @@ void TestScheduleStore::updatesReachTheFileOnDisk()
     QCOMPARE(encoded(reopened.schedules()), *onDisk);
     QCOMPARE(reopened.schedules().at(4).items.size(), 2);
     QCOMPARE(f.log.lines(), QStringList());
+}
+
+void TestScheduleStore::outsideWeekIsLoadedWhenNothingIsUnsaved()
+{
+    OutsideFixture f(weekA());
+    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    QSignalSpy before(&store, &ScheduleStore::schedulesAboutToChange);
+    QSignalSpy after(&store, &ScheduleStore::schedulesChanged);
+
+    // Nothing changed, or only the store's own save: nothing to load.
+    store.reloadIfChangedOutside();
+    store.updateSchedule(1, withItem(store.schedules().at(1), "Химия"));
+    store.reloadIfChangedOutside();
+    QCOMPARE(before.count(), 1);
+    QCOMPARE(after.count(), 1);
+
+    QVERIFY(f.settings.setData(key, encoded(weekB())));
+    store.reloadIfChangedOutside();
+    QCOMPARE(store.schedules(), weekB());
+    QCOMPARE(before.count(), 2);
+    QCOMPARE(after.count(), 2);
+
+    // The loaded week is the one the store knows: an edit goes over it without a copy.
+    store.updateSchedule(3, withItem(store.schedules().at(3), "Музыка"));
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(store.schedules())));
+    QCOMPARE(store.schedules().at(2), weekB().at(2));
+    QVERIFY(!QFileInfo::exists(f.copiesDir));
+    QCOMPARE(f.log.lines(), QStringList());
+}
+
+void TestScheduleStore::unsavedEditWinsOverAnOutsideWeekWhichIsKept()
+{
+    OutsideFixture f(weekA());
+    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    f.settings.setFailWrites(true);
+    const DaySchedule monday = withItem(store.schedules().at(0), "Геометрия");
+    store.updateSchedule(0, monday);
+    QVERIFY(store.hasUnsavedChange());
+    f.settings.setFailWrites(false);
+
+    QSignalSpy after(&store, &ScheduleStore::schedulesChanged);
+    QVERIFY(f.settings.setData(key, encoded(weekB())));
+    store.reloadIfChangedOutside();
+    QCOMPARE(after.count(), 0);
+    QCOMPARE(store.schedules().at(0), monday);
+
+    // The next edit keeps the outside week first, then saves the whole week.
+    f.clock.advance(5);
+    const DaySchedule tuesday = withItem(store.schedules().at(1), "Литература");
+    store.updateSchedule(1, tuesday);
+    const QString copy = f.copiesDir + QStringLiteral("/week-replaced-20261212T224205Z.json");
+    QCOMPARE(f.log.lines(), QStringList{QStringLiteral("Kept the schedules changed from outside as ") + copy});
+    QCOMPARE(fileBytes(copy), encoded(weekB()));
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(store.schedules())));
+    QCOMPARE(store.schedules().at(0), monday);
+    QCOMPARE(store.schedules().at(1), tuesday);
+    QVERIFY(!store.hasUnsavedChange());
+
+    // Saved again, the store takes outside changes once more.
+    QVERIFY(f.settings.setData(key, encoded(weekA())));
+    store.reloadIfChangedOutside();
+    QCOMPARE(store.schedules(), weekA());
+}
+
+void TestScheduleStore::outsideWeekIsKeptOnlyWhenItDiffers_data()
+{
+    QTest::addColumn<QString>("outside");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("another week") << QStringLiteral("week B") << true;
+    QTest::newRow("unreadable bytes") << QStringLiteral("unreadable") << true;
+    QTest::newRow("the bytes the store last wrote, written again") << QStringLiteral("same") << false;
+    QTest::newRow("the very week the edit saves") << QStringLiteral("result") << false;
+}
+
+void TestScheduleStore::outsideWeekIsKeptOnlyWhenItDiffers()
+{
+    QFETCH(QString, outside);
+    QFETCH(bool, kept);
+    OutsideFixture f(weekA());
+    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    const DaySchedule monday = withItem(store.schedules().at(0), "Информатика");
+    Week result = store.schedules();
+    result[0] = monday;
+    const QByteArray outsideBytes = outside == QStringLiteral("week B") ? encoded(weekB())
+        : outside == QStringLiteral("unreadable")                        ? QByteArray("[{")
+        : outside == QStringLiteral("same")                              ? encoded(weekA())
+                                                                         : encoded(result);
+    // Written from outside with no word to the store (a watcher that has not
+    // reported yet, or none at all).
+    QVERIFY(f.settings.setData(key, outsideBytes));
+
+    store.updateSchedule(0, monday);
+
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(result)));
+    if (kept) {
+        QCOMPARE(filesIn(f.copiesDir), QStringList{QStringLiteral("week-replaced-20261212T224200Z.json")});
+        QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-replaced-20261212T224200Z.json")), outsideBytes);
+        QCOMPARE(f.log.lines().size(), 1);
+    } else {
+        QVERIFY(!QFileInfo::exists(f.copiesDir));
+        QCOMPARE(f.log.lines(), QStringList());
+    }
+}
+
+void TestScheduleStore::outsideWeekWithoutACopyIsNotOverwritten()
+{
+    OutsideFixture f(weekA());
+    QFile blocker(f.copiesDir);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    QVERIFY(f.settings.setData(key, encoded(weekB())));
+
+    const DaySchedule monday = withItem(store.schedules().at(0), "Биология");
+    store.updateSchedule(0, monday);
+    QCOMPARE(f.log.lines().size(), 1);
+    QVERIFY2(f.log.lines().constFirst().startsWith(
+                 QStringLiteral("Not saving schedules over the week changed from outside, which could not be copied: \"")
+                 + f.copiesDir + QStringLiteral("\" is a file, not a folder")),
+             qPrintable(f.log.lines().constFirst()));
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(weekB())));
+    QCOMPARE(store.schedules().at(0), monday);
+    QVERIFY(store.hasUnsavedChange());
+
+    QVERIFY(QFile::remove(f.copiesDir));
+    store.updateSchedule(0, withItem(store.schedules().at(0), "Химия"));
+    QCOMPARE(f.log.lines().size(), 2);
+    QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-replaced-20261212T224200Z.json")), encoded(weekB()));
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(store.schedules())));
+    QCOMPARE(store.schedules().at(0).items.size(), 3);
+}
+
+void TestScheduleStore::unreadableOutsideBytesAreKeptAndTheWeekInMemoryStays_data()
+{
+    QTest::addColumn<bool>("copyPossible");
+    QTest::newRow("copy kept") << true;
+    QTest::newRow("copy impossible") << false;
+}
+
+void TestScheduleStore::unreadableOutsideBytesAreKeptAndTheWeekInMemoryStays()
+{
+    QFETCH(bool, copyPossible);
+    OutsideFixture f(weekA());
+    if (!copyPossible) {
+        QFile blocker(f.copiesDir);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+    }
+    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    QSignalSpy after(&store, &ScheduleStore::schedulesChanged);
+    const QByteArray unreadable("{\"written by\": \"a sync tool\"}");
+    QVERIFY(f.settings.setData(key, unreadable));
+
+    store.reloadIfChangedOutside();
+
+    QCOMPARE(store.schedules(), weekA());
+    QCOMPARE(after.count(), 0);
+    QVERIFY(f.log.lines().constFirst().startsWith(QStringLiteral("Failed to decode schedules: ")));
+    if (copyPossible) {
+        // Kept, then the week in memory is stored over them.
+        QCOMPARE(f.log.lines().size(), 1);
+        QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-20261212T224200Z.json")), unreadable);
+        QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(weekA())));
+        QVERIFY(!store.hasUnsavedChange());
+        return;
+    }
+    QCOMPARE(f.log.lines().size(), 2);
+    QVERIFY(f.log.lines().at(1).startsWith(QStringLiteral("Failed to keep a copy of unreadable schedules: ")));
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(unreadable));
+    // The week in memory is now stored nowhere: a later outside week does not
+    // replace it, it is kept as a copy when the week in memory is saved.
+    QVERIFY(store.hasUnsavedChange());
+    QVERIFY(f.settings.setData(key, encoded(weekB())));
+    store.reloadIfChangedOutside();
+    QCOMPARE(store.schedules(), weekA());
+    QVERIFY(QFile::remove(f.copiesDir));
+    store.updateSchedule(4, withItem(store.schedules().at(4), "Музыка"));
+    QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-replaced-20261212T224200Z.json")), encoded(weekB()));
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(store.schedules())));
+    QCOMPARE(store.schedules().at(0), weekA().at(0));
+}
+
+void TestScheduleStore::weekRemovedFromOutsideIsStoredAgain()
+{
+    OutsideFixture f(weekA());
+    ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    QSignalSpy after(&store, &ScheduleStore::schedulesChanged);
+    f.settings.remove(key);
+
+    store.reloadIfChangedOutside();
+
+    QCOMPARE(store.schedules(), weekA());
+    QCOMPARE(after.count(), 0);
+    QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(weekA())));
+    QCOMPARE(f.log.lines(), QStringList{QStringLiteral(
+                                "Schedules were removed from the settings from outside; saving the week in memory again")});
 }
 
 QTEST_GUILESS_MAIN(TestScheduleStore)

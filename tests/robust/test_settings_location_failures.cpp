@@ -1,7 +1,9 @@
 // The week on a settings location that refuses to take it: a file system
 // mounted read-only, or one that is full. The store must say so on the
 // console, keep the week the user edited in memory, leave the file on disk as
-// it was, and save everything once the location takes writes again.
+// it was, and save everything once the location takes writes again. The same
+// for the folder of copies: an unreadable stored week is not replaced while no
+// copy of it can be written there.
 //
 // Each case mounts a small tmpfs of its own inside a mount namespace private to
 // this process, so nothing outside sees it and it goes away with the process.
@@ -156,6 +158,9 @@ class TestSettingsLocationFailures : public QObject
     QString settingsFolder() const { return mountPoint() + QStringLiteral("/korvalo"); }
     QString settingsPath() const { return settingsFolder() + QStringLiteral("/korvalo.ini"); }
     QString unreadableCopies() const { return m_dir.filePath(QStringLiteral("unreadable-weeks")); }
+    // For the cases where the copies, not the settings, are refused.
+    QString copiesOnTheMount() const { return mountPoint() + QStringLiteral("/unreadable-weeks"); }
+    QString settingsBesideTheMount() const { return m_dir.filePath(QStringLiteral("settings/korvalo.ini")); }
 
     bool refuse(Refusal how)
     {
@@ -307,6 +312,53 @@ private Q_SLOTS:
         ScheduleStore store(settings, log, m_clock, unreadableCopies());
         QCOMPARE(store.schedules(), week);
         QCOMPARE(log.lines(), QStringList());
+    }
+
+    void unreadableWeekStaysWhileItsCopyIsRefused_data() { addRefusals(false); }
+    void unreadableWeekStaysWhileItsCopyIsRefused()
+    {
+        QFETCH(Refusal, how);
+        const QString cause = QString::fromLocal8Bit(std::strerror(how == Refusal::ReadOnly ? EROFS : ENOSPC));
+        RecordingLog log;
+        IniSettingsStore settings(settingsBesideTheMount(), log);
+        const QByteArray unreadable(R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"type":"EXAM"}]}])");
+        QVERIFY(settings.setData(weekKey, unreadable));
+        const QByteArray fileBefore = fileBytes(settingsBesideTheMount());
+        QVERIFY(refuse(how));
+
+        // The default week in memory; the stored bytes stay, byte for byte.
+        ScheduleStore store(settings, log, m_clock, copiesOnTheMount());
+        QCOMPARE(store.schedules().size(), 5);
+        for (const DaySchedule &day : store.schedules())
+            QVERIFY(day.items.isEmpty());
+        QCOMPARE(fileBytes(settingsBesideTheMount()), fileBefore);
+        QCOMPARE(log.lines().size(), 2);
+        QVERIFY(log.lines().at(0).startsWith(QStringLiteral("Failed to decode schedules: ")));
+        // The line names the cause the system gave.
+        QVERIFY2(log.lines().at(1).startsWith(QStringLiteral("Failed to keep a copy of unreadable schedules: "))
+                     && log.lines().at(1).endsWith(cause),
+                 qPrintable(log.lines().at(1)));
+
+        // An edit stays in memory; its save is refused with one line.
+        const DaySchedule edited = longDay(1, 3);
+        store.updateSchedule(1, edited);
+        QCOMPARE(log.lines().size(), 3);
+        QVERIFY2(log.lines().at(2).startsWith(
+                     QStringLiteral("Not saving schedules over the unreadable stored week, which could not be copied: "))
+                     && log.lines().at(2).endsWith(cause),
+                 qPrintable(log.lines().at(2)));
+        QCOMPARE(fileBytes(settingsBesideTheMount()), fileBefore);
+        QCOMPARE(store.schedules().at(1), edited);
+
+        // Once the copy can be made, the next edit keeps the bytes and saves the week.
+        QVERIFY(allowAgain(how));
+        store.updateSchedule(3, longDay(3, 2));
+        QCOMPARE(log.lines().size(), 3);
+        const QStringList copies = QDir(copiesOnTheMount()).entryList(QDir::Files);
+        QCOMPARE(copies, QStringList{QStringLiteral("week-20261212T224200Z.json")});
+        QCOMPARE(fileBytes(copiesOnTheMount() + QLatin1Char('/') + copies.constFirst()), unreadable);
+        QCOMPARE(weekIn(fileBytes(settingsBesideTheMount())), std::optional<Week>(store.schedules()));
+        QCOMPARE(store.schedules().at(1), edited);
     }
 };
 
