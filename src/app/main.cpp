@@ -15,6 +15,7 @@
 #include "model/ScheduleStore.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/FeedbackdHaptics.h"
+#include "platform/desktop/FileChangeWatcher.h"
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LogindBackgroundTasks.h"
@@ -161,6 +162,15 @@ int main(int argc, char *argv[])
         haptics,
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/unreadable-weeks"),
     });
+
+    // The week changed by another program (an instance without a session bus, a
+    // sync tool, a hand edit) reaches the store, and through it the screens.
+    std::unique_ptr<FileChangeWatcher> settingsWatcher;
+    if (!isDemo) {
+        settingsWatcher = std::make_unique<FileChangeWatcher>(IniSettingsStore::defaultFilePath());
+        QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &contentView.store(),
+                         &ScheduleStore::reloadIfChangedOutside);
+    }
 
     AppearanceMonitor appearance(QDBusConnection::sessionBus(), paletteColorScheme);
     bool appearanceSettled = true;

@@ -593,6 +593,39 @@ private Q_SLOTS:
         view.stopDayTracking();
         QCOMPARE(view.overlay()->mode(), u"idle"_s);
     }
+
+    void weekChangedFromOutsideReachesTheEditorWhileTheTrackedDayStays()
+    {
+        AbcScreen screen;
+        ContentView &view = *screen.view;
+        view.startDayTracking();
+
+        // Another program stores a week whose Monday has one lesson, no items
+        // on the other days, and a first bell at 09:00.
+        Week outside = view.store().schedules();
+        const ScheduleItem x = lesson(u"X"_s);
+        outside[0].items = {x};
+        outside[0].firstBellTime = *Calendar::todayAt(outside[0].firstBellTime, 9, 0);
+        screen.settings.setData(ScheduleStore::saveKey, ScheduleJson::encodeWeek(outside).bytes.value());
+        screen.events.clear();
+        view.store().reloadIfChangedOutside();
+
+        // The editor shows the new Monday; the tracked day is the copy taken at the start.
+        QCOMPARE(view.store().schedules(), outside);
+        QCOMPARE(view.items()->rowCount(), 1);
+        QCOMPARE(view.firstBellText(), u"09:00"_s);
+        QVERIFY(screen.screenEvents().contains(u"state: firstBell 09:00"_s));
+        QCOMPARE(view.tracker().currentSchedule()->items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
+        QCOMPARE(view.overlay()->itemTitle(), u"A"_s);
+
+        // Positions from cards of the older list: only those still there act.
+        view.deleteItem(2);
+        view.moveItemDown(1);
+        QCOMPARE(view.store().schedules().at(0).items, (QList<ScheduleItem>{x}));
+        view.deleteItem(0);
+        QVERIFY(view.store().schedules().at(0).items.isEmpty());
+        view.stopDayTracking();
+    }
 };
 
 QTEST_GUILESS_MAIN(TestContentView)
