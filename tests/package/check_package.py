@@ -185,7 +185,7 @@ def check_install(checks, cmake, build_dir, app_id, version):
 def check_installed_audio(checks, program, prefix, environment):
     """The installed program, started in its demo (which tracks at once),
     loads the installed audio module. With no sound server the module itself
-    refuses with "no audio output device"; a program that did not find the
+    refuses with "cannot connect to the sound server (...)"; a program that did not find the
     module would name the module instead."""
     with tempfile.TemporaryDirectory(prefix="korvalo-runtime-") as runtime:
         os.chmod(runtime, 0o700)
@@ -220,9 +220,10 @@ def check_installed_audio(checks, program, prefix, environment):
             except subprocess.TimeoutExpired:
                 process.kill()
                 process.wait()
-        if reason != "no audio output device":
+        from_module = reason is not None and reason.startswith("cannot connect to the sound server (")
+        if not from_module:
             print(f"    the background audio failed with: {reason}")
-        checks.check(reason == "no audio output device",
+        checks.check(from_module,
                      "the installed program loads its installed audio module")
 
 

@@ -1,5 +1,5 @@
 // Keep-alive audio on a machine without any sound server: the session refuses
-// at once with its reason and no player is made.
+// at once, naming the server it cannot reach, and no player is made.
 #include "platform/desktop/QtAudioService.h"
 
 #include <QCoreApplication>
@@ -14,17 +14,19 @@ class TestDesktopAudioNoDevice : public QObject
 private Q_SLOTS:
     void refusesFastWithTheReason()
     {
+        // The client library's words for a socket nobody listens on.
+        const QString noServer = QStringLiteral("cannot connect to the sound server (Connection refused)");
         QtAudioService audio;
         QElapsedTimer elapsed;
         elapsed.start();
         QString error;
         QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
-        QCOMPARE(error, QStringLiteral("no audio output device"));
+        QCOMPARE(error, noServer);
         QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
 
         error.clear();
         QVERIFY(audio.createPlayer(QByteArray(1000, '\0'), &error) == nullptr);
-        QCOMPARE(error, QStringLiteral("no audio output device"));
+        QCOMPARE(error, noServer);
 
         // Activation has nothing to switch, with or without a device.
         QVERIFY(audio.setActive(true, &error));

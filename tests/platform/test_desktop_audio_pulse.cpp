@@ -154,6 +154,11 @@ private Q_SLOTS:
         player->stop();
         player.reset();
         QVERIFY2(stopCall.elapsed() < 500, qPrintable(QString::number(stopCall.elapsed())));
+
+        // A stopped sound server is named as such, not as a missing output device.
+        error.clear();
+        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QVERIFY2(error.startsWith(QStringLiteral("cannot connect to the sound server (")), qPrintable(error));
     }
 };
 

@@ -182,7 +182,7 @@ private Q_SLOTS:
             if (!isQtLine(line.text))
                 own.append(line.text);
         }
-        const QString audio = QStringLiteral("Failed to start background audio: no audio output device");
+        const QString audio = QStringLiteral("Failed to start background audio: cannot connect to the sound server (Connection refused)");
         const QString permission = QStringLiteral("Notification permission error: no notification server answered (");
         QCOMPARE(own.count(audio), 1);
         QCOMPARE(std::count_if(own.cbegin(), own.cend(), [&](const QString &l) { return l.startsWith(permission); }), 1);

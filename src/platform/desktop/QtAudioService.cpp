@@ -21,18 +21,31 @@ namespace {
 // not running refuses the connection at once.
 constexpr int outputQueryMilliseconds = 2000;
 
-// Whether the sound server the player would use is there and has at least one
-// output (a sink) to play into.
-bool soundServerHasOutput()
+// What asking the sound server for its outputs found: the reason is empty
+// when it has at least one output (a sink) to play into.
+struct OutputCheck
+{
+    QString reason;
+};
+
+// Asks the sound server the player would use whether it has an output. A
+// server that is not running (or refuses us) is told apart from one that runs
+// without any output, so the failure names what the user has to fix.
+OutputCheck checkSoundServerOutput()
 {
     pa_mainloop *mainloop = pa_mainloop_new();
     if (!mainloop)
-        return false;
+        return {QStringLiteral("cannot connect to the sound server (out of memory)")};
     pa_context *context = pa_context_new(pa_mainloop_get_api(mainloop), "korvalo-output-check");
     bool answered = false;
     bool found = false;
+    bool connectFailed = context == nullptr;
     pa_operation *query = nullptr;
-    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0) {
+    int connectError = PA_ERR_UNKNOWN;
+    if (context && pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
+        connectFailed = true;
+        connectError = pa_context_errno(context);
+    } else if (context) {
         struct Answer
         {
             bool *answered;
@@ -41,8 +54,12 @@ bool soundServerHasOutput()
         const QDeadlineTimer deadline(outputQueryMilliseconds);
         while (!answered && !deadline.hasExpired()) {
             const pa_context_state_t state = pa_context_get_state(context);
-            if (!PA_CONTEXT_IS_GOOD(state))
+            if (!PA_CONTEXT_IS_GOOD(state)) {
+                // Failed before the query was even sent: the connection itself did.
+                connectFailed = !query;
+                connectError = pa_context_errno(context);
                 break;
+            }
             if (state == PA_CONTEXT_READY && !query) {
                 query = pa_context_get_sink_info_list(
                     context,
@@ -72,15 +89,24 @@ bool soundServerHasOutput()
         pa_context_unref(context);
     }
     pa_mainloop_free(mainloop);
-    return answered && found;
+
+    if (answered && found)
+        return {};
+    if (answered)
+        return {QStringLiteral("no audio output device")};
+    if (connectFailed)
+        return {QStringLiteral("cannot connect to the sound server (") + QString::fromUtf8(pa_strerror(connectError))
+                + u')'};
+    return {QStringLiteral("the sound server did not answer")};
 }
 
 bool hasAudioOutput(QString *error)
 {
-    if (soundServerHasOutput())
+    const OutputCheck check = checkSoundServerOutput();
+    if (check.reason.isEmpty())
         return true;
     if (error)
-        *error = QStringLiteral("no audio output device");
+        *error = check.reason;
     return false;
 }
 
