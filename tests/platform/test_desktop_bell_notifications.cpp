@@ -4,6 +4,7 @@
 #include "peers/StandInPeer.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/SystemClock.h"
+#include "tracking/NotificationPlan.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -11,8 +12,11 @@
 #include <QJsonArray>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <atomic>
+#include <ctime>
+#include <limits>
 #include <thread>
 
 namespace {
@@ -51,6 +55,39 @@ struct PermissionAnswer
         };
     }
 };
+
+// CPU time the calling thread used, in seconds.
+double threadCpuSeconds()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// The main thread's CPU time while its event loop runs for a short while: a
+// timer that keeps firing at once shows up as most of the window.
+double cpuSecondsWhileIdling(int milliseconds)
+{
+    const double before = threadCpuSeconds();
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+    return threadCpuSeconds() - before;
+}
+
+constexpr double int64Max = double(std::numeric_limits<qint64>::max());
+constexpr double notANumber = std::numeric_limits<double>::quiet_NaN();
+constexpr double inf = std::numeric_limits<double>::infinity();
+
+ScheduleItem lessonItem(const QString &title, qint64 minutes)
+{
+    ScheduleItem item;
+    item.id = QUuid::createUuid();
+    item.type = ScheduleType::Lesson;
+    item.title = title;
+    item.durationMinutes = minutes;
+    return item;
+}
 
 } // namespace
 
@@ -177,6 +214,82 @@ private Q_SLOTS:
         });
         worker.join();
         QTRY_COMPARE(summaries(*server), QStringList{QStringLiteral("из потока")});
+    }
+
+    // An alert the kernel timer cannot hold (after 2262, or no number at all)
+    // is not scheduled: arming for it used to overflow time_t, fire at once
+    // and re-arm, keeping a core busy for as long as tracking ran.
+    void alertsBeyondTheTimerAreNeverArmed_data()
+    {
+        QTest::addColumn<double>("interval");
+        QTest::newRow("INT64_MAX minutes") << int64Max * 60;
+        QTest::newRow("INT64_MAX seconds") << int64Max;
+        QTest::newRow("just past the timer's last second") << 9223372037.0 - m_realClock.now().unixSeconds();
+        QTest::newRow("1e300 seconds") << 1e300;
+        QTest::newRow("largest double") << std::numeric_limits<double>::max();
+        QTest::newRow("infinity") << inf;
+        QTest::newRow("not a number") << notANumber;
+    }
+    void alertsBeyondTheTimerAreNeverArmed()
+    {
+        QFETCH(double, interval);
+        FakeClock clock(m_realClock.now());
+        DesktopNotificationCenter center(clock);
+        center.add(alert(QStringLiteral("end_all"), QStringLiteral("никогда"), interval));
+        QCOMPARE(center.pendingIdentifiers(), QStringList());
+        QCOMPARE(center.armedUnixSeconds(), std::nullopt);
+        const double cpu = cpuSecondsWhileIdling(300);
+        QVERIFY2(cpu < 0.05, qPrintable(QString::number(cpu)));
+    }
+
+    // A day whose items reach past every timer: the bells that can come are
+    // armed for the earliest of them, the others are left out, and the event
+    // loop stays idle.
+    void aDayReachingPastTheTimerArmsOnlyWhatCanCome_data()
+    {
+        QTest::addColumn<double>("secondsToLongStart");
+        QTest::addColumn<double>("longEndOffset");
+        QTest::addColumn<QStringList>("pending");
+        // The second lesson starts in an hour and lasts INT64_MAX minutes.
+        QTest::newRow("endless lesson") << 3600.0 << int64Max * 60
+                                        << QStringList{QStringLiteral("start_1"), QStringLiteral("start_2")};
+        QTest::newRow("start far in the future, still armable")
+            << 5e9 - m_realClock.now().unixSeconds() << 60.0
+            << QStringList{QStringLiteral("start_1"), QStringLiteral("start_2"), QStringLiteral("end_all")};
+        QTest::newRow("start beyond the timer") << 1e12 << 60.0 << QStringList{QStringLiteral("start_1")};
+        QTest::newRow("start at infinity") << inf << 60.0 << QStringList{QStringLiteral("start_1")};
+        QTest::newRow("start not a number") << notANumber << 60.0 << QStringList{QStringLiteral("start_1")};
+    }
+    void aDayReachingPastTheTimerArmsOnlyWhatCanCome()
+    {
+        QFETCH(double, secondsToLongStart);
+        QFETCH(double, longEndOffset);
+        QFETCH(QStringList, pending);
+        const Instant now = m_realClock.now();
+        FakeClock clock(now);
+        DesktopNotificationCenter center(clock);
+
+        ScheduleItem first = lessonItem(QStringLiteral("Алгебра"), 45);
+        ScheduleItem endless = lessonItem(QStringLiteral("Бесконечность"), std::numeric_limits<qint64>::max());
+        const Instant longStart = now.addingTimeInterval(secondsToLongStart);
+        const QList<TimeRangeItem> timeline{
+            TimeRangeItem{first, now.addingTimeInterval(1800), now.addingTimeInterval(4500)},
+            TimeRangeItem{endless, longStart, longStart.addingTimeInterval(longEndOffset)},
+        };
+        for (const NotificationRequest &request : notificationPlan(timeline, now)) {
+            NotificationRequest renamed = request;
+            renamed.identifier = request.identifier == QStringLiteral("start_") + canonicalUuidText(first.id)
+                ? QStringLiteral("start_1")
+                : request.identifier == QStringLiteral("start_") + canonicalUuidText(endless.id) ? QStringLiteral("start_2")
+                                                                                                 : request.identifier;
+            center.add(renamed);
+        }
+        QCOMPARE(center.pendingIdentifiers(), pending);
+        const std::optional<double> armed = center.armedUnixSeconds();
+        QVERIFY(armed.has_value());
+        QVERIFY2(std::abs(*armed - now.addingTimeInterval(1800).unixSeconds()) < 5, qPrintable(QString::number(*armed)));
+        const double cpu = cpuSecondsWhileIdling(300);
+        QVERIFY2(cpu < 0.05, qPrintable(QString::number(cpu)));
     }
 
     void bodyEscapedOnlyForMarkupServers_data()

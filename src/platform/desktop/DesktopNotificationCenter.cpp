@@ -12,6 +12,7 @@
 #include <cstring>
 #include <cmath>
 #include <ctime>
+#include <limits>
 #include <sys/timerfd.h>
 #include <unistd.h>
 
@@ -21,6 +22,10 @@ namespace {
 // double instant and the kernel's nanoseconds never re-arms for a sliver.
 constexpr double dueTolerance = 0.001;
 
+// The kernel keeps timer instants as signed 64-bit nanoseconds: nothing after
+// this second (in the year 2262) can be armed. A later alert could never fire.
+constexpr double latestArmableUnixSeconds = double(std::numeric_limits<qint64>::max() / 1000000000LL);
+
 double realTimeNow()
 {
     timespec ts{};
@@ -28,6 +33,7 @@ double realTimeNow()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
+// unixSeconds is finite and at most latestArmableUnixSeconds, so it fits time_t.
 itimerspec absoluteExpiry(double unixSeconds)
 {
     itimerspec deadline{};
@@ -82,10 +88,14 @@ void DesktopNotificationCenter::requestAuthorization(
 
 void DesktopNotificationCenter::add(const NotificationRequest &request)
 {
-    // An interval that is not a number has no instant to wait for.
+    // An interval that is not a number has no instant to wait for, and one
+    // beyond what a timer can hold would never come; neither is scheduled
+    // (arming for it would overflow and fire at once, again and again).
     if (!std::isfinite(request.timeIntervalSeconds))
         return;
     const Instant due = m_clock.now().addingTimeInterval(request.timeIntervalSeconds);
+    if (!due.isFinite() || due.unixSeconds() > latestArmableUnixSeconds)
+        return;
     QMutexLocker lock(&m_mutex);
     m_pending.insert(request.identifier, Pending{request, due, m_nextOrder++});
     armLocked();
@@ -96,6 +106,17 @@ void DesktopNotificationCenter::removeAllPendingNotificationRequests()
     QMutexLocker lock(&m_mutex);
     m_pending.clear();
     armLocked();
+}
+
+std::optional<double> DesktopNotificationCenter::armedUnixSeconds() const
+{
+    itimerspec current{};
+    if (m_timerFd < 0 || timerfd_gettime(m_timerFd, &current) != 0)
+        return std::nullopt;
+    if (current.it_value.tv_sec == 0 && current.it_value.tv_nsec == 0)
+        return std::nullopt;
+    // timerfd_gettime answers with the time left; the instant is now + that.
+    return realTimeNow() + double(current.it_value.tv_sec) + double(current.it_value.tv_nsec) * 1e-9;
 }
 
 QStringList DesktopNotificationCenter::pendingIdentifiers() const

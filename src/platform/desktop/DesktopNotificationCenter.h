@@ -18,7 +18,8 @@ class QSocketNotifier;
 // the earliest of them: an alert whose moment passed while the machine slept
 // fires once right after wake-up, and a change of the system clock re-arms it.
 // Due alerts are posted as freedesktop notifications with the default message
-// sound.
+// sound. An alert whose instant is not a number or lies beyond what the kernel
+// timer can hold (after 2262) is never scheduled.
 //
 // add() and removeAllPendingNotificationRequests() may be called from any
 // thread; posting happens on the thread that owns this object.
@@ -39,6 +40,8 @@ public:
 
     // The identifiers still waiting, earliest first.
     QStringList pendingIdentifiers() const;
+    // The Unix time the kernel timer is armed for, or nothing when it is not armed.
+    std::optional<double> armedUnixSeconds() const;
 
 private:
     struct Pending
