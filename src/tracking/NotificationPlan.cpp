@@ -1,9 +1,12 @@
 #include "tracking/NotificationPlan.h"
 
+#include "platform/NotificationText.h"
+
 namespace {
 
 // A lesson names its room only when there is one to name; an empty room reads
-// like no room at all.
+// like no room at all. The user's title and room are set apart from our words
+// (see NotificationText), so neither can reorder or cut them.
 NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
 {
     const QString minutes = QString::number(item.durationMinutes);
@@ -12,9 +15,10 @@ NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
     request.timeIntervalSeconds = secondsToStart;
     switch (item.type) {
     case ScheduleType::Lesson:
-        request.title = QStringLiteral("Начался урок: ") + item.title;
+        request.title = QStringLiteral("Начался урок: ") + NotificationText::isolated(item.title);
         if (item.room && !item.room->isEmpty())
-            request.body = QStringLiteral("Кабинет: ") + *item.room + QStringLiteral(" (Длительность: ") + minutes
+            request.body = QStringLiteral("Кабинет: ") + NotificationText::isolated(*item.room)
+                + QStringLiteral(" (Длительность: ") + minutes
                 + QStringLiteral(" мин.)");
         else
             request.body = QStringLiteral("Длительность: ") + minutes + QStringLiteral(" мин.");

@@ -292,6 +292,84 @@ private Q_SLOTS:
         QVERIFY2(cpu < 0.05, qPrintable(QString::number(cpu)));
     }
 
+    // A lesson's bell from the plan to the server: the user's title and room
+    // lose their NULs (which would end the D-Bus string and the duration with
+    // it), are cut when very long and set apart in isolates from our words.
+    void hostileTextsArriveWholeAndIsolated_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        const QString fsi = QStringLiteral("\u2068");
+        const QString pdi = QStringLiteral("\u2069");
+        const QString rlo = QStringLiteral("\u202E");
+        const QString lri = QStringLiteral("\u2066");
+        const QString duration = QStringLiteral(" (Длительность: 45 мин.)");
+        const QString started = QStringLiteral("Начался урок: ");
+
+        QTest::newRow("plain texts") << QStringLiteral("Химия") << QStringLiteral("3-12")
+                                     << started + fsi + QStringLiteral("Химия") + pdi
+                                     << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("3-12") + pdi + duration;
+        QTest::newRow("NULs in title and room")
+            << QStringLiteral("Хи") + QChar(u'\0') + QStringLiteral("мия") << QStringLiteral("3") + QChar(u'\0') + QStringLiteral("12")
+            << started + fsi + QStringLiteral("Химия") + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("312") + pdi + duration;
+        QTest::newRow("room that is only a NUL")
+            << QStringLiteral("Химия") << QString(QChar(u'\0')) << started + fsi + QStringLiteral("Химия") + pdi
+            << QStringLiteral("Кабинет: ") + fsi + pdi + duration;
+        QTest::newRow("unclosed right-to-left override in the room")
+            << QStringLiteral("Химия") << rlo + QStringLiteral("204") << started + fsi + QStringLiteral("Химия") + pdi
+            << QStringLiteral("Кабинет: ") + fsi + rlo + QStringLiteral("204") + pdi + duration;
+        QTest::newRow("stray isolate closer before an override")
+            << QStringLiteral("Химия") << QStringLiteral("204") + pdi + rlo
+            << started + fsi + QStringLiteral("Химия") + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("204") + rlo + pdi + duration;
+        QTest::newRow("isolate opened in the title and never closed")
+            << QStringLiteral("Хим") + lri + QStringLiteral("ия") << QStringLiteral("1")
+            << started + fsi + QStringLiteral("Хим") + lri + QStringLiteral("ия") + pdi + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("1") + pdi + duration;
+        QTest::newRow("Hebrew title") << QStringLiteral("כימיה") << QStringLiteral("204")
+                                      << started + fsi + QStringLiteral("כימיה") + pdi
+                                      << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("204") + pdi + duration;
+        QTest::newRow("title of exactly the longest length")
+            << QString(100, u'я') << QStringLiteral("204") << started + fsi + QString(100, u'я') + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("204") + pdi + duration;
+        QTest::newRow("very long title and room cut")
+            << QString(5000, u'я') << QString(150, u'7') << started + fsi + QString(99, u'я') + u'…' + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QString(99, u'7') + u'…' + pdi + duration;
+        QTest::newRow("long title of accented letters cut between letters")
+            << QStringLiteral("е\u0301").repeated(150) << QStringLiteral("204")
+            << started + fsi + QStringLiteral("е\u0301").repeated(99) + u'…' + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("204") + pdi + duration;
+        QTest::newRow("long title of emoji cut between pictures")
+            << QStringLiteral("😀").repeated(101) << QStringLiteral("204")
+            << started + fsi + QStringLiteral("😀").repeated(99) + u'…' + pdi
+            << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("204") + pdi + duration;
+    }
+    void hostileTextsArriveWholeAndIsolated()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, room);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        const auto server = startServer();
+        const Instant now = m_realClock.now();
+        FakeClock clock(now);
+        DesktopNotificationCenter center(clock);
+        const ScheduleItem lesson =
+            ScheduleItem::create(ScheduleType::Lesson, title, room, 45, QStringLiteral("book.fill"));
+        const QList<TimeRangeItem> timeline{
+            TimeRangeItem{lesson, now.addingTimeInterval(0.05), now.addingTimeInterval(0.05 + 45 * 60)}};
+        const QList<NotificationRequest> plan = notificationPlan(timeline, now);
+        QVERIFY(!plan.isEmpty());
+        center.add(plan.constFirst()); // the lesson's start
+        QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 1);
+        const auto notify = server->records(QStringLiteral("Notify"))[0];
+        QCOMPARE(notify.value(QStringLiteral("summary")).toString(), summary);
+        QCOMPARE(notify.value(QStringLiteral("body")).toString(), body);
+    }
+
     void bodyEscapedOnlyForMarkupServers_data()
     {
         QTest::addColumn<QString>("capabilities");

@@ -115,7 +115,7 @@ private Q_SLOTS:
             {QStringLiteral("replacesId"), 0},
             {QStringLiteral("appIcon"), appId},
             {QStringLiteral("summary"), QStringLiteral("Алгебра")},
-            {QStringLiteral("body"), QStringLiteral("УРОК · Кабинет 204 · Осталось 25:00")},
+            {QStringLiteral("body"), QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 25:00")},
             {QStringLiteral("actions"), QJsonArray()},
             {QStringLiteral("hints"), expectedHints},
             {QStringLiteral("expireTimeout"), 0},
@@ -124,7 +124,7 @@ private Q_SLOTS:
 
         QJsonObject expectedSecond = expectedFirst;
         expectedSecond[QStringLiteral("replacesId")] = 1;
-        expectedSecond[QStringLiteral("body")] = QStringLiteral("УРОК · Кабинет 204 · Осталось 24:00");
+        expectedSecond[QStringLiteral("body")] = QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 24:00");
         QJsonObject secondHints = expectedHints;
         secondHints[QStringLiteral("value")] = typed("i", 50);
         expectedSecond[QStringLiteral("hints")] = secondHints;
@@ -216,11 +216,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("capabilities");
         QTest::addColumn<QString>("body");
-        QTest::newRow("plain text server") << QStringLiteral("body")
-                                           << QStringLiteral("УРОК · Кабинет <b>2</b> & \"A\" · Осталось 10:00");
+        QTest::newRow("plain text server")
+            << QStringLiteral("body") << QStringLiteral("УРОК · Кабинет \u2068<b>2</b> & \"A\"\u2069 · Осталось 10:00");
         QTest::newRow("markup server")
             << QStringLiteral("body,body-markup")
-            << QStringLiteral("УРОК · Кабинет &lt;b&gt;2&lt;/b&gt; &amp; &quot;A&quot; · Осталось 10:00");
+            << QStringLiteral("УРОК · Кабинет \u2068&lt;b&gt;2&lt;/b&gt; &amp; &quot;A&quot;\u2069 · Осталось 10:00");
     }
     void bodyEscapedOnlyForMarkupServers()
     {
@@ -236,6 +236,52 @@ private Q_SLOTS:
         const auto notify = server->records(QStringLiteral("Notify")).value(0);
         QCOMPARE(notify.value(QStringLiteral("body")).toString(), body);
         QCOMPARE(notify.value(QStringLiteral("summary")).toString(), QStringLiteral("<i>Алгебра</i>"));
+    }
+
+    // The summary is the title alone: NULs removed and cut when very long, but
+    // not isolated (nothing of ours is around it). The room in the body is
+    // composed with our words and set apart in isolates.
+    void hostileTextsArriveWholeAndIsolated_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("room");
+        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("body");
+        const QString fsi = QStringLiteral("\u2068");
+        const QString pdi = QStringLiteral("\u2069");
+        const QString rlo = QStringLiteral("\u202E");
+        const QString left = QStringLiteral(" · Осталось 10:00");
+
+        QTest::newRow("plain texts") << QStringLiteral("Алгебра") << QStringLiteral("204") << QStringLiteral("Алгебра")
+                                     << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+        QTest::newRow("NULs in title and room")
+            << QStringLiteral("Алг") + QChar(u'\0') + QStringLiteral("ебра") << QChar(u'\0') + QStringLiteral("204")
+            << QStringLiteral("Алгебра") << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+        QTest::newRow("override in the title stays, unwrapped")
+            << rlo + QStringLiteral("Алгебра") << QStringLiteral("204") << rlo + QStringLiteral("Алгебра")
+            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+        QTest::newRow("unclosed override in the room")
+            << QStringLiteral("Алгебра") << QStringLiteral("20") + rlo + QStringLiteral("4") << QStringLiteral("Алгебра")
+            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("20") + rlo + QStringLiteral("4") + pdi + left;
+        QTest::newRow("very long title cut")
+            << QString(300, u'ж') << QStringLiteral("204") << QString(99, u'ж') + u'…'
+            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+    }
+    void hostileTextsArriveWholeAndIsolated()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, room);
+        QFETCH(QString, summary);
+        QFETCH(QString, body);
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        QString error = QStringLiteral("not answered");
+        center.request({}, lesson(title, 600, 0.1, room), [&](const QString &e) { error = e; });
+        QTRY_COMPARE(error, QString());
+        const auto notify = server->records(QStringLiteral("Notify")).value(0);
+        QCOMPARE(notify.value(QStringLiteral("summary")).toString(), summary);
+        QCOMPARE(notify.value(QStringLiteral("body")).toString(), body);
     }
 
     void followsTheServerComingAndGoing()

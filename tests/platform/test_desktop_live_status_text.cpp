@@ -39,7 +39,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("secondsLeft");
         QTest::addColumn<QString>("text");
         QTest::newRow("lesson with a room") << std::optional(QStringLiteral("204")) << QStringLiteral("УРОК") << 754.4
-                                            << QStringLiteral("УРОК · Кабинет 204 · Осталось 12:34");
+                                            << QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 12:34");
         QTest::newRow("no room") << std::optional<QString>() << QStringLiteral("ПЕРЕМЕНА") << 600.0
                                  << QStringLiteral("ПЕРЕМЕНА · Осталось 10:00");
         QTest::newRow("empty room") << std::optional(QString()) << QStringLiteral("УРОК") << 60.0

@@ -56,19 +56,19 @@ private Q_SLOTS:
         const int lesson = int(ScheduleType::Lesson);
         const int breakTime = int(ScheduleType::Break);
         QTest::newRow("lesson with room") << lesson << QStringLiteral("Химия") << std::optional(QStringLiteral("3-12"))
-                                          << qint64(45) << QStringLiteral("Начался урок: Химия")
-                                          << QStringLiteral("Кабинет: 3-12 (Длительность: 45 мин.)");
+                                          << qint64(45) << QStringLiteral("Начался урок: \u2068Химия\u2069")
+                                          << QStringLiteral("Кабинет: \u20683-12\u2069 (Длительность: 45 мин.)");
         QTest::newRow("lesson with empty room") << lesson << QStringLiteral("Химия") << std::optional(QString())
-                                                << qint64(45) << QStringLiteral("Начался урок: Химия")
+                                                << qint64(45) << QStringLiteral("Начался урок: \u2068Химия\u2069")
                                                 << QStringLiteral("Длительность: 45 мин.");
         QTest::newRow("lesson without room") << lesson << QStringLiteral("Химия") << std::optional<QString>()
-                                             << qint64(40) << QStringLiteral("Начался урок: Химия")
+                                             << qint64(40) << QStringLiteral("Начался урок: \u2068Химия\u2069")
                                              << QStringLiteral("Длительность: 40 мин.");
         QTest::newRow("lesson with blank room, kept as it is")
             << lesson << QStringLiteral(" ") << std::optional(QStringLiteral(" ")) << qint64(1)
-            << QStringLiteral("Начался урок:  ") << QStringLiteral("Кабинет:   (Длительность: 1 мин.)");
+            << QStringLiteral("Начался урок: \u2068 \u2069") << QStringLiteral("Кабинет: \u2068 \u2069 (Длительность: 1 мин.)");
         QTest::newRow("long lesson, no grouping") << lesson << QStringLiteral("Практикум") << std::optional<QString>()
-                                                  << qint64(12345) << QStringLiteral("Начался урок: Практикум")
+                                                  << qint64(12345) << QStringLiteral("Начался урок: \u2068Практикум\u2069")
                                                   << QStringLiteral("Длительность: 12345 мин.");
         QTest::newRow("break ignores title and room")
             << breakTime << QStringLiteral("Большая перемена") << std::optional(QStringLiteral("Столовая"))

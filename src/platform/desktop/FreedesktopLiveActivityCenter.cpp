@@ -120,7 +120,7 @@ void FreedesktopLiveActivityCenter::sendContent(const std::shared_ptr<Freedeskto
 {
     NotificationServer::Notification notification;
     notification.replacesId = activity->notificationId();
-    notification.summary = content.title;
+    notification.summary = LiveStatusText::summary(content);
     notification.body = LiveStatusText::body(content, m_clock.now());
     notification.expireTimeoutMs = 0; // stays until closed
     notification.hints = {

@@ -1,5 +1,7 @@
 #include "platform/desktop/LiveStatusText.h"
 
+#include "platform/NotificationText.h"
+
 #include <QStringList>
 
 #include <algorithm>
@@ -23,9 +25,14 @@ QString body(const VantikAttributes::ContentState &content, Instant now)
 {
     QStringList parts{content.type};
     if (content.room && !content.room->isEmpty())
-        parts.append(QStringLiteral("Кабинет ") + *content.room);
+        parts.append(QStringLiteral("Кабинет ") + NotificationText::isolated(*content.room));
     parts.append(QStringLiteral("Осталось ") + countdown(content.endTime - now));
     return parts.join(QStringLiteral(" · "));
+}
+
+QString summary(const VantikAttributes::ContentState &content)
+{
+    return NotificationText::alone(content.title);
 }
 
 int percent(double progress)

@@ -1,5 +1,7 @@
 #include "platform/desktop/NotificationServer.h"
 
+#include "platform/NotificationText.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
@@ -124,8 +126,11 @@ void NotificationServer::askCapabilities()
 void NotificationServer::sendNotify(const Notification &notification, const std::function<void(uint, const QString &)> &done)
 {
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Notify"));
-    call << appName << notification.replacesId << appId << notification.summary
-         << (m_bodyMarkup ? escapeMarkup(notification.body) : notification.body) << QStringList() << notification.hints
+    // A NUL would end the D-Bus string there and lose the rest of the text.
+    const QString summary = NotificationText::withoutNul(notification.summary);
+    const QString body = NotificationText::withoutNul(notification.body);
+    call << appName << notification.replacesId << appId << summary << (m_bodyMarkup ? escapeMarkup(body) : body)
+         << QStringList() << notification.hints
          << notification.expireTimeoutMs;
     callAsync(call, [done](const QDBusMessage &reply) {
         if (reply.type() == QDBusMessage::ReplyMessage)

@@ -16,7 +16,8 @@ class QDBusServiceWatcher;
 // asynchronous with a bounded timeout; replies arrive on the thread that owns
 // this object (the main thread). Notify calls wait for the server's
 // capabilities, asked once per server, so that body text can be escaped for
-// servers that read it as markup.
+// servers that read it as markup. Every summary and body loses its NULs on the
+// way out (NotificationText::withoutNul), whichever center composed it.
 class NotificationServer : public QObject
 {
     Q_OBJECT
