@@ -5,6 +5,7 @@
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -210,6 +211,39 @@ private Q_SLOTS:
         QVERIFY(completions.events.contains(QStringLiteral("end")));
         QCOMPARE(server->records(QStringLiteral("Notify")).size(), 1);
         QCOMPARE(server->records(QStringLiteral("CloseNotification")).size(), 1);
+    }
+
+    // The user dismissed the status; the next replaces make new ones. Only the
+    // newest becomes the status's id; one answered to an update a newer update
+    // has overtaken is closed, so nothing stays behind after the end.
+    void newIdsAnsweredToOvertakenUpdatesAreClosed()
+    {
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        Completions completions;
+        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1),
+                                             completions.started(QStringLiteral("start")));
+        QTRY_COMPARE(completions.events.size(), 1);
+        QCOMPARE(activity->id(), QStringLiteral("1"));
+
+        QDBusMessage dismiss = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("CloseNotification"));
+        dismiss << 1u;
+        QCOMPARE(QDBusConnection::sessionBus().call(dismiss).type(), QDBusMessage::ReplyMessage);
+
+        center.update(activity, lesson(QStringLiteral("Геометрия"), 500, 0.2),
+                      completions.finished(QStringLiteral("update 1")));
+        center.update(activity, lesson(QStringLiteral("Физика"), 400, 0.3),
+                      completions.finished(QStringLiteral("update 2")));
+        QTRY_COMPARE(completions.events.size(), 3);
+        QCOMPARE(activity->id(), QStringLiteral("3")); // the newest update's
+        QTRY_COMPARE(server->openNotifications(), QList<int>{3});
+
+        center.end(activity, activity->content(), completions.finished(QStringLiteral("end")));
+        QTRY_COMPARE(completions.events.size(), 4);
+        QTRY_VERIFY(server->openNotifications().isEmpty());
     }
 
     void bodyEscapedOnlyForMarkupServers_data()

@@ -153,6 +153,11 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(), [](const Line &line) {
                 return line.text.startsWith(QStringLiteral("Failed to start Live Activity: "));
             }), 20000);
+            // The permission question is asked a few times, backing off,
+            // before the day goes without bells (about 20 s).
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(), [](const Line &line) {
+                return line.text.startsWith(QStringLiteral("Notification permission error: "));
+            }), 40000);
         }
         QCOMPARE(app.state(), QProcess::Running);
         const qint64 askedToQuitAt = clock.elapsed();

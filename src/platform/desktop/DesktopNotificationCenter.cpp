@@ -5,6 +5,7 @@
 
 #include <QSocketNotifier>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
@@ -75,15 +76,61 @@ DesktopNotificationCenter::~DesktopNotificationCenter()
         ::close(m_timerFd);
 }
 
+// One permission question and its answer, which is given once.
+struct DesktopNotificationCenter::PermissionQuestion
+{
+    std::function<void(bool granted, const std::optional<QString> &error)> answer;
+    int attempts = 0;
+    bool answered = false;
+};
+
 void DesktopNotificationCenter::requestAuthorization(
     std::function<void(bool granted, const std::optional<QString> &error)> answer)
 {
-    m_server->queryServerInformation([answer = std::move(answer)](const QString &error) {
-        const bool granted = error.isEmpty();
-        const std::optional<QString> description =
-            granted ? std::nullopt : std::optional(QStringLiteral("no notification server answered (") + error + u')');
-        QThreadPool::globalInstance()->start([answer, granted, description] { answer(granted, description); });
-    });
+    auto question = std::make_shared<PermissionQuestion>();
+    question->answer = std::move(answer);
+    askPermission(question);
+}
+
+void DesktopNotificationCenter::askPermission(const std::shared_ptr<PermissionQuestion> &question)
+{
+    ++question->attempts;
+    m_server->queryServerInformation(
+        [this, question](const QString &error, bool mayStillAnswer) {
+            if (question->answered)
+                return;
+            if (error.isEmpty()) {
+                givePermissionAnswer(question, QString());
+                return;
+            }
+            // A server that is only slow (or lost the question) is asked again
+            // a little later, a few times, rather than going without bells all
+            // day; the overdue answer is still taken if it comes first.
+            if (mayStillAnswer && question->attempts < permissionAttempts) {
+                const int backoffMs = permissionFirstBackoffMs << (question->attempts - 1);
+                QTimer::singleShot(backoffMs, this, [this, question] {
+                    if (!question->answered)
+                        askPermission(question);
+                });
+                return;
+            }
+            givePermissionAnswer(question, error);
+        },
+        [this, question](const QString &lateError) {
+            if (!question->answered && lateError.isEmpty())
+                givePermissionAnswer(question, QString());
+        });
+}
+
+void DesktopNotificationCenter::givePermissionAnswer(const std::shared_ptr<PermissionQuestion> &question,
+                                                     const QString &error)
+{
+    question->answered = true;
+    const bool granted = error.isEmpty();
+    const std::optional<QString> description =
+        granted ? std::nullopt : std::optional(QStringLiteral("no notification server answered (") + error + u')');
+    QThreadPool::globalInstance()->start(
+        [answer = std::move(question->answer), granted, description] { answer(granted, description); });
 }
 
 void DesktopNotificationCenter::add(const NotificationRequest &request)
@@ -186,5 +233,5 @@ void DesktopNotificationCenter::post(const NotificationRequest &request)
         {QStringLiteral("desktop-entry"), NotificationServer::appId},
     };
     // Delivery is not observed, as with any scheduled alert.
-    m_server->notify(notification, [](uint, const QString &) {});
+    m_server->notify(notification, [](uint, const QString &, bool) {});
 }

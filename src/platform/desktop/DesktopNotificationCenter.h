@@ -8,6 +8,8 @@
 #include <QMutex>
 #include <QObject>
 
+#include <memory>
+
 class Clock;
 class NotificationServer;
 class QSocketNotifier;
@@ -33,7 +35,10 @@ public:
     ~DesktopNotificationCenter() override;
 
     // Granted when a notification server answers; the answer is given on a
-    // worker thread, never the calling one.
+    // worker thread, never the calling one. A question that times out is
+    // asked again after 1, 2 and 4 s (at most four questions, about 20 s in
+    // all) and an overdue answer to any of them still grants; no server on
+    // the bus refuses at once.
     void requestAuthorization(std::function<void(bool granted, const std::optional<QString> &error)> answer) override;
     void add(const NotificationRequest &request) override;
     void removeAllPendingNotificationRequests() override;
@@ -43,7 +48,14 @@ public:
     // The Unix time the kernel timer is armed for, or nothing when it is not armed.
     std::optional<double> armedUnixSeconds() const;
 
+    static constexpr int permissionAttempts = 4;
+    static constexpr int permissionFirstBackoffMs = 1000;
+
 private:
+    struct PermissionQuestion;
+    void askPermission(const std::shared_ptr<PermissionQuestion> &question);
+    void givePermissionAnswer(const std::shared_ptr<PermissionQuestion> &question, const QString &error);
+
     struct Pending
     {
         NotificationRequest request;

@@ -4,7 +4,12 @@
 #include "platform/desktop/LiveStatusText.h"
 #include "platform/desktop/NotificationServer.h"
 
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QVariant>
+
+#include <algorithm>
 
 // One live status: the server's notification id once known, and what waits
 // for it.
@@ -20,8 +25,12 @@ public:
 
     Stage stage = Stage::Requested;
     bool ended = false;
+    // Told once how the start went.
+    std::function<void(const QString &error)> startDone;
     // Updates and ends asked for before the start answered, run when it does.
     std::vector<std::function<void()>> waiting;
+    // The newest Notify sent for it; an older one's answer never changes its id.
+    quint64 newestNotify = 0;
 
     void setContent(const VantikAttributes::ContentState &content) { m_content = content; }
     void setNotificationId(uint id)
@@ -36,6 +45,25 @@ private:
     uint m_notificationId = 0;
     bool m_started = false;
 };
+
+// A start Notify (replacesId 0) and the status that will receive its id: the
+// one it was sent for, or a later one that took it over.
+struct FreedesktopLiveActivityCenter::Start
+{
+    std::shared_ptr<FreedesktopLiveActivity> receiver;
+    bool takenOver = false; // the receiver's content is not what the Notify showed
+};
+
+namespace {
+
+// The steps that were waiting for the start, in order.
+void runWaiting(const std::shared_ptr<FreedesktopLiveActivity> &activity)
+{
+    for (const auto &next : std::exchange(activity->waiting, {}))
+        next();
+}
+
+} // namespace
 
 FreedesktopLiveActivityCenter::FreedesktopLiveActivityCenter(const Clock &clock, const QDBusConnection &bus,
                                                              QObject *parent)
@@ -57,13 +85,24 @@ std::shared_ptr<LiveActivity> FreedesktopLiveActivityCenter::request(const Vanti
                                                                      std::function<void(const QString &error)> done)
 {
     auto activity = std::make_shared<FreedesktopLiveActivity>(content);
-    sendContent(activity, content, [activity, done = std::move(done)](const QString &error) {
-        activity->stage = error.isEmpty() ? FreedesktopLiveActivity::Stage::Started
-                                          : FreedesktopLiveActivity::Stage::Failed;
-        done(error);
-        for (const auto &next : std::exchange(activity->waiting, {}))
-            next();
+    activity->startDone = std::move(done);
+    std::erase_if(m_activities, [](const auto &shown) {
+        return shown->ended || shown->stage == FreedesktopLiveActivity::Stage::Failed;
     });
+    m_activities.push_back(activity);
+
+    // An overdue start that nobody receives any more has most likely shown a
+    // status already: this request takes it over rather than adding another.
+    for (const std::shared_ptr<Start> &start : m_overdueStarts) {
+        const auto &receiver = start->receiver;
+        if (receiver->ended || receiver->stage != FreedesktopLiveActivity::Stage::Failed)
+            continue;
+        start->receiver = activity;
+        start->takenOver = true;
+        armStartDeadline(activity);
+        return activity;
+    }
+    sendStart(activity);
     return activity;
 }
 
@@ -76,8 +115,8 @@ void FreedesktopLiveActivityCenter::update(const std::shared_ptr<LiveActivity> &
         return;
     }
     activity->setContent(content);
-    // The held steps keep the activity weakly: the start's own reply keeps it
-    // alive until they run, and a center torn down first drops them all.
+    // The held steps keep the activity weakly: its start keeps it alive until
+    // they run, and a center torn down first drops them all.
     auto send = [this, weak = std::weak_ptr(activity), content, done = std::move(done)]() mutable {
         const auto target = weak.lock();
         if (!target)
@@ -86,7 +125,7 @@ void FreedesktopLiveActivityCenter::update(const std::shared_ptr<LiveActivity> &
             later(std::move(done));
             return;
         }
-        sendContent(target, content, [done = std::move(done)](const QString &) { done(); });
+        sendUpdate(target, content, std::move(done));
     };
     if (activity->stage == FreedesktopLiveActivity::Stage::Requested)
         activity->waiting.push_back(std::move(send));
@@ -114,14 +153,48 @@ void FreedesktopLiveActivityCenter::end(const std::shared_ptr<LiveActivity> &han
     }
 }
 
-void FreedesktopLiveActivityCenter::sendContent(const std::shared_ptr<FreedesktopLiveActivity> &activity,
-                                                const VantikAttributes::ContentState &content,
-                                                std::function<void(const QString &error)> done)
+void FreedesktopLiveActivityCenter::closeAllBeforeQuit(std::chrono::milliseconds budget)
+{
+    const QDeadlineTimer deadline(budget);
+    for (const auto &activity : std::exchange(m_activities, {})) {
+        if (!activity->ended && activity->stage != FreedesktopLiveActivity::Stage::Failed)
+            end(activity, activity->content(), [] {});
+    }
+    // Most of the budget waits for answers; the rest makes sure the last
+    // calls have left the process.
+    const auto flushReserve = std::min(budget / 5, std::chrono::milliseconds(200));
+    const QDeadlineTimer waitDeadline(std::max(budget - flushReserve, std::chrono::milliseconds(0)));
+    if (!isQuiet() && !waitDeadline.hasExpired()) {
+        QEventLoop loop;
+        QTimer giveUp;
+        giveUp.setSingleShot(true);
+        connect(&giveUp, &QTimer::timeout, &loop, &QEventLoop::quit);
+        giveUp.start(int(waitDeadline.remainingTime()));
+        m_onProgress = [this, &loop] {
+            if (isQuiet())
+                loop.quit();
+        };
+        loop.exec();
+        m_onProgress = nullptr;
+    }
+    m_server->flush(int(std::max<qint64>(deadline.remainingTime(), 1)));
+}
+
+void FreedesktopLiveActivityCenter::noteProgress()
+{
+    if (m_onProgress)
+        m_onProgress();
+}
+
+namespace {
+
+NotificationServer::Notification liveStatusNotification(const VantikAttributes::ContentState &content, Instant now,
+                                                        uint replacesId)
 {
     NotificationServer::Notification notification;
-    notification.replacesId = activity->notificationId();
+    notification.replacesId = replacesId;
     notification.summary = LiveStatusText::summary(content);
-    notification.body = LiveStatusText::body(content, m_clock.now());
+    notification.body = LiveStatusText::body(content, now);
     notification.expireTimeoutMs = 0; // stays until closed
     notification.hints = {
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
@@ -131,12 +204,118 @@ void FreedesktopLiveActivityCenter::sendContent(const std::shared_ptr<Freedeskto
         {QStringLiteral("value"), LiveStatusText::percent(content.progress)},
         {QStringLiteral("desktop-entry"), NotificationServer::appId},
     };
-    m_server->notify(notification, [activity, done = std::move(done)](uint id, const QString &error) {
-        // A server may hand out a new id when the old one was dismissed meanwhile.
-        if (error.isEmpty())
-            activity->setNotificationId(id);
+    return notification;
+}
+
+} // namespace
+
+void FreedesktopLiveActivityCenter::sendStart(const std::shared_ptr<FreedesktopLiveActivity> &activity)
+{
+    auto start = std::make_shared<Start>();
+    start->receiver = activity;
+    activity->newestNotify = ++m_lastNotifySerial;
+    ++m_startsAwaited;
+    m_server->notify(
+        liveStatusNotification(activity->content(), m_clock.now(), 0),
+        [this, start](uint id, const QString &error, bool mayStillAnswer) {
+            if (!error.isEmpty() && mayStillAnswer) {
+                // Given up for now, but the server may well have shown it.
+                m_overdueStarts.push_back(start);
+                if (start->receiver->stage == FreedesktopLiveActivity::Stage::Requested)
+                    failStart(start->receiver, error);
+                return;
+            }
+            --m_startsAwaited;
+            settleStart(start, id, error);
+            noteProgress();
+        },
+        [this, start](uint id, const QString &error) {
+            std::erase(m_overdueStarts, start);
+            --m_startsAwaited;
+            settleStart(start, id, error);
+            noteProgress();
+        });
+}
+
+void FreedesktopLiveActivityCenter::settleStart(const std::shared_ptr<Start> &start, uint id, const QString &error)
+{
+    const auto receiver = start->receiver;
+    const bool awaited = receiver->stage == FreedesktopLiveActivity::Stage::Requested;
+    if (!error.isEmpty()) {
+        if (awaited)
+            failStart(receiver, error);
+        return;
+    }
+    if (!awaited) {
+        // Shown, but nobody will update or close it any more.
+        closeId(id);
+        return;
+    }
+    receiver->setNotificationId(id);
+    receiver->stage = FreedesktopLiveActivity::Stage::Started;
+    // A status taken over still shows the content of the request that made it.
+    if (start->takenOver && !receiver->ended)
+        sendUpdate(receiver, receiver->content(), [] {});
+    if (auto done = std::exchange(receiver->startDone, {}))
+        done(QString());
+    runWaiting(receiver);
+}
+
+void FreedesktopLiveActivityCenter::failStart(const std::shared_ptr<FreedesktopLiveActivity> &activity,
+                                              const QString &error)
+{
+    activity->stage = FreedesktopLiveActivity::Stage::Failed;
+    if (auto done = std::exchange(activity->startDone, {}))
         done(error);
+    runWaiting(activity);
+}
+
+void FreedesktopLiveActivityCenter::armStartDeadline(const std::shared_ptr<FreedesktopLiveActivity> &activity)
+{
+    // A request that took over an overdue start hears within the same time as
+    // one that sent its own.
+    QTimer::singleShot(NotificationServer::callTimeoutMs, this, [this, weak = std::weak_ptr(activity)] {
+        const auto activity = weak.lock();
+        if (activity && activity->stage == FreedesktopLiveActivity::Stage::Requested)
+            failStart(activity, QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms")
+                                    .arg(NotificationServer::callTimeoutMs));
     });
+}
+
+void FreedesktopLiveActivityCenter::sendUpdate(const std::shared_ptr<FreedesktopLiveActivity> &activity,
+                                               const VantikAttributes::ContentState &content,
+                                               std::function<void()> done)
+{
+    const quint64 serial = activity->newestNotify = ++m_lastNotifySerial;
+    const std::weak_ptr<FreedesktopLiveActivity> weak = activity;
+    m_server->notify(
+        liveStatusNotification(content, m_clock.now(), activity->notificationId()),
+        [this, weak, serial, done = std::move(done)](uint id, const QString &error, bool) {
+            if (error.isEmpty())
+                useAnsweredId(weak, serial, id);
+            done();
+        },
+        [this, weak, serial](uint id, const QString &error) {
+            if (error.isEmpty())
+                useAnsweredId(weak, serial, id);
+        });
+}
+
+void FreedesktopLiveActivityCenter::useAnsweredId(const std::weak_ptr<FreedesktopLiveActivity> &weak,
+                                                  quint64 notifySerial, uint id)
+{
+    const auto activity = weak.lock();
+    if (activity && activity->notificationId() == id)
+        return;
+    // A server hands out a new id when the old notification was dismissed
+    // meanwhile. It becomes the status's id only if this was the newest
+    // Notify for a status still shown; otherwise nobody would close it.
+    if (activity && !activity->ended && activity->stage == FreedesktopLiveActivity::Stage::Started
+        && activity->newestNotify == notifySerial) {
+        activity->setNotificationId(id);
+        return;
+    }
+    closeId(id);
 }
 
 void FreedesktopLiveActivityCenter::sendClose(const std::shared_ptr<FreedesktopLiveActivity> &activity,
@@ -146,7 +325,18 @@ void FreedesktopLiveActivityCenter::sendClose(const std::shared_ptr<FreedesktopL
         later(std::move(done));
         return;
     }
-    m_server->close(activity->notificationId(), [done = std::move(done)](const QString &) { done(); });
+    closeId(activity->notificationId(), std::move(done));
+}
+
+void FreedesktopLiveActivityCenter::closeId(uint id, std::function<void()> done)
+{
+    ++m_closesInFlight;
+    m_server->close(id, [this, done = std::move(done)](const QString &) {
+        --m_closesInFlight;
+        if (done)
+            done();
+        noteProgress();
+    });
 }
 
 void FreedesktopLiveActivityCenter::later(std::function<void()> done)

@@ -5,6 +5,11 @@
 #include <QDBusConnection>
 #include <QObject>
 
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
+
 class Clock;
 class FreedesktopLiveActivity;
 class NotificationServer;
@@ -18,6 +23,14 @@ class NotificationServer;
 // end asked for before then are held and sent in order once it is known. After
 // an end no update is sent any more: a replace of a closed notification would
 // show a new one that nobody closes.
+//
+// A server may answer after the caller's deadline (NotificationServer), and by
+// then it has shown the notification. Such an answer is never dropped: a start
+// given up at its deadline is reported as failed, but the next request takes
+// that start over instead of adding a second status, and receives its id when
+// it comes. An id nobody uses any more (its status ended, or failed with no
+// request taking it over), and a new id answered to an update that a newer
+// one has overtaken, is closed at once.
 class FreedesktopLiveActivityCenter final : public QObject, public LiveActivityCenter
 {
     Q_OBJECT
@@ -36,12 +49,37 @@ public:
     void end(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
              std::function<void()> done) override;
 
+    // Before the process ends: ends every status still shown and waits, at
+    // most `budget`, until the starts still unanswered have brought their ids
+    // (and been closed) and the closes were answered; then makes sure what was
+    // sent has left the process. A start the server answers only after the
+    // budget cannot be closed.
+    void closeAllBeforeQuit(std::chrono::milliseconds budget);
+
 private:
-    void sendContent(const std::shared_ptr<FreedesktopLiveActivity> &activity,
-                     const VantikAttributes::ContentState &content, std::function<void(const QString &error)> done);
+    struct Start;
+
+    void sendStart(const std::shared_ptr<FreedesktopLiveActivity> &activity);
+    void settleStart(const std::shared_ptr<Start> &start, uint id, const QString &error);
+    void failStart(const std::shared_ptr<FreedesktopLiveActivity> &activity, const QString &error);
+    void armStartDeadline(const std::shared_ptr<FreedesktopLiveActivity> &activity);
+    void sendUpdate(const std::shared_ptr<FreedesktopLiveActivity> &activity,
+                    const VantikAttributes::ContentState &content, std::function<void()> done);
+    void useAnsweredId(const std::weak_ptr<FreedesktopLiveActivity> &activity, quint64 notifySerial, uint id);
     void sendClose(const std::shared_ptr<FreedesktopLiveActivity> &activity, std::function<void()> done);
+    void closeId(uint id, std::function<void()> done = {});
     void later(std::function<void()> done);
+    bool isQuiet() const { return m_startsAwaited == 0 && m_closesInFlight == 0; }
+    void noteProgress();
 
     const Clock &m_clock;
     NotificationServer *m_server;
+    // Starts past their deadline whose answer may still come.
+    std::vector<std::shared_ptr<Start>> m_overdueStarts;
+    // The statuses requested and neither ended nor failed, for the quit.
+    std::vector<std::shared_ptr<FreedesktopLiveActivity>> m_activities;
+    int m_startsAwaited = 0;   // start Notifies not answered yet, in time or late
+    int m_closesInFlight = 0;  // CloseNotification calls not answered yet
+    quint64 m_lastNotifySerial = 0;
+    std::function<void()> m_onProgress; // set while the quit waits
 };

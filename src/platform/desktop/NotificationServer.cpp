@@ -7,6 +7,7 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusServiceWatcher>
+#include <QTimer>
 
 namespace {
 
@@ -22,6 +23,13 @@ constexpr int ownerCheckTimeoutMs = 200;
 QString errorText(const QDBusMessage &reply)
 {
     return reply.errorName() + QStringLiteral(": ") + reply.errorMessage();
+}
+
+bool isTimeout(const QDBusMessage &reply)
+{
+    return reply.type() == QDBusMessage::ErrorMessage
+        && (reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NoReply")
+            || reply.errorName() == QStringLiteral("org.freedesktop.DBus.Error.Timeout"));
 }
 
 } // namespace
@@ -91,18 +99,19 @@ QString NotificationServer::unavailableError() const
     return QStringLiteral("not connected to the session bus: ") + m_bus.lastError().message();
 }
 
-void NotificationServer::notify(const Notification &notification, std::function<void(uint, const QString &)> done)
+void NotificationServer::notify(const Notification &notification, NotifyDone done, NotifyLate lateAnswer)
 {
     if (!m_bus.isConnected()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(0, error); },
+        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(0, error, false); },
                                   Qt::QueuedConnection);
         return;
     }
+    PendingNotify pending{notification, std::move(done), std::move(lateAnswer)};
     if (m_capabilities == Capabilities::Known) {
-        sendNotify(notification, done);
+        sendNotify(pending);
         return;
     }
-    m_waitingForCapabilities.emplace_back(notification, std::move(done));
+    m_waitingForCapabilities.push_back(std::move(pending));
     askCapabilities();
 }
 
@@ -118,13 +127,14 @@ void NotificationServer::askCapabilities()
                       && reply.arguments().value(0).toStringList().contains(QStringLiteral("body-markup"));
                   m_capabilities = Capabilities::Known;
                   const auto waiting = std::exchange(m_waitingForCapabilities, {});
-                  for (const auto &[notification, done] : waiting)
-                      sendNotify(notification, done);
+                  for (const PendingNotify &pending : waiting)
+                      sendNotify(pending);
               });
 }
 
-void NotificationServer::sendNotify(const Notification &notification, const std::function<void(uint, const QString &)> &done)
+void NotificationServer::sendNotify(const PendingNotify &pending)
 {
+    const Notification &notification = pending.notification;
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Notify"));
     // A NUL would end the D-Bus string there and lose the rest of the text.
     const QString summary = NotificationText::withoutNul(notification.summary);
@@ -132,12 +142,23 @@ void NotificationServer::sendNotify(const Notification &notification, const std:
     call << appName << notification.replacesId << appId << summary << (m_bodyMarkup ? escapeMarkup(body) : body)
          << QStringList() << notification.hints
          << notification.expireTimeoutMs;
-    callAsync(call, [done](const QDBusMessage &reply) {
-        if (reply.type() == QDBusMessage::ReplyMessage)
-            done(reply.arguments().value(0).toUInt(), QString());
-        else
-            done(0, errorText(reply));
-    });
+    const auto idOf = [](const QDBusMessage &reply) {
+        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+    };
+    const auto errorOf = [](const QDBusMessage &reply) {
+        return reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply);
+    };
+    const bool waitsForLate = bool(pending.lateAnswer);
+    callAsync(
+        call,
+        [done = pending.done, idOf, errorOf, waitsForLate](const QDBusMessage &reply) {
+            done(idOf(reply), errorOf(reply), waitsForLate && isTimeout(reply));
+        },
+        waitsForLate ? std::function<void(const QDBusMessage &)>(
+                           [late = pending.lateAnswer, idOf, errorOf](const QDBusMessage &reply) {
+                               late(idOf(reply), errorOf(reply));
+                           })
+                     : nullptr);
 }
 
 void NotificationServer::close(uint id, std::function<void(const QString &error)> done)
@@ -154,26 +175,62 @@ void NotificationServer::close(uint id, std::function<void(const QString &error)
               });
 }
 
-void NotificationServer::queryServerInformation(std::function<void(const QString &error)> done)
+void NotificationServer::queryServerInformation(std::function<void(const QString &error, bool mayStillAnswer)> done,
+                                                std::function<void(const QString &error)> lateAnswer)
 {
     if (!m_bus.isConnected()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(error); },
+        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(error, false); },
                                   Qt::QueuedConnection);
         return;
     }
-    callAsync(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("GetServerInformation")),
-              [done = std::move(done)](const QDBusMessage &reply) {
-                  done(reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply));
-              });
+    const bool waitsForLate = bool(lateAnswer);
+    const auto errorOf = [](const QDBusMessage &reply) {
+        return reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply);
+    };
+    callAsync(
+        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("GetServerInformation")),
+        [done = std::move(done), errorOf, waitsForLate](const QDBusMessage &reply) {
+            done(errorOf(reply), waitsForLate && isTimeout(reply));
+        },
+        waitsForLate ? std::function<void(const QDBusMessage &)>(
+                           [late = std::move(lateAnswer), errorOf](const QDBusMessage &reply) { late(errorOf(reply)); })
+                     : nullptr);
 }
 
-void NotificationServer::callAsync(const QDBusMessage &message, std::function<void(const QDBusMessage &)> onReply)
+void NotificationServer::flush(int timeoutMs)
 {
-    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, callTimeoutMs), this);
-    connect(watcher, &QDBusPendingCallWatcher::finished, this, [watcher, onReply = std::move(onReply)] {
-        watcher->deleteLater();
-        onReply(watcher->reply());
-    });
+    if (!m_bus.isConnected())
+        return;
+    m_bus.call(QDBusMessage::createMethodCall(busService, busPath, busInterface, QStringLiteral("GetId")), QDBus::Block,
+               timeoutMs);
+}
+
+void NotificationServer::callAsync(const QDBusMessage &message, std::function<void(const QDBusMessage &)> onReply,
+                                   std::function<void(const QDBusMessage &)> onLateReply)
+{
+    // The bus keeps the call open for as long as an answer is still wanted;
+    // the caller's own deadline is the timer below.
+    const int busTimeoutMs = onLateReply ? lateAnswerWindowMs : callTimeoutMs;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, busTimeoutMs), this);
+    auto overdue = std::make_shared<bool>(false);
+    if (onLateReply) {
+        QTimer::singleShot(callTimeoutMs, watcher, [watcher, overdue, onReply] {
+            if (watcher->isFinished())
+                return; // answered; its finished() is on its way
+            *overdue = true;
+            onReply(QDBusMessage::createError(
+                QDBusError::NoReply,
+                QStringLiteral("no answer within %1 ms; a later answer is still taken").arg(callTimeoutMs)));
+        });
+    }
+    connect(watcher, &QDBusPendingCallWatcher::finished, this,
+            [watcher, overdue, onReply = std::move(onReply), onLateReply = std::move(onLateReply)] {
+                watcher->deleteLater();
+                if (*overdue)
+                    onLateReply(watcher->reply());
+                else
+                    onReply(watcher->reply());
+            });
 }
 
 QString NotificationServer::escapeMarkup(const QString &text)

@@ -13,8 +13,11 @@ class QDBusServiceWatcher;
 
 // The app's client of the freedesktop notification server
 // (org.freedesktop.Notifications on the session bus). Every call is
-// asynchronous with a bounded timeout; replies arrive on the thread that owns
-// this object (the main thread). Notify calls wait for the server's
+// asynchronous; replies arrive on the thread that owns this object (the main
+// thread). A caller hears within callTimeoutMs. Notify and the server
+// question may still be answered after that, up to lateAnswerWindowMs: a
+// server that is slow has still done what was asked, and the caller is told
+// so through its late-answer callback instead of losing the answer. Notify calls wait for the server's
 // capabilities, asked once per server, so that body text can be escaped for
 // servers that read it as markup. Every summary and body loses its NULs on the
 // way out (NotificationText::withoutNul), whichever center composed it.
@@ -28,6 +31,13 @@ public:
     // The app's id: its icon name and the base name of its desktop entry.
     static inline const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
     static constexpr int callTimeoutMs = 3000;
+    static constexpr int lateAnswerWindowMs = 120000;
+
+    // done(id, error, mayStillAnswer): the server's id, or a non-empty error;
+    // mayStillAnswer when the error is only that callTimeoutMs passed, so
+    // lateAnswer(id, error) follows once the server answers (or gives up).
+    using NotifyDone = std::function<void(uint id, const QString &error, bool mayStillAnswer)>;
+    using NotifyLate = std::function<void(uint id, const QString &error)>;
 
     struct Notification
     {
@@ -46,11 +56,17 @@ public:
     // directly, bounded by a short timeout.
     bool isAvailable() const;
 
-    // done(id, error): the server's id for the notification, or a non-empty error.
-    void notify(const Notification &notification, std::function<void(uint id, const QString &error)> done);
+    void notify(const Notification &notification, NotifyDone done, NotifyLate lateAnswer = {});
     void close(uint id, std::function<void(const QString &error)> done);
-    // Asks the server who it is; done(error) with an empty error when it answered.
-    void queryServerInformation(std::function<void(const QString &error)> done);
+    // Asks the server who it is; done(error, mayStillAnswer) with an empty
+    // error when it answered in time; lateAnswer(error) if it answers later.
+    void queryServerInformation(std::function<void(const QString &error, bool mayStillAnswer)> done,
+                                std::function<void(const QString &error)> lateAnswer = {});
+
+    // Returns once the bus daemon has every message sent so far (messages on
+    // one connection arrive in order), or after timeoutMs. Used before the
+    // process ends so calls just sent are not lost with it.
+    void flush(int timeoutMs);
 
     // Text with &, <, >, " and ' written as entities, so a markup-reading
     // server shows it as typed.
@@ -61,8 +77,17 @@ private:
 
     void watchName();
     void askCapabilities();
-    void sendNotify(const Notification &notification, const std::function<void(uint, const QString &)> &done);
-    void callAsync(const QDBusMessage &message, std::function<void(const QDBusMessage &reply)> onReply);
+    struct PendingNotify
+    {
+        Notification notification;
+        NotifyDone done;
+        NotifyLate lateAnswer;
+    };
+    void sendNotify(const PendingNotify &pending);
+    // onReply hears within callTimeoutMs. With onLateReply, the call stays
+    // open for lateAnswerWindowMs and a reply after callTimeoutMs goes there.
+    void callAsync(const QDBusMessage &message, std::function<void(const QDBusMessage &reply)> onReply,
+                   std::function<void(const QDBusMessage &reply)> onLateReply = {});
     QString unavailableError() const;
 
     QDBusConnection m_bus;
@@ -71,5 +96,5 @@ private:
     mutable std::optional<bool> m_activatable;
     Capabilities m_capabilities = Capabilities::Unknown;
     bool m_bodyMarkup = false;
-    std::vector<std::pair<Notification, std::function<void(uint, const QString &)>>> m_waitingForCapabilities;
+    std::vector<PendingNotify> m_waitingForCapabilities;
 };

@@ -4,10 +4,11 @@
 #include <QDebug>
 #include <QJsonDocument>
 
-std::unique_ptr<StandInPeer> StandInPeer::notificationServer(const QString &capabilities)
+std::unique_ptr<StandInPeer> StandInPeer::notificationServer(const QString &capabilities, const QStringList &options)
 {
     auto server = std::make_unique<StandInPeer>();
-    if (!server->start(QStringLiteral("notification_server.py"), {QStringLiteral("--capabilities"), capabilities}))
+    if (!server->start(QStringLiteral("notification_server.py"),
+                       QStringList{QStringLiteral("--capabilities"), capabilities} + options))
         qWarning() << server->error();
     return server;
 }
@@ -72,4 +73,18 @@ QList<QJsonObject> StandInPeer::records(const QString &method) const
             matching.append(entry);
     }
     return matching;
+}
+
+QList<int> StandInPeer::openNotifications() const
+{
+    QList<int> open;
+    for (const QJsonObject &entry : records()) {
+        const QString method = entry.value(QStringLiteral("method")).toString();
+        const int id = entry.value(QStringLiteral("id")).toInt();
+        if (method == QStringLiteral("Notify") && entry.contains(QStringLiteral("id")) && !open.contains(id))
+            open.append(id);
+        else if (method == QStringLiteral("CloseNotification"))
+            open.removeAll(id);
+    }
+    return open;
 }

@@ -27,7 +27,12 @@ public:
 
     // The stand-in notification server advertising the given capabilities
     // (comma-separated), already owning its name; a failure is reported as a warning.
-    static std::unique_ptr<StandInPeer> notificationServer(const QString &capabilities = QStringLiteral("body"));
+    static std::unique_ptr<StandInPeer> notificationServer(const QString &capabilities = QStringLiteral("body"),
+                                                           const QStringList &options = {});
+
+    // The notifications the stand-in notification server shows now: every id
+    // a Notify created or kept, less those closed since.
+    QList<int> openNotifications() const;
 
     QList<QJsonObject> records() const;
     QList<QJsonObject> records(const QString &method) const;
