@@ -32,6 +32,7 @@
 #include <QQuickWindow>
 #include <QStandardPaths>
 
+#include <chrono>
 #include <cstdio>
 #include <future>
 #include <memory>
@@ -208,10 +209,12 @@ int main(int argc, char *argv[])
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, window, [window] { bringToFront(window); });
 
     // Quitting (window closed, session ending, SIGTERM) ends tracking the way
-    // the stop button does, so no live status is left behind on the desktop.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView] {
+    // the stop button does, so no live status is left behind on the desktop;
+    // the closes (and a start still unanswered) get up to a second to go out.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView, &liveActivities] {
         if (contentView.tracker().isTrackingActive())
             contentView.tracker().stopTracking();
+        liveActivities.closeAllBeforeQuit(std::chrono::seconds(1));
     });
 
     if (isDemo) {

@@ -11,6 +11,9 @@
 #include "support/PrivateBus.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -20,6 +23,7 @@ namespace {
 
 const QString program = QStringLiteral(KORVALO_EXECUTABLE);
 const QString silentServices = QStringLiteral(KORVALO_SILENT_SERVICES);
+const QString notificationServer = QStringLiteral(KORVALO_NOTIFICATION_SERVER);
 
 // A hang detector, not a speed goal: the figures themselves are printed.
 constexpr qint64 firstFrameLimitMs = 20000;
@@ -207,6 +211,67 @@ private Q_SLOTS:
             silent.terminate();
             QVERIFY(silent.waitForFinished(10000));
         }
+    }
+
+    // A notification server that answers late, and SIGTERM arriving after the
+    // live status's Notify was sent but before its answer: the program waits
+    // (within its quit budget) for the id and closes the status.
+    void sigtermBeforeTheLiveStatusIsAnsweredStillClosesIt()
+    {
+        PrivateBus sessionBus;
+        PrivateBus systemBus;
+        QVERIFY(sessionBus.isRunning());
+        QVERIFY(systemBus.isRunning());
+        const QProcessEnvironment env = environment(sessionBus.address(), systemBus.address());
+        QTemporaryDir recordDir;
+        const QString record = recordDir.filePath(QStringLiteral("record.jsonl"));
+        QProcess server;
+        server.setProcessEnvironment(env);
+        server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        server.start(QStringLiteral("/usr/bin/python3"),
+                     {notificationServer, record, QStringLiteral("--reply-delay"), QStringLiteral("0.5")});
+        QVERIFY(server.waitForReadyRead(30000));
+        QCOMPARE(server.readLine().trimmed(), QByteArray("ready"));
+
+        // The calls the server got: method and id.
+        const auto calls = [&record] {
+            QList<QPair<QString, int>> seen;
+            QFile file(record);
+            if (!file.open(QIODevice::ReadOnly))
+                return seen;
+            while (!file.atEnd()) {
+                const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
+                seen.append({entry.value(QStringLiteral("method")).toString(), entry.value(QStringLiteral("id")).toInt()});
+            }
+            return seen;
+        };
+        const auto notifyId = [&calls]() -> int {
+            for (const auto &[method, id] : calls()) {
+                if (method == QStringLiteral("Notify"))
+                    return id;
+            }
+            return 0;
+        };
+
+        QProcess app;
+        app.setProcessEnvironment(env);
+        app.setProcessChannelMode(QProcess::ForwardedChannels);
+        app.start(program, {QStringLiteral("--demo")});
+        QVERIFY(app.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(notifyId() != 0, 30000);
+        QElapsedTimer quitting;
+        quitting.start();
+        app.terminate();
+        QVERIFY2(app.waitForFinished(int(quitLimitMs)), "the program did not quit");
+        const qint64 quitMs = quitting.elapsed();
+        QCOMPARE(app.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.exitCode(), 0);
+        qInfo("quit %lld ms after SIGTERM with the live status unanswered", quitMs);
+
+        const int id = notifyId();
+        QTRY_VERIFY_WITH_TIMEOUT(calls().contains(qMakePair(QStringLiteral("CloseNotification"), id)), 5000);
+        server.terminate();
+        QVERIFY(server.waitForFinished(10000));
     }
 };
 
