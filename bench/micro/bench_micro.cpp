@@ -163,7 +163,9 @@ void settingsFileWrite(benchmark::State &state)
 {
     QTemporaryDir dir;
     RecordingLog log;
-    IniSettingsStore settings(dir.filePath(QStringLiteral("korvalo.ini")), log);
+    FakeClock clock;
+    IniSettingsStore settings(dir.filePath(QStringLiteral("korvalo.ini")), dir.filePath(QStringLiteral("kept")), clock,
+                              log);
     const QByteArray bytes = *ScheduleJson::encodeWeek(benchWeek(itemsPerDay)).bytes;
     for (auto _ : state)
         benchmark::DoNotOptimize(settings.setData(ScheduleStore::saveKey, bytes));

@@ -6,6 +6,7 @@
 #include "model/ScheduleStore.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/StderrLog.h"
+#include "platform/desktop/SystemClock.h"
 
 #include <QCoreApplication>
 
@@ -24,6 +25,8 @@ int main(int argc, char *argv[])
         return 1;
     }
     StderrLog log;
-    IniSettingsStore settings(QString::fromLocal8Bit(argv[1]), log);
+    SystemClock clock;
+    const QString file = QString::fromLocal8Bit(argv[1]);
+    IniSettingsStore settings(file, file + QStringLiteral(".kept"), clock, log);
     return settings.setData(ScheduleStore::saveKey, *encoded.bytes) ? 0 : 1;
 }

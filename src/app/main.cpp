@@ -143,11 +143,14 @@ int main(int argc, char *argv[])
 
     StderrLog log;
     SystemClock clock;
+    const QString unreadableCopies
+        = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/unreadable-weeks");
     std::unique_ptr<SettingsStore> settings;
     if (isDemo)
         settings = demoSettings(clock, log);
     else
-        settings = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), log);
+        settings
+            = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
     ThreadTickSource ticks;
     FreedesktopLiveActivityCenter liveActivities(clock);
     DesktopNotificationCenter notifications(clock);
@@ -161,7 +164,7 @@ int main(int argc, char *argv[])
         clock,
         TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log},
         haptics,
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/unreadable-weeks"),
+        unreadableCopies,
     });
 
     // The week changed by another program (an instance without a session bus, a

@@ -68,8 +68,8 @@ struct DiskFixture
     QTemporaryDir dir;
     RecordingLog log;
     FakeClock clock{now};
-    IniSettingsStore settings{dir.filePath(QStringLiteral("config/korvalo.ini")), log};
     QString copiesDir = dir.filePath(QStringLiteral("unreadable"));
+    IniSettingsStore settings{dir.filePath(QStringLiteral("config/korvalo.ini")), copiesDir, clock, log};
 
     // What another program reading the file sees (QSettings caches per process;
     // a copy under a new name is read from disk).
@@ -80,7 +80,7 @@ struct DiskFixture
         if (!QFile::copy(settings.filePath(), copy))
             return std::nullopt;
         RecordingLog quiet;
-        return IniSettingsStore(copy, quiet).data(key);
+        return IniSettingsStore(copy, copiesDir, clock, quiet).data(key);
     }
 };
 

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/StderrLog.h"
+#include "platform/desktop/SystemClock.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -16,9 +17,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     StderrLog log;
+    SystemClock clock;
 
     if (args.size() == 5 && args.at(1) == QStringLiteral("grow")) {
-        IniSettingsStore store(args.at(2), log);
+        IniSettingsStore store(args.at(2), args.at(2) + QStringLiteral(".kept"), clock, log);
         const int count = args.at(4).toInt();
         for (int n = 1; n <= count; ++n) {
             if (!store.setString(args.at(3), QString(n, QLatin1Char('x'))))

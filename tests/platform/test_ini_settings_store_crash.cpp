@@ -1,6 +1,7 @@
 #include "model/ScheduleJson.h"
 #include "platform/desktop/IniSettingsStore.h"
 
+#include "support/FakeClock.h"
 #include "support/RecordingLog.h"
 
 #include <QFile>
@@ -30,7 +31,8 @@ std::optional<QByteArray> storedWeek(const QString &path, const QString &scratch
     if (!QFile::copy(path, scratch))
         return std::nullopt;
     RecordingLog log;
-    return IniSettingsStore(scratch, log).data(weekKey);
+    FakeClock clock;
+    return IniSettingsStore(scratch, scratch + QStringLiteral(".kept"), clock, log).data(weekKey);
 }
 
 // Week number n: 1 + n % 5 days with n % 4 items each, so size and content vary.
@@ -57,7 +59,8 @@ pid_t startWeekWriter(const QString &path, int ready)
     if (pid != 0)
         return pid;
     RecordingLog log;
-    IniSettingsStore store(path, log);
+    FakeClock clock;
+    IniSettingsStore store(path, path + QStringLiteral(".kept"), clock, log);
     for (qint64 n = 1;; ++n) {
         if (!store.setData(weekKey, *ScheduleJson::encodeWeek(weekNumber(n)).bytes))
             _exit(2);
@@ -185,7 +188,8 @@ void TestIniSettingsStoreCrash::twoInstancesWritingKeepBothKeys()
     RecordingLog log;
     const QString copy = dir.filePath(QStringLiteral("copy.ini"));
     QVERIFY(QFile::copy(path, copy));
-    IniSettingsStore store(copy, log);
+    FakeClock clock;
+    IniSettingsStore store(copy, dir.filePath(QStringLiteral("kept")), clock, log);
     QCOMPARE(store.string(QStringLiteral("first")), std::optional<QString>(QString(writes, QLatin1Char('x'))));
     QCOMPARE(store.string(QStringLiteral("second")), std::optional<QString>(QString(writes, QLatin1Char('x'))));
 }

@@ -115,7 +115,9 @@ std::optional<Week> weekIn(const QByteArray &fileText)
         return std::nullopt;
     file.close();
     RecordingLog log;
-    const std::optional<QByteArray> stored = IniSettingsStore(copy, log).data(weekKey);
+    FakeClock clock;
+    const std::optional<QByteArray> stored
+        = IniSettingsStore(copy, dir.filePath(QStringLiteral("kept")), clock, log).data(weekKey);
     if (!stored)
         return std::nullopt;
     return ScheduleJson::decodeWeek(*stored).week;
@@ -228,7 +230,7 @@ private Q_SLOTS:
     {
         QFETCH(Refusal, how);
         RecordingLog log;
-        IniSettingsStore settings(settingsPath(), log);
+        IniSettingsStore settings(settingsPath(), unreadableCopies(), m_clock, log);
         ScheduleStore store(settings, log, m_clock, unreadableCopies());
         store.updateSchedule(2, longDay(2, 3));
         QCOMPARE(log.lines(), QStringList());
@@ -278,7 +280,7 @@ private Q_SLOTS:
         // The app still starts, with the default week in memory; the failed
         // save of that week is one console line, no decode error.
         RecordingLog log;
-        IniSettingsStore settings(settingsPath(), log);
+        IniSettingsStore settings(settingsPath(), unreadableCopies(), m_clock, log);
         ScheduleStore store(settings, log, m_clock, unreadableCopies());
         QCOMPARE(store.schedules().size(), 5);
         QCOMPARE(log.lines().size(), 1);
@@ -301,14 +303,14 @@ private Q_SLOTS:
         Week week;
         {
             RecordingLog log;
-            IniSettingsStore settings(settingsPath(), log);
+            IniSettingsStore settings(settingsPath(), unreadableCopies(), m_clock, log);
             ScheduleStore store(settings, log, m_clock, unreadableCopies());
             store.updateSchedule(3, longDay(3, 6));
             week = store.schedules();
         }
         QVERIFY(m_fs->setReadOnly(true));
         RecordingLog log;
-        IniSettingsStore settings(settingsPath(), log);
+        IniSettingsStore settings(settingsPath(), unreadableCopies(), m_clock, log);
         ScheduleStore store(settings, log, m_clock, unreadableCopies());
         QCOMPARE(store.schedules(), week);
         QCOMPARE(log.lines(), QStringList());

@@ -1,17 +1,22 @@
 #include "platform/desktop/IniSettingsStore.h"
 
+#include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
 #include "platform/DirectorySync.h"
+#include "platform/KeptCopy.h"
+#include "platform/desktop/IniText.h"
+#include "platform/desktop/WriteFailureCause.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QThread>
 
-#include <unistd.h>
+#include <algorithm>
 
 namespace {
 
@@ -19,170 +24,23 @@ namespace {
 //
 // QSettings' own INI writer ignores short writes: on a full disk (or past a file
 // size limit) it commits a truncated file over the good one and reports success.
-// The store therefore registers this INI dialect, whose writer fails on any short
-// write so that QSaveFile discards the new file; QSettings still does the
-// locking, merging with other instances' keys and the atomic replace.
-//
-//   [General]
-//   app_theme_color=blue
-//   weekly_schedule_v1=@ByteArray([{"dayOfWeek":0,...}])
-//
-// Text values are UTF-8; a text that starts with '@' gets a second '@'. In both
-// kinds '\' is written "\\" and control bytes "\xHH"; byte values also write
-// every byte outside printable ASCII as "\xHH". Keys keep [A-Za-z0-9_./-] and
-// write other bytes as %HH.
-
-constexpr char hexDigits[] = "0123456789ABCDEF";
-
-// "%HH" for keys, "\\xHH" for values.
-void appendHex(QByteArray &out, const char *prefix, uchar byte)
-{
-    out.append(prefix);
-    out.append(hexDigits[byte >> 4]);
-    out.append(hexDigits[byte & 0xF]);
-}
-
-QByteArray escapedKey(const QString &key)
-{
-    QByteArray out;
-    for (const char c : key.toUtf8()) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
-            || c == '.' || c == '/' || c == '-';
-        if (plain)
-            out.append(c);
-        else
-            appendHex(out, "%", uchar(c));
-    }
-    return out;
-}
-
-QByteArray escapedValue(const QByteArray &raw, bool asciiOnly)
-{
-    QByteArray out;
-    out.reserve(raw.size());
-    for (const char c : raw) {
-        const uchar byte = uchar(c);
-        if (c == '\\')
-            out.append("\\\\");
-        else if (byte < 0x20 || byte == 0x7F || (asciiOnly && byte >= 0x80))
-            appendHex(out, "\\x", byte);
-        else
-            out.append(c);
-    }
-    return out;
-}
-
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
-
-// Undoes escapedValue() (escape '\\') or escapedKey() (escape '%'); absent for a
-// malformed escape.
-std::optional<QByteArray> unescaped(QByteArrayView text, char escape)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c != escape) {
-            out.append(c);
-            continue;
-        }
-        qsizetype digits = i + 1; // "%HH"
-        if (escape == '\\') {
-            if (i + 1 < text.size() && text[i + 1] == '\\') {
-                out.append('\\');
-                ++i;
-                continue;
-            }
-            if (i + 1 >= text.size() || text[i + 1] != 'x')
-                return std::nullopt;
-            digits = i + 2; // "\\xHH"
-        }
-        if (digits + 2 > text.size())
-            return std::nullopt;
-        const int high = hexValue(text[digits]);
-        const int low = hexValue(text[digits + 1]);
-        if (high < 0 || low < 0)
-            return std::nullopt;
-        out.append(char(high * 16 + low));
-        i = digits + 1;
-    }
-    return out;
-}
+// The store therefore registers an INI format of its own whose writer fails on
+// any short write, so that QSaveFile discards the new file; QSettings still does
+// the locking, merging with other instances' keys and the atomic replace. The
+// text itself is the one QSettings::IniFormat reads and writes (IniText.h).
 
 bool writeIni(QIODevice &device, const QSettings::SettingsMap &map)
 {
-    QByteArray text("[General]\n");
-    for (auto it = map.cbegin(); it != map.cend(); ++it) {
-        text += escapedKey(it.key());
-        text += '=';
-        const QVariant &value = it.value();
-        if (value.typeId() == QMetaType::QByteArray) {
-            text += "@ByteArray(" + escapedValue(value.toByteArray(), true) + ')';
-        } else {
-            const QString string = value.toString();
-            if (string.startsWith(QLatin1Char('@')))
-                text += '@';
-            text += escapedValue(string.toUtf8(), false);
-        }
-        text += '\n';
-    }
+    const QByteArray text = iniText(map);
     // The point of this writer: a short write is a failed write.
     return device.write(text) == text.size();
 }
 
-// Lenient on purpose: a line it cannot read is skipped rather than failing the
-// file, since a failed read would make the next save drop every other key.
+// Never fails: a failed read would make the next save drop every key. Lines
+// it cannot read are kept by the store before a save drops them.
 bool readIni(QIODevice &device, QSettings::SettingsMap &map)
 {
-    const QByteArray text = device.readAll();
-    QString section;
-    for (const QByteArray &fullLine : text.split('\n')) {
-        QByteArrayView line(fullLine);
-        if (line.endsWith('\r'))
-            line.chop(1);
-        const QByteArrayView trimmed = line.trimmed();
-        if (trimmed.isEmpty() || trimmed.startsWith(';') || trimmed.startsWith('#'))
-            continue;
-        if (trimmed.startsWith('[') && trimmed.endsWith(']')) {
-            const auto name = unescaped(trimmed.sliced(1, trimmed.size() - 2), '%');
-            section = !name || name->compare("General", Qt::CaseInsensitive) == 0
-                ? QString()
-                : QString::fromUtf8(*name) + QLatin1Char('/');
-            continue;
-        }
-        const qsizetype equals = line.indexOf('=');
-        if (equals <= 0)
-            continue;
-        const auto key = unescaped(line.first(equals).trimmed(), '%');
-        const QByteArrayView raw = line.sliced(equals + 1);
-        if (!key)
-            continue;
-        QVariant value;
-        if (raw.startsWith("@ByteArray(") && raw.endsWith(")")) {
-            const auto bytes = unescaped(raw.sliced(11, raw.size() - 12), '\\');
-            if (!bytes)
-                continue;
-            value = *bytes;
-        } else {
-            const bool doubledAt = raw.startsWith("@@");
-            if (raw.startsWith('@') && !doubledAt)
-                continue; // a typed value this store never writes
-            const auto bytes = unescaped(doubledAt ? raw.sliced(1) : raw, '\\');
-            if (!bytes)
-                continue;
-            value = QString::fromUtf8(*bytes);
-        }
-        map.insert(section + QString::fromUtf8(*key), value);
-    }
+    map = parseIni(device.readAll()).values;
     return true;
 }
 
@@ -190,6 +48,14 @@ QSettings::Format iniFormat()
 {
     static const QSettings::Format format = QSettings::registerFormat(QStringLiteral("ini"), readIni, writeIni);
     return format;
+}
+
+std::optional<QByteArray> fileBytes(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
 }
 
 // ---- locking and durability --------------------------------------------------
@@ -214,26 +80,12 @@ void releaseAbandonedLock(const QString &lockPath)
     }
 }
 
-// QSettings only says "access error"; look at the file system for a likelier cause.
-QString probableCause(const QString &filePath)
-{
-    const QFileInfo file(filePath);
-    const QFileInfo dir(file.absolutePath());
-    if (!dir.exists())
-        return QStringLiteral("the folder %1 does not exist and cannot be created").arg(dir.filePath());
-    if (!dir.isDir())
-        return QStringLiteral("%1 is not a folder").arg(dir.filePath());
-    if (file.exists() && !file.isWritable())
-        return QStringLiteral("the file is read-only");
-    if (!dir.isWritable())
-        return QStringLiteral("the folder %1 is read-only").arg(dir.filePath());
-    return QStringLiteral("the file could not be replaced (disk full or no write access)");
-}
-
 } // namespace
 
-IniSettingsStore::IniSettingsStore(QString filePath, ConsoleLog &log)
+IniSettingsStore::IniSettingsStore(QString filePath, QString keptCopiesFolder, const Clock &clock, ConsoleLog &log)
     : m_filePath(std::move(filePath))
+    , m_keptCopiesFolder(std::move(keptCopiesFolder))
+    , m_clock(clock)
     , m_log(log)
 {
 }
@@ -284,11 +136,53 @@ bool IniSettingsStore::setString(const QString &key, const QString &value)
     return write(key, QVariant(value));
 }
 
+bool IniSettingsStore::keepWhatTheSaveDrops(const QString &key, const QVariant &value, const QByteArray &fileText,
+                                            const IniContents &contents)
+{
+    // A save writes the file anew from the values it understood: lines it
+    // could not read go, and so does a value under `key` of a kind the app
+    // cannot use (a list where the week belongs, say), which it replaces.
+    const auto current = contents.values.constFind(key);
+    const bool replacesUnusable = current != contents.values.cend() && current->typeId() != value.typeId();
+    if ((contents.unreadableLines.isEmpty() && !replacesUnusable) || alreadyKept(fileText))
+        return true;
+
+    const KeptCopyResult copy
+        = keepCopy(m_keptCopiesFolder, QStringLiteral("settings"), QStringLiteral(".ini"), fileText, m_clock.now());
+    if (!copy.kept()) {
+        m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\" in %2: it has lines this app cannot "
+                                  "read, and no copy of it could be kept: %3")
+                       .arg(key, m_filePath, copy.error));
+        return false;
+    }
+    m_log.line(QStringLiteral("Kept a copy of the settings file with lines it could not read: ") + copy.path);
+    return true;
+}
+
+bool IniSettingsStore::alreadyKept(const QByteArray &fileText) const
+{
+    const QFileInfoList copies = QDir(m_keptCopiesFolder)
+                                     .entryInfoList({QStringLiteral("settings-*.ini")}, QDir::Files | QDir::Hidden);
+    return std::any_of(copies.cbegin(), copies.cend(), [&](const QFileInfo &copy) {
+        return copy.size() == fileText.size() && fileBytes(copy.filePath()) == fileText;
+    });
+}
+
 bool IniSettingsStore::write(const QString &key, const QVariant &value)
 {
     const QString lockPath = m_filePath + QStringLiteral(".lock");
     releaseAbandonedLock(lockPath);
     releaseAbandonedLock(lockPath + QStringLiteral(".rmlock"));
+
+    // What the file holds now, and what the save will make of it.
+    QSettings::SettingsMap after;
+    if (const std::optional<QByteArray> fileText = fileBytes(m_filePath)) {
+        const IniContents contents = parseIni(*fileText);
+        if (!keepWhatTheSaveDrops(key, value, *fileText, contents))
+            return false;
+        after = contents.values;
+    }
+    after.insert(key, value);
 
     // A new QSettings per write: its status is sticky, so a long-lived one would
     // report an old failure forever after.
@@ -310,7 +204,7 @@ bool IniSettingsStore::write(const QString &key, const QVariant &value)
         else
             settings.remove(key);
         m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\" in %2: %3")
-                       .arg(key, m_filePath, probableCause(m_filePath)));
+                       .arg(key, m_filePath, writeFailureCause(m_filePath, iniText(after).size())));
         return false;
     }
 

@@ -5,7 +5,9 @@
 #include <QString>
 #include <QVariant>
 
+class Clock;
 class ConsoleLog;
+struct IniContents;
 
 // The desktop's "defaults": one INI file read and written through QSettings.
 // The app passes ~/.config/korvalo/korvalo.ini (defaultFilePath()); tests pass a
@@ -17,12 +19,18 @@ class ConsoleLog;
 // returning true. A write that fails returns false, logs one console line and
 // leaves the previous value in place, on disk and for later reads.
 //
-// The file is INI text written by a writer of the store's own (see the .cpp):
-// Qt's INI writer would commit a truncated file when the disk is full.
+// The file is the INI text of QSettings::IniFormat, so Qt programs and people
+// may read and edit it; the store writes it with a writer of its own (see the
+// .cpp), as Qt's would commit a truncated file when the disk is full.
+//
+// A save writes the file anew from the values it could read. Before the first
+// save that would drop a line it could not read, the whole file is kept as
+// <keptCopiesFolder>/settings-<UTC time>.ini (once per content) and the console
+// says where; when no copy can be kept, the save fails and the file stays.
 class IniSettingsStore final : public SettingsStore
 {
 public:
-    IniSettingsStore(QString filePath, ConsoleLog &log);
+    IniSettingsStore(QString filePath, QString keptCopiesFolder, const Clock &clock, ConsoleLog &log);
 
     // <XDG config home>/korvalo/korvalo.ini, from the application's organisation and name.
     static QString defaultFilePath();
@@ -36,7 +44,12 @@ public:
 private:
     QVariant read(const QString &key) const;
     bool write(const QString &key, const QVariant &value);
+    bool keepWhatTheSaveDrops(const QString &key, const QVariant &value, const QByteArray &fileText,
+                              const IniContents &contents);
+    bool alreadyKept(const QByteArray &fileText) const;
 
     QString m_filePath;
+    QString m_keptCopiesFolder;
+    const Clock &m_clock;
     ConsoleLog &m_log;
 };
