@@ -18,17 +18,21 @@
 // escapes stand for characters; keys write '/' as "\" and other characters as
 // %HH or %UHHHH.
 //
-// One departure: this store's earlier writer wrote byte values with their
+// Two departures. This store's earlier writer wrote byte values with their
 // quotes and commas bare ("@ByteArray([{"dayOfWeek":0,...}])"), which Qt reads
-// as a list of texts. Such a line is read as the bytes it was written with.
+// as a list of texts; such a line is read as the bytes it was written with.
+// And a byte order mark is skipped as a whole, where Qt keeps the blanks after
+// it in the first key and takes a "[section]" right after it for no section.
 
 namespace {
 
 // ---- reading -----------------------------------------------------------------
 
+// What Qt skips before a line: not '\f' or '\v', which start a line ("\f[x]"
+// is no section) and are only trimmed off keys.
 bool isSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
 
 bool isBlank(char c)
@@ -450,7 +454,8 @@ void appendEscaped(QByteArray &out, const QString &text, bool latin1Only)
     const qsizetype start = out.size();
     bool needsQuotes = false;
     // A "\x" escape takes every hex digit after it, so one that follows an
-    // escape is escaped as well.
+    // escape is escaped as well. U+FEFF is escaped because the UTF-8 reader
+    // drops it where it comes first.
     bool afterHexEscape = false;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -464,7 +469,7 @@ void appendEscaped(QByteArray &out, const QString &text, bool latin1Only)
         if (c == '\\' || c == '"') {
             out += '\\';
             out += char(c);
-        } else if (c < 0x20 || c == 0x7F || (latin1Only && c >= 0x80)) {
+        } else if (c < 0x20 || c == 0x7F || (latin1Only && c >= 0x80) || c == 0xFEFF) {
             appendHexEscape(out, c);
             afterHexEscape = true;
         } else if (c < 0x80) {
@@ -533,12 +538,12 @@ void appendValue(QByteArray &out, const QVariant &value)
 
 void appendKey(QByteArray &out, const QString &key)
 {
-    for (const QChar qc : key) {
-        const char16_t c = qc.unicode();
+    for (qsizetype i = 0; i < key.size(); ++i) {
+        const char16_t c = key[i].unicode();
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'
             || c == '-' || c == '.';
-        if (c == '/') {
-            out += '\\';
+        if (c == '/' && i + 1 < key.size()) {
+            out += '\\'; // a last '/' is %2F: "\=" would hide the '='
         } else if (plain) {
             out += char(c);
         } else if (c <= 0xFF) {
@@ -611,10 +616,7 @@ IniContents parseIni(QByteArrayView text)
                 contents.unreadableLines.append(entry.line.toByteArray());
                 continue;
             }
-            qsizetype keyEnd = entry.equalsAt;
-            while (keyEnd > 0 && isBlank(entry.line[keyEnd - 1]))
-                --keyEnd;
-            const QString key = unescapedKey(entry.line.first(keyEnd));
+            const QString key = unescapedKey(entry.line.first(entry.equalsAt).trimmed());
             LineValue value;
             if (entry.legacy)
                 value.value = *entry.legacy;
