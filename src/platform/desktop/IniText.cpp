@@ -142,6 +142,7 @@ ValueText unescapedValue(QByteArrayView s)
                                                {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     ValueText out;
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
+    bool lastFedAscii = false;
     QString &current = out.text;
     bool inQuotes = false;
     bool quoted = false;
@@ -219,7 +220,16 @@ ValueText unescapedValue(QByteArrayView s)
             qsizetype j = i + 1;
             while (j < size && s[j] != '\\' && s[j] != '"' && s[j] != ',')
                 ++j;
-            current += fromUtf8(s.sliced(i, j - i));
+            const QByteArrayView run = s.sliced(i, j - i);
+            // Plain ASCII after plain ASCII needs no decoder: its state is
+            // settled then (and is past the start, where it would drop a
+            // byte order mark). This spares a string per run between escapes.
+            if (lastFedAscii && std::all_of(run.begin(), run.end(), [](char c) { return uchar(c) < 0x80; })) {
+                current += QLatin1StringView(run);
+            } else {
+                current += fromUtf8(run);
+                lastFedAscii = uchar(run.back()) < 0x80;
+            }
             i = j;
         }
     }
@@ -441,6 +451,21 @@ void appendHexEscape(QByteArray &out, char16_t unit)
     }
 }
 
+void appendUtf8(QByteArray &out, char32_t c)
+{
+    if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+    }
+    out += char(0x80 | (c & 0x3F));
+}
+
 bool isHexDigit(char16_t c)
 {
     return hexValue(QChar(c)) >= 0;
@@ -452,6 +477,7 @@ bool isHexDigit(char16_t c)
 void appendEscaped(QByteArray &out, const QString &text, bool latin1Only)
 {
     const qsizetype start = out.size();
+    out.reserve(start + text.size() * 2 + 2);
     bool needsQuotes = false;
     // A "\x" escape takes every hex digit after it, so one that follows an
     // escape is escaped as well. U+FEFF is escaped because the UTF-8 reader
@@ -475,13 +501,13 @@ void appendEscaped(QByteArray &out, const QString &text, bool latin1Only)
         } else if (c < 0x80) {
             out += char(c);
         } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            out += QStringView(text).sliced(i, 2).toUtf8();
+            appendUtf8(out, QChar::surrogateToUcs4(c, text[i + 1].unicode()));
             ++i;
         } else if (QChar::isSurrogate(c)) {
             appendHexEscape(out, c); // UTF-8 cannot carry half a pair
             afterHexEscape = true;
         } else {
-            out += QStringView(text).sliced(i, 1).toUtf8();
+            appendUtf8(out, c);
         }
     }
     if (needsQuotes || (out.size() > start && (out[start] == ' ' || out.back() == ' '))) {
