@@ -4,6 +4,8 @@
 #include "support/RecordingLog.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QTimeZone>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -251,6 +253,8 @@ void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave_data()
                      {QStringLiteral("reminders/enabled"), true},
                      {QStringLiteral("reminders/minutes"), 5},
                      {QStringLiteral("window"), QRect(1, 2, 3, 4)},
+                     {QStringLiteral("layout"), QVariantMap{{QStringLiteral("columns"), 3}}},
+                     {QStringLiteral("last_run"), QDateTime(QDate(2026, 9, 1), QTime(8, 30), QTimeZone::utc())},
                      {QStringLiteral("recent"), QStringList{QStringLiteral("a"), QStringLiteral("b, c")}}})
         << QVariant(json) << QVariant(QStringLiteral("@green")) << false << true;
 
