@@ -85,7 +85,7 @@ struct WatchedStore
     FakeClock clock{now};
     QString path = dir.filePath(QStringLiteral("config/korvalo/korvalo.ini"));
     QString copiesDir = dir.filePath(QStringLiteral("unreadable-weeks"));
-    IniSettingsStore settings{path, log};
+    IniSettingsStore settings{path, copiesDir, clock, log};
     std::unique_ptr<ScheduleStore> store;
     std::unique_ptr<FileChangeWatcher> watcher;
 
@@ -140,7 +140,7 @@ void TestOutsideWeekChanges::weeksSavedByAnotherProcessAreLoaded()
     const QString scratch = w.dir.filePath(QStringLiteral("edited.ini"));
     const Week handEdited = weekWith({"Музыка"});
     RecordingLog quiet;
-    QVERIFY(IniSettingsStore(scratch, quiet).setData(weekKey, encoded(handEdited)));
+    QVERIFY(IniSettingsStore(scratch, w.copiesDir, w.clock, quiet).setData(weekKey, encoded(handEdited)));
     QVERIFY(writeFromAnotherProcess({QStringLiteral("--in-place"), w.path}, fileBytes(scratch)));
     QTRY_COMPARE_WITH_TIMEOUT(w.store->schedules(), handEdited, patienceMs);
 

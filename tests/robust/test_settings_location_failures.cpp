@@ -322,7 +322,7 @@ private Q_SLOTS:
         QFETCH(Refusal, how);
         const QString cause = QString::fromLocal8Bit(std::strerror(how == Refusal::ReadOnly ? EROFS : ENOSPC));
         RecordingLog log;
-        IniSettingsStore settings(settingsBesideTheMount(), log);
+        IniSettingsStore settings(settingsBesideTheMount(), unreadableCopies(), m_clock, log);
         const QByteArray unreadable(R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"type":"EXAM"}]}])");
         QVERIFY(settings.setData(weekKey, unreadable));
         const QByteArray fileBefore = fileBytes(settingsBesideTheMount());

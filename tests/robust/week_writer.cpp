@@ -7,6 +7,7 @@
 #include "model/ScheduleStore.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/StderrLog.h"
+#include "platform/desktop/SystemClock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -25,7 +26,8 @@ int main(int argc, char **argv)
 
     if (args.size() == 2) {
         StderrLog log;
-        IniSettingsStore settings(args.at(1), log);
+        SystemClock clock;
+        IniSettingsStore settings(args.at(1), args.at(1) + QStringLiteral(".kept"), clock, log);
         return settings.setData(ScheduleStore::saveKey, bytes) ? 0 : 3;
     }
     if (args.size() == 3 && args.at(1) == QStringLiteral("--in-place")) {
