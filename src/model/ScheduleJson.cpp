@@ -5,6 +5,7 @@
 
 #include <QHashFunctions>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cstring>
@@ -13,56 +14,67 @@ namespace {
 
 // ---- writing ---------------------------------------------------------------
 
-// The most bytes a text can take once written: six for a control character
-// ("\u001f"), at most three for any other UTF-16 unit.
-constexpr qsizetype maxBytesPerUnit = 6;
-// The most bytes of everything in a day or an item other than its texts:
-// keys, punctuation, the identifier and numbers.
-constexpr qsizetype maxDayBytes = 128;
-constexpr qsizetype maxItemBytes = 160;
+// What a week usually takes once written, to size the buffer so that it rarely
+// grows: three bytes for any UTF-16 unit of a text that needs no escape, and
+// room for the keys, punctuation, identifier and numbers of a day and an item.
+constexpr qsizetype usualBytesPerUnit = 3;
+constexpr qsizetype usualDayBytes = 128;
+constexpr qsizetype usualItemBytes = 160;
 
-// Writes the week straight into one buffer sized for the worst case up front:
-// no appends that check the capacity, no temporary QByteArray per text.
+// Writes the week into one buffer through a moving pointer: no QByteArray
+// append per piece, no temporary QByteArray per text. Every public write first
+// makes room for the most bytes it can put, so the buffer grows whenever a
+// text or a field needs more than the first estimate; the private puts below
+// rely on that room.
 class WeekWriter
 {
 public:
-    explicit WeekWriter(qsizetype capacity)
-        : m_out(capacity, Qt::Uninitialized), m_p(m_out.data())
+    explicit WeekWriter(qsizetype estimate)
+        : m_out(estimate, Qt::Uninitialized), m_p(m_out.data()), m_end(m_p + m_out.size())
     {
     }
 
     QByteArray take() &&
     {
-        Q_ASSERT(m_p <= m_out.constData() + m_out.size());
         m_out.truncate(m_p - m_out.constData());
         return std::move(m_out);
     }
 
-    void put(char c) { *m_p++ = c; }
+    void write(char c)
+    {
+        makeRoom(1);
+        put(c);
+    }
 
     template<qsizetype N>
-    void put(const char (&literal)[N])
+    void write(const char (&literal)[N])
     {
-        std::memcpy(m_p, literal, N - 1);
-        m_p += N - 1;
+        makeRoom(N - 1);
+        put(literal);
     }
 
-    void put(QByteArrayView bytes)
+    void write(QByteArrayView bytes)
     {
-        std::memcpy(m_p, bytes.data(), size_t(bytes.size()));
-        m_p += bytes.size();
+        makeRoom(bytes.size());
+        put(bytes);
     }
 
-    void putInteger(qint64 value)
+    void writeInteger(qint64 value)
     {
-        m_p = std::to_chars(m_p, m_p + 20, value).ptr; // 20 characters hold any qint64
+        constexpr qsizetype mostDigits = 20; // "-9223372036854775808"
+        makeRoom(mostDigits);
+        m_p = std::to_chars(m_p, m_p + mostDigits, value).ptr;
     }
 
     // A JSON string: the text as UTF-8 itself, with only '"', '\\' and control
     // characters escaped. An unpaired surrogate, which UTF-8 cannot hold, is
     // written '?', as QString::toUtf8() does.
-    void putString(QStringView text)
+    void writeString(QStringView text)
     {
+        // Six bytes for a control character ("\u001f"), at most three for any
+        // other unit, and the quotes.
+        constexpr qsizetype mostBytesPerUnit = 6;
+        makeRoom(text.size() * mostBytesPerUnit + 2);
         put('"');
         const char16_t *s = text.utf16();
         const char16_t *const end = s + text.size();
@@ -94,8 +106,9 @@ public:
     }
 
     // The canonical identifier text, upper-case 8-4-4-4-12, as canonicalUuidText() spells it.
-    void putUuid(const QUuid &id)
+    void writeUuid(const QUuid &id)
     {
+        makeRoom(38);
         put('"');
         putHex(id.data1, 8);
         put('-');
@@ -114,6 +127,37 @@ public:
 private:
     static constexpr char upperHex[] = "0123456789ABCDEF";
     static constexpr char lowerHex[] = "0123456789abcdef";
+
+    void makeRoom(qsizetype bytes)
+    {
+        if (m_end - m_p < bytes)
+            grow(bytes);
+    }
+
+    // Kept out of line: the usual write never needs it.
+    Q_DECL_COLD_FUNCTION Q_NEVER_INLINE void grow(qsizetype bytes)
+    {
+        const qsizetype used = m_p - m_out.constData();
+        m_out.resize(std::max(2 * m_out.size(), used + bytes));
+        m_p = m_out.data() + used;
+        m_end = m_out.data() + m_out.size();
+    }
+
+    // The unchecked puts, for use after makeRoom().
+    void put(char c) { *m_p++ = c; }
+
+    template<qsizetype N>
+    void put(const char (&literal)[N])
+    {
+        std::memcpy(m_p, literal, N - 1);
+        m_p += N - 1;
+    }
+
+    void put(QByteArrayView bytes)
+    {
+        std::memcpy(m_p, bytes.data(), size_t(bytes.size()));
+        m_p += bytes.size();
+    }
 
     void putHex(quint32 value, int digits)
     {
@@ -141,16 +185,17 @@ private:
 
     QByteArray m_out;
     char *m_p;
+    char *m_end;
 };
 
-qsizetype worstCaseSize(const Week &week)
+qsizetype usualSize(const Week &week)
 {
-    qsizetype size = 2 + week.size() * maxDayBytes;
+    qsizetype size = 2 + week.size() * usualDayBytes;
     for (const DaySchedule &day : week) {
-        size += day.items.size() * maxItemBytes;
+        size += day.items.size() * usualItemBytes;
         for (const ScheduleItem &item : day.items) {
             const qsizetype units = item.title.size() + (item.room ? item.room->size() : 0) + item.iconName.size();
-            size += units * maxBytesPerUnit;
+            size += units * usualBytesPerUnit;
         }
     }
     return size;
@@ -158,21 +203,21 @@ qsizetype worstCaseSize(const Week &week)
 
 void writeItem(WeekWriter &out, const ScheduleItem &item)
 {
-    out.put(R"({"id":)");
-    out.putUuid(item.id);
-    out.put(R"(,"type":)");
-    out.put(item.type == ScheduleType::Lesson ? QByteArrayView(R"("LESSON")") : QByteArrayView(R"("BREAK")"));
-    out.put(R"(,"title":)");
-    out.putString(item.title);
+    out.write(R"({"id":)");
+    out.writeUuid(item.id);
+    out.write(R"(,"type":)");
+    out.write(item.type == ScheduleType::Lesson ? QByteArrayView(R"("LESSON")") : QByteArrayView(R"("BREAK")"));
+    out.write(R"(,"title":)");
+    out.writeString(item.title);
     if (item.room) {
-        out.put(R"(,"room":)");
-        out.putString(*item.room);
+        out.write(R"(,"room":)");
+        out.writeString(*item.room);
     }
-    out.put(R"(,"durationMinutes":)");
-    out.putInteger(item.durationMinutes);
-    out.put(R"(,"iconName":)");
-    out.putString(item.iconName);
-    out.put('}');
+    out.write(R"(,"durationMinutes":)");
+    out.writeInteger(item.durationMinutes);
+    out.write(R"(,"iconName":)");
+    out.writeString(item.iconName);
+    out.write('}');
 }
 
 // ---- reading ---------------------------------------------------------------
@@ -450,8 +495,8 @@ namespace ScheduleJson {
 
 EncodeResult encodeWeek(const Week &week)
 {
-    WeekWriter out(worstCaseSize(week));
-    out.put('[');
+    WeekWriter out(usualSize(week));
+    out.write('[');
     for (qsizetype d = 0; d < week.size(); ++d) {
         const DaySchedule &day = week.at(d);
         const auto bell = JsonNumber::format(day.firstBellTime.secondsSinceReferenceDate);
@@ -461,20 +506,20 @@ EncodeResult encodeWeek(const Week &week)
                                    .arg(day.firstBellTime.secondsSinceReferenceDate)};
         }
         if (d > 0)
-            out.put(',');
-        out.put(R"({"dayOfWeek":)");
-        out.putInteger(day.dayOfWeek);
-        out.put(R"(,"firstBellTime":)");
-        out.put(*bell);
-        out.put(R"(,"items":[)");
+            out.write(',');
+        out.write(R"({"dayOfWeek":)");
+        out.writeInteger(day.dayOfWeek);
+        out.write(R"(,"firstBellTime":)");
+        out.write(*bell);
+        out.write(R"(,"items":[)");
         for (qsizetype i = 0; i < day.items.size(); ++i) {
             if (i > 0)
-                out.put(',');
+                out.write(',');
             writeItem(out, day.items.at(i));
         }
-        out.put("]}");
+        out.write("]}");
     }
-    out.put(']');
+    out.write(']');
     return {std::move(out).take(), QString()};
 }
 

@@ -111,6 +111,8 @@ private Q_SLOTS:
     void writesEveryKindOfCharacter_data();
     void writesEveryKindOfCharacter();
     void writesExtremeValuesExactly();
+    void writesTextsBeyondTheUsualSize_data();
+    void writesTextsBeyondTheUsualSize();
     void nonFiniteInstantFailsToWrite_data();
     void nonFiniteInstantFailsToWrite();
     void rejectsInvalidStoredText_data();
@@ -245,6 +247,54 @@ void TestScheduleJson::writesExtremeValuesExactly()
     const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
     QVERIFY2(encoded.bytes, qPrintable(encoded.error));
     QCOMPARE(*encoded.bytes, expected);
+}
+
+void TestScheduleJson::writesTextsBeyondTheUsualSize_data()
+{
+    QTest::addColumn<QString>("unit");      // repeated to make the long text
+    QTest::addColumn<QByteArray>("written"); // how one unit appears in the stored text
+    QTest::addColumn<int>("repeats");
+    // A control character takes six bytes, twice what the writer first sets
+    // aside for a unit of text, so each of these texts makes the buffer grow;
+    // the characters beside it show that growing keeps every kind of
+    // character already written.
+    QTest::newRow("control characters") << QStringLiteral("\x01") << QByteArray("\\u0001") << 5000;
+    QTest::newRow("with quotes") << QStringLiteral("\x1f\"") << QByteArray("\\u001f\\\"") << 20000;
+    QTest::newRow("with Cyrillic") << QStringLiteral("\x01\u0416") << QByteArray("\\u0001\xD0\x96") << 20000;
+    QTest::newRow("with a character beyond the Basic Multilingual Plane")
+        << QStringLiteral("\x02\U0001F4DA") << QByteArray("\\u0002\xF0\x9F\x93\x9A") << 1000;
+}
+
+void TestScheduleJson::writesTextsBeyondTheUsualSize()
+{
+    QFETCH(QString, unit);
+    QFETCH(QByteArray, written);
+    QFETCH(int, repeats);
+    const QUuid id(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}"));
+    const QString longText = unit.repeated(repeats);
+    // The long texts come after short items, so the buffer grows in the middle
+    // of the week, and again for the room and the icon name.
+    DaySchedule day{1, Instant{0.0}, {}};
+    for (int i = 0; i < 3; ++i)
+        day.items.append(ScheduleItem{id, ScheduleType::Break, QStringLiteral("b"), std::nullopt, 10, QStringLiteral("c")});
+    day.items.append(ScheduleItem{id, ScheduleType::Lesson, longText, longText, 45, longText});
+    const Week week{day, DaySchedule{2, Instant{0.5}, {}}};
+
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
+    QVERIFY2(encoded.bytes, qPrintable(encoded.error));
+    const QByteArray shortItem =
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"BREAK","title":"b","durationMinutes":10,"iconName":"c"},)";
+    const QByteArray longWritten = '"' + written.repeated(repeats) + '"';
+    const QByteArray expected = R"([{"dayOfWeek":1,"firstBellTime":0,"items":[)" + shortItem.repeated(3)
+        + R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":)" + longWritten + R"(,"room":)"
+        + longWritten + R"(,"durationMinutes":45,"iconName":)" + longWritten
+        + R"(}]},{"dayOfWeek":2,"firstBellTime":0.5,"items":[]}])";
+    QCOMPARE(encoded.bytes->size(), expected.size());
+    QVERIFY(*encoded.bytes == expected);
+
+    const ScheduleJson::DecodeResult decoded = ScheduleJson::decodeWeek(*encoded.bytes);
+    QVERIFY2(decoded.week, qPrintable(decoded.error));
+    QVERIFY(*decoded.week == week);
 }
 
 void TestScheduleJson::nonFiniteInstantFailsToWrite_data()
