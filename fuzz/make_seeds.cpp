@@ -101,6 +101,10 @@ bool writeWeeks(const QString &dir)
                             R"("durationMinutes":4.5e1,"iconName":"pencil","color":"red"}]}])";
     const QByteArray lateNumbers = R"([{"dayOfWeek":0.0,"firstBellTime":-0,"items":[],"dayOfWeek":1E0},)"
                                    R"({"dayOfWeek":-0,"firstBellTime":8.099334e+8,"items":[]}])";
+    // Too small for a double: read as zero (the first bell keeping its sign).
+    const QByteArray tinyNumbers = R"([{"dayOfWeek":1e-400,"firstBellTime":-1e-400,"items":[{"id":"3F2A0000-1C4E-4B7A-9D21-5E0C7A4418B3",)"
+                                   R"("type":"BREAK","title":"","durationMinutes":-2.4703282292062327e-324,"iconName":""}]},)"
+                                   R"({"dayOfWeek":2,"firstBellTime":0.000001e-330,"items":[]}])";
     return write(dir, QStringLiteral("full-week.json"), full)
         && write(dir, QStringLiteral("odd-values.json"), encoded(oddWeek()))
         && write(dir, QStringLiteral("empty-week.json"), encoded(Week{}))
@@ -110,7 +114,8 @@ bool writeWeeks(const QString &dir)
         && write(dir, QStringLiteral("byte-order-mark-and-spaces.json"),
                  "\xEF\xBB\xBF \r\n\t" + QByteArray(firstDay).replace(",", ",\n  ").replace(":", " : ") + "\n")
         && write(dir, QStringLiteral("escapes-null-room-and-forms.json"), item)
-        && write(dir, QStringLiteral("duplicate-keys-and-number-forms.json"), lateNumbers);
+        && write(dir, QStringLiteral("duplicate-keys-and-number-forms.json"), lateNumbers)
+        && write(dir, QStringLiteral("numbers-too-small-for-a-double.json"), tinyNumbers);
 }
 
 bool writePayloads(const QString &dir)

@@ -32,10 +32,12 @@ EncodeResult encodeWeek(const Week &week);
 // it is (day index, item index, key, what was found). Beyond the required rules:
 // - "dayOfWeek" and "durationMinutes" may be written in any number form whose
 //   exact value is a whole number in signed 64-bit range (45, 45.0, 4.5e1);
-//   45.5, 2^63 and beyond are refused, never rounded.
-// - "firstBellTime" takes any JSON number whose magnitude a double can hold;
-//   numbers that overflow to infinity or underflow below the smallest
-//   subnormal are refused. The sign of -0 is kept.
+//   45.5, 2^63 and beyond are refused, never rounded. A fraction too small for
+//   a double (1e-400) reads as 0, as it would as any JSON number.
+// - "firstBellTime" takes any JSON number up to the largest double; one below
+//   the smallest subnormal reads as zero with its sign (-1e-400 gives -0), one
+//   beyond the largest double (it would be infinite) is refused. The sign of -0
+//   is kept.
 // - "id" may use lower- or mixed-case hexadecimal; it is written back upper-case.
 //   Braces, missing dashes or other lengths are refused.
 // - "room" null or missing gives an absent room; any other non-string is refused.

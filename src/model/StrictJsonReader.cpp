@@ -29,6 +29,54 @@ constexpr bool isPlainAscii(uchar c)
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
+// Whether a number text (already checked against the JSON grammar) is nearer
+// to zero than one, decided on its digits: its first significant digit stands
+// left or right of the decimal point once the exponent is applied. Used only for
+// numbers a double cannot hold, which are either below the smallest subnormal
+// or beyond the largest double. A text of zeros only is taken as below one.
+bool magnitudeBelowOne(QByteArrayView numberText)
+{
+    const char *p = numberText.data();
+    const char *const end = p + numberText.size();
+    if (p != end && *p == '-')
+        ++p;
+    // The power of ten of the first significant digit, before the exponent.
+    qint64 scale = -1;
+    bool significant = false;
+    while (p != end && *p >= '0' && *p <= '9') {
+        if (*p++ != '0' || significant) {
+            significant = true;
+            ++scale;
+        }
+    }
+    if (p != end && *p == '.') {
+        ++p;
+        for (; p != end && *p >= '0' && *p <= '9' && !significant; ++p) {
+            if (*p != '0')
+                significant = true;
+            else
+                --scale;
+        }
+        while (p != end && *p >= '0' && *p <= '9')
+            ++p;
+    }
+    if (!significant)
+        return true;
+    if (p != end && (*p == 'e' || *p == 'E')) {
+        ++p;
+        const bool negativeExponent = p != end && *p == '-';
+        if (p != end && (*p == '+' || *p == '-'))
+            ++p;
+        // Capped far beyond any text's length, so the sum below cannot overflow.
+        constexpr qint64 cap = qint64(1) << 56;
+        qint64 written = 0;
+        while (p != end && *p >= '0' && *p <= '9')
+            written = std::min<qint64>(written * 10 + (*p++ - '0'), cap);
+        scale += negativeExponent ? -written : written;
+    }
+    return scale < 0;
+}
+
 } // namespace
 
 // ---- the values ------------------------------------------------------------
@@ -692,8 +740,14 @@ std::optional<qint64> integerValue(QByteArrayView numberText)
         digits.chop(1);
         ++exponent;
     }
-    if (exponent < 0)
-        return std::nullopt; // a fraction remains
+    if (exponent < 0) {
+        // A fraction remains: refused, unless it is so small that a double
+        // reads it as zero, as any reader of JSON numbers would.
+        const std::optional<double> asDouble = doubleValue(numberText);
+        if (asDouble && *asDouble == 0.0)
+            return 0;
+        return std::nullopt;
+    }
     if (digits.size() + exponent > 19)
         return std::nullopt; // more than 19 digits never fits in 64 bits
     digits.append(QByteArray(exponent, '0'));
@@ -714,7 +768,16 @@ std::optional<double> doubleValue(QByteArrayView numberText)
     const char *begin = numberText.data();
     const char *end = begin + numberText.size();
     const auto [ptr, ec] = std::from_chars(begin, end, value);
-    if (ec != std::errc() || ptr != end)
+    if (ptr != end)
+        return std::nullopt;
+    if (ec == std::errc::result_out_of_range) {
+        // Too small for the smallest subnormal: zero, keeping its sign, as
+        // the nearest double. Too large stays refused: infinity is no time.
+        if (!magnitudeBelowOne(numberText))
+            return std::nullopt;
+        return numberText.startsWith('-') ? -0.0 : 0.0;
+    }
+    if (ec != std::errc())
         return std::nullopt;
     return value;
 }

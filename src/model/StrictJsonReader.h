@@ -141,11 +141,14 @@ struct Result
 Result read(const QByteArray &text);
 
 // The exact value of a number text when it is a whole number that fits in a
-// signed 64-bit integer, whatever its form (45, 45.0, 4.5e1, -0).
+// signed 64-bit integer, whatever its form (45, 45.0, 4.5e1, -0). A fraction is
+// refused, except one too small for a double (1e-400), which reads as 0 as it
+// does in doubleValue().
 std::optional<qint64> integerValue(QByteArrayView numberText);
 
-// The double nearest to a number text; absent when its magnitude lies beyond what
-// a double can hold (overflow, or underflow below the smallest subnormal).
+// The double nearest to a number text. A magnitude below the smallest subnormal
+// underflows to zero with the text's sign (1e-400 → 0, -1e-400 → -0); absent
+// when the magnitude lies beyond the largest double (overflow).
 std::optional<double> doubleValue(QByteArrayView numberText);
 
 } // namespace StrictJsonReader

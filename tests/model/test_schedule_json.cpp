@@ -123,6 +123,8 @@ private Q_SLOTS:
     void keepsLargeIntegersExact();
     void readsFirstBellTimeExactly_data();
     void readsFirstBellTimeExactly();
+    void readsNumbersTooSmallForADoubleAsZero_data();
+    void readsNumbersTooSmallForADoubleAsZero();
 };
 
 void TestScheduleJson::randomWeeksRoundTripBitForBit_data()
@@ -568,6 +570,9 @@ void TestScheduleJson::readsFirstBellTimeExactly_data()
     QTest::newRow("integer beyond 64 bits") << QByteArray("123456789012345678901234567890") << 1.2345678901234568e29;
     QTest::newRow("year 1 at 08:30") << QByteArray("-62135565000") << -62135565000.0;
     QTest::newRow("one tenth") << QByteArray("0.1") << 0.1;
+    QTest::newRow("rounds up to the smallest subnormal") << QByteArray("2.4703282292062328e-324")
+                                                          << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("zero with a huge exponent") << QByteArray("0e999999999999999999") << 0.0;
 }
 
 void TestScheduleJson::readsFirstBellTimeExactly()
@@ -578,6 +583,77 @@ void TestScheduleJson::readsFirstBellTimeExactly()
     const Week week = decoded(text.constData());
     QCOMPARE(week.size(), 1);
     QCOMPARE(bitsOf(week.first().firstBellTime.secondsSinceReferenceDate), bitsOf(expected));
+}
+
+// A number whose magnitude is below the smallest subnormal double reads as
+// zero, as it would through any reader of JSON numbers: the instant keeps the
+// text's sign, the whole-number fields read 0. Numbers too large for a double
+// stay refused, and so does any fraction a double can tell from zero.
+void TestScheduleJson::readsNumbersTooSmallForADoubleAsZero_data()
+{
+    QTest::addColumn<QByteArray>("key");
+    QTest::addColumn<QByteArray>("number");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<double>("expected"); // its bits for firstBellTime, its value for the others
+
+    const auto row = [](const char *key, const char *number, bool accepted, double expected = 0.0) {
+        QTest::addRow("%s %s", key, number) << QByteArray(key) << QByteArray(number) << accepted << expected;
+    };
+    for (const char *key : {"firstBellTime", "dayOfWeek", "durationMinutes"}) {
+        const bool bell = qstrcmp(key, "firstBellTime") == 0;
+        row(key, "1e-400", true, 0.0);
+        row(key, "-1e-400", true, bell ? -0.0 : 0.0);
+        row(key, "0.000001e-330", true, 0.0);
+        row(key, "-123456789e-340", true, bell ? -0.0 : 0.0);
+        row(key, "2.4703282292062327e-324", true, 0.0); // just below half the smallest subnormal
+        row(key, "1E-99999999999999999999999", true, 0.0);
+        row(key, "1e400", false);
+        row(key, "-1e400", false);
+        row(key, "0.00001e99999999999999999999", false);
+    }
+    // Fractions a double can hold are still no whole numbers.
+    for (const char *key : {"dayOfWeek", "durationMinutes"}) {
+        row(key, "5e-324", false);
+        row(key, "-1e-310", false);
+        row(key, "0.5", false);
+    }
+    row("firstBellTime", "1e-310", true, 1e-310);
+    row("firstBellTime", "-5e-324", true, -std::numeric_limits<double>::denorm_min());
+}
+
+void TestScheduleJson::readsNumbersTooSmallForADoubleAsZero()
+{
+    QFETCH(QByteArray, key);
+    QFETCH(QByteArray, number);
+    QFETCH(bool, accepted);
+    QFETCH(double, expected);
+
+    const QByteArray day = key == "firstBellTime"
+        ? R"({"dayOfWeek":1,"firstBellTime":)" + number + R"(,"items":[]})"
+        : key == "dayOfWeek" ? R"({"dayOfWeek":)" + number + R"(,"firstBellTime":0,"items":[]})"
+                             : R"({"dayOfWeek":1,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+                               R"("type":"LESSON","title":"A","durationMinutes":)" + number + R"(,"iconName":"i"}]})";
+    const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek("[" + day + "]");
+    if (!accepted) {
+        QVERIFY2(!result.week, "a number out of range was read");
+        QVERIFY2(result.error.contains(QString::fromLatin1(key)), qPrintable(result.error));
+        return;
+    }
+    QVERIFY2(result.week, qPrintable(result.error));
+    // What was read is written as an ordinary number and reads back the same.
+    const std::optional<QByteArray> rewritten = ScheduleJson::encodeWeek(*result.week).bytes;
+    QVERIFY(rewritten);
+    const ScheduleJson::DecodeResult reread = ScheduleJson::decodeWeek(*rewritten);
+    QVERIFY2(reread.week, qPrintable(reread.error));
+    for (const Week &week : {*result.week, *reread.week}) {
+        const DaySchedule &read = week.first();
+        if (key == "firstBellTime")
+            QCOMPARE(bitsOf(read.firstBellTime.secondsSinceReferenceDate), bitsOf(expected));
+        else if (key == "dayOfWeek")
+            QCOMPARE(read.dayOfWeek, qint64(expected));
+        else
+            QCOMPARE(read.items.first().durationMinutes, qint64(expected));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestScheduleJson)
