@@ -50,9 +50,28 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION));
 }
 
-// --help, --version and command-line mistakes are answered without a display.
-int answerWithoutWindow(const CommandLine &commandLine, int argc, char *argv[])
+// Qt's full help names the options of a QGuiApplication, which only exists
+// on a platform: the offscreen one needs no display. The application object
+// is there only to name its options, so whatever Qt says while making it
+// (no XDG_RUNTIME_DIR, …) stays out of the help.
+int printHelpAll(CommandLine &commandLine, char *program)
 {
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
+    char platformOption[] = "-platform";
+    char offscreen[] = "offscreen";
+    char *guiArgv[] = {program, platformOption, offscreen, nullptr};
+    int guiArgc = 3;
+    const QGuiApplication app(guiArgc, guiArgv);
+    commandLine.printHelpAll(app);
+    return 0;
+}
+
+// --help, --help-all, --version and command-line mistakes are answered without
+// a display.
+int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
+{
+    if (commandLine.action() == CommandLine::Action::ShowHelpAll)
+        return printHelpAll(commandLine, argv[0]);
     QCoreApplication app(argc, argv); // names the program in the usage line
     switch (commandLine.action()) {
     case CommandLine::Action::ShowHelp:
@@ -66,6 +85,7 @@ int answerWithoutWindow(const CommandLine &commandLine, int argc, char *argv[])
         std::fprintf(stderr, "korvalo: %s\nTry 'korvalo --help' for the options.\n",
                      qPrintable(commandLine.errorText()));
         return 1;
+    case CommandLine::Action::ShowHelpAll:
     case CommandLine::Action::Run:
         break;
     }

@@ -89,6 +89,14 @@ private Q_SLOTS:
         QTest::newRow("help with Qt's options") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"),
                                                                QStringLiteral("-h")}
                                                 << 0 << QStringLiteral("--demo") << QString();
+        // Qt's own options too, which only a QGuiApplication lists, yet no
+        // display is needed.
+        QTest::newRow("help-all")
+            << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--qwindowgeometry <geometry>")
+            << QString();
+        QTest::newRow("help-all names korvalo's too")
+            << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--appearance <light|dark>")
+            << QString();
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 1 << QString()
                                         << QStringLiteral("frobnicate");
         QTest::newRow("bad appearance") << QStringList{QStringLiteral("--appearance"), QStringLiteral("sepia")} << 1

@@ -29,6 +29,10 @@ private Q_SLOTS:
         row("help", {s("--help")}, Action::ShowHelp);
         row("help short", {s("-h")}, Action::ShowHelp);
         row("help wins over mistakes", {s("--appearance"), s("purple"), s("--help")}, Action::ShowHelp);
+        row("help with Qt's options", {s("--help-all")}, Action::ShowHelpAll);
+        row("help with Qt's options wins over mistakes", {s("--appearance"), s("purple"), s("x"), s("--help-all")},
+            Action::ShowHelpAll);
+        row("help with Qt's options after -platform", {s("-platform"), s("xcb"), s("--help-all")}, Action::ShowHelpAll);
         row("version", {s("--version")}, Action::ShowVersion);
         row("screenshot", {s("--screenshot"), s("/tmp/x.png")}, Action::Run, s("/tmp/x.png"));
         row("screenshot with =", {s("--screenshot=/tmp/y.png")}, Action::Run, s("/tmp/y.png"));

@@ -58,6 +58,8 @@ void CommandLine::parse(const QStringList &arguments)
         return fail(m_parser.errorText());
     if (m_parser.isSet(QStringLiteral("help")))
         return void(m_action = Action::ShowHelp);
+    if (m_parser.isSet(QStringLiteral("help-all")))
+        return void(m_action = Action::ShowHelpAll);
     if (m_parser.isSet(QStringLiteral("version")))
         return void(m_action = Action::ShowVersion);
     if (!m_parser.positionalArguments().isEmpty())
@@ -77,4 +79,11 @@ void CommandLine::parse(const QStringList &arguments)
     }
     m_demo = m_parser.isSet(m_demoOption);
     m_action = Action::Run;
+}
+
+void CommandLine::printHelpAll(const QCoreApplication &app)
+{
+    // QCommandLineParser adds Qt's options only while it handles --help-all
+    // itself, and exits once it has printed them.
+    m_parser.process(QStringList{app.arguments().value(0), QStringLiteral("--help-all")});
 }

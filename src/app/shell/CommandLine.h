@@ -1,13 +1,15 @@
 #pragma once
 
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
 // Korvalo's command line. Parsed from the raw arguments before any
-// application object exists, so --help and --version work without a display.
+// application object exists, so --help, --help-all and --version work without
+// a display.
 // Qt's own GUI options (-platform offscreen, -display …) are accepted and left
 // for the application object to act on.
 class CommandLine
@@ -16,6 +18,7 @@ public:
     enum class Action {
         Run,
         ShowHelp,
+        ShowHelpAll, // with Qt's own options: see printHelpAll()
         ShowVersion,
         Fail, // errorText says why
     };
@@ -29,6 +32,12 @@ public:
     Action action() const { return m_action; }
     QString errorText() const { return m_errorText; }
     QString helpText() const { return m_parser.helpText(); }
+    // Prints the help with the options that `app` takes for Qt itself, as
+    // Qt's own --help-all does, which then ends the process with status 0.
+    // Only Qt can list its options, and it lists those of the kind of
+    // application object that exists (a QGuiApplication names -platform,
+    // -qwindowgeometry, …).
+    void printHelpAll(const QCoreApplication &app);
 
     // --screenshot PATH: render the main window after its first frame into PATH.
     std::optional<QString> screenshotPath() const { return m_screenshotPath; }
