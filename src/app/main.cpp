@@ -34,6 +34,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <memory>
 
@@ -110,6 +111,20 @@ std::unique_ptr<SettingsStore> demoSettings(const Clock &clock, ConsoleLog &log)
     else
         log.line(QStringLiteral("Failed to encode schedules: ") + encoded.error);
     return settings;
+}
+
+// Runs `action` once the tracking overlay has slid fully in over the editor:
+// the window builds it just after the first frame, and it slides in when
+// tracking starts. At once when no overlay is on its way.
+void whenOverlayInPlace(QQuickWindow *window, const std::function<void()> &action)
+{
+    const bool watching = WhenTrue::run(window, "overlayReady", [window, action] {
+        QObject *overlay = window->findChild<QObject *>(QStringLiteral("trackingOverlay"));
+        if (!overlay || !overlay->property("shown").toBool() || !WhenTrue::run(overlay, "covering", action))
+            action();
+    });
+    if (!watching)
+        action();
 }
 
 void bringToFront(QQuickWindow *window)
@@ -248,22 +263,31 @@ int main(int argc, char *argv[])
     }
 
     if (const std::optional<QString> path = commandLine.screenshotPath()) {
-        // The first frame drawn once the desktop's appearance is known (or the
-        // portal gave up), so the picture shows the colours the user would see.
         auto grab = [window, path = *path] {
             const bool saved = window->grabWindow().save(path, "PNG");
             if (!saved)
                 std::fprintf(stderr, "korvalo: could not write the screenshot to %s\n", qPrintable(path));
             QCoreApplication::exit(saved ? 0 : 1);
         };
-        if (appearanceSettled) {
-            QObject::connect(window, &QQuickWindow::frameSwapped, &app, grab, Qt::SingleShotConnection);
-        } else {
-            QObject::connect(&appearance, &AppearanceMonitor::settled, window, [window, grab] {
-                QObject::connect(window, &QQuickWindow::frameSwapped, qApp, grab, Qt::SingleShotConnection);
-                window->update();
-            }, Qt::SingleShotConnection);
-        }
+        auto grabNextFrame = [window, grab] {
+            QObject::connect(window, &QQuickWindow::frameSwapped, qApp, grab, Qt::SingleShotConnection);
+            window->update();
+        };
+        // The picture shows what the user sees once the window has settled:
+        // in the demo the tracking overlay, which arrives after the first
+        // frame, slid fully in; otherwise the first frame.
+        auto grabSettled = [window, isDemo, grabNextFrame] {
+            if (isDemo)
+                whenOverlayInPlace(window, grabNextFrame);
+            else
+                grabNextFrame();
+        };
+        // Drawn once the desktop's appearance is known (or the portal gave
+        // up), so the picture shows the colours the user would see.
+        if (appearanceSettled)
+            grabSettled();
+        else
+            QObject::connect(&appearance, &AppearanceMonitor::settled, window, grabSettled, Qt::SingleShotConnection);
     }
     return app.exec();
 }

@@ -24,6 +24,25 @@ struct Run
     QString err;
 };
 
+// Whether the tracking overlay's red stop button sits where it does once the
+// overlay has slid fully in: across the window, 30 pixels above its bottom
+// edge. Sampled on the row 6 pixels inside the button's lower edge, clear of
+// its rounded ends and below its label, so the font does not matter; an
+// overlay still a few pixels short of its place shows its background there,
+// and the editor has its start button, in the accent colour, in that spot.
+bool showsStopButtonInPlace(const QImage &image)
+{
+    const int y = image.height() - 30 - 6;
+    int red = 0;
+    int sampled = 0;
+    for (int x = 24 + 24; x < image.width() - 24 - 24; x += 4, ++sampled) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel.red() > 200 && pixel.green() < 130 && pixel.blue() < 140)
+            ++red;
+    }
+    return sampled > 0 && red >= sampled * 9 / 10;
+}
+
 } // namespace
 
 class TestShellApp : public QObject
@@ -147,8 +166,24 @@ private Q_SLOTS:
             return sum;
         };
         QVERIFY(lightness(darkImage) < lightness(lightImage));
+        // The demo tracks a lesson: the pictures show the tracking overlay,
+        // slid fully in, not the editor it arrives over after the first frame.
+        QVERIFY2(showsStopButtonInPlace(lightImage), "light: no tracking overlay in place");
+        QVERIFY2(showsStopButtonInPlace(darkImage), "dark: no tracking overlay in place");
         // The sample week never reaches the user's settings.
         QVERIFY(!QFileInfo::exists(settingsFile()));
+    }
+
+    void screenshotWithoutTheDemoShowsTheEditor()
+    {
+        const QString path = m_home.filePath(QStringLiteral("editor.png"));
+        const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--appearance"),
+                                QStringLiteral("dark"), QStringLiteral("--screenshot"), path},
+                               environment());
+        QCOMPARE(result.exitCode, 0);
+        const QImage image(path);
+        QVERIFY(!image.isNull());
+        QVERIFY(!showsStopButtonInPlace(image));
     }
 
     void screenshotThatCannotBeWrittenFails()
