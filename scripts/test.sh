@@ -6,14 +6,16 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/fetch-assets.sh
-cmake -S . -B build-tests -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKORVALO_SANITIZE=ON -DKORVALO_WERROR=ON -DBUILD_TESTING=ON >/dev/null
-cmake --build build-tests
+# The asan presets (CMakePresets.json): build-tests, Debug, sanitizers,
+# warnings as errors, the tests run two at a time with the sanitizer options
+# below, which stay exported for the fuzz runs after them too.
+cmake --preset asan >/dev/null
+cmake --build --preset asan
 
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-ctest --test-dir build-tests --output-on-failure --timeout 600 -j2
+ctest --preset asan
 
 # The stored week's and the live status's readers under libFuzzer: the seed
 # corpus, then half a minute of new inputs each (clang, a tree of its own).
