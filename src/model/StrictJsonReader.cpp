@@ -29,6 +29,11 @@ constexpr bool isPlainAscii(uchar c)
     return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
 }
 
+// Where a number's written exponent is capped: far beyond any text's length,
+// so that no count of digits can make up for the difference, and far below
+// where adding such a count could overflow.
+constexpr qint64 exponentCap = qint64(1) << 56;
+
 // Whether a number text (already checked against the JSON grammar) is nearer
 // to zero than one, decided on its digits: its first significant digit stands
 // left or right of the decimal point once the exponent is applied. Used only for
@@ -67,11 +72,9 @@ bool magnitudeBelowOne(QByteArrayView numberText)
         const bool negativeExponent = p != end && *p == '-';
         if (p != end && (*p == '+' || *p == '-'))
             ++p;
-        // Capped far beyond any text's length, so the sum below cannot overflow.
-        constexpr qint64 cap = qint64(1) << 56;
         qint64 written = 0;
         while (p != end && *p >= '0' && *p <= '9')
-            written = std::min<qint64>(written * 10 + (*p++ - '0'), cap);
+            written = std::min<qint64>(written * 10 + (*p++ - '0'), exponentCap);
         scale += negativeExponent ? -written : written;
     }
     return scale < 0;
@@ -720,9 +723,9 @@ std::optional<qint64> integerValue(QByteArrayView numberText)
             ++p;
         qint64 written = 0;
         while (p != end && *p >= '0' && *p <= '9') {
-            // Any exponent past a few thousand decides the answer alone; cap it
-            // so a thousand-digit exponent cannot overflow.
-            written = std::min<qint64>(written * 10 + (*p++ - '0'), 1'000'000);
+            // Capped far beyond any text's length, which the digits cannot
+            // make up for, so a thousand-digit exponent cannot overflow.
+            written = std::min<qint64>(written * 10 + (*p++ - '0'), exponentCap);
         }
         exponent += negativeExponent ? -written : written;
     }

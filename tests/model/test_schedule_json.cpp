@@ -617,6 +617,13 @@ void TestScheduleJson::readsNumbersTooSmallForADoubleAsZero_data()
         row(key, "-1e-310", false);
         row(key, "0.5", false);
     }
+    // More digits than any small cap on the exponent would allow for: the
+    // value is 1e-400 all the same.
+    const QByteArray manyZeros = '1' + QByteArray(1'100'000, '0') + "e-1100400";
+    QTest::newRow("durationMinutes, a million zeros and a larger negative exponent")
+        << QByteArray("durationMinutes") << manyZeros << true << 0.0;
+    QTest::newRow("dayOfWeek, a million zeros and a larger negative exponent")
+        << QByteArray("dayOfWeek") << manyZeros << true << 0.0;
     row("firstBellTime", "1e-310", true, 1e-310);
     row("firstBellTime", "-5e-324", true, -std::numeric_limits<double>::denorm_min());
 }
