@@ -39,7 +39,8 @@ public:
     // -qwindowgeometry, …).
     void printHelpAll(const QCoreApplication &app);
 
-    // --screenshot PATH: render the main window after its first frame into PATH.
+    // --screenshot PATH: render the main window into PATH once it has settled
+    // (its first frame; with --demo, once the tracking overlay is in place).
     std::optional<QString> screenshotPath() const { return m_screenshotPath; }
     // --appearance light|dark: overrides the desktop's preference.
     std::optional<QString> appearance() const { return m_appearance; }
