@@ -1,19 +1,23 @@
 #include "app/DayItemsModel.h"
 
 #include <QHash>
-#include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-bool hasUniqueIds(const QList<ScheduleItem> &items)
+// Each item's position by id, or nothing when an id occurs twice.
+std::optional<QHash<QUuid, qsizetype>> positionsById(const QList<ScheduleItem> &items)
 {
-    QSet<QUuid> seen;
-    for (const ScheduleItem &item : items) {
-        if (seen.contains(item.id))
-            return false;
-        seen.insert(item.id);
+    QHash<QUuid, qsizetype> positions;
+    positions.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (positions.contains(items.at(i).id))
+            return std::nullopt;
+        positions.insert(items.at(i).id, i);
     }
-    return true;
+    return positions;
 }
 
 qsizetype indexOfId(const QList<ScheduleItem> &items, const QUuid &id, qsizetype from)
@@ -31,10 +35,17 @@ DayItemsModel::DayItemsModel(QObject *parent) : QAbstractListModel(parent) {}
 
 void DayItemsModel::setItems(const QList<ScheduleItem> &items)
 {
+    if (items == m_items)
+        return;
     const qsizetype oldCount = m_items.size();
+    const std::optional<QHash<QUuid, qsizetype>> wantedAt = positionsById(items);
+    const std::optional<QHash<QUuid, qsizetype>> previousAt = positionsById(m_items);
     // A stored week may hold the same id twice; keying rows by id is ambiguous
-    // then, so such a list is taken over as a whole.
-    if (!hasUniqueIds(items) || !hasUniqueIds(m_items)) {
+    // then, so such a list is taken over as a whole. An emptied day is told as
+    // a new start too: a list view keeps the scroll position of the rows it
+    // last showed through their removal, and would lay out what comes next
+    // (its footer, the next day's rows) from there.
+    if (!wantedAt || !previousAt || items.isEmpty()) {
         beginResetModel();
         m_items = items;
         endResetModel();
@@ -43,53 +54,57 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
         return;
     }
 
-    const QList<ScheduleItem> previous = m_items;
-    // What each inserted row's move controls were when its insertion was
-    // announced: later insertions below it can still change them.
-    QHash<QUuid, std::pair<bool, bool>> controlsAtInsertion;
-
-    // 1. Rows whose item is gone, from the end so positions stay valid.
+    // 1. Rows whose item is gone, from the end so positions stay valid; a run
+    //    of neighbouring rows goes as one range.
     for (qsizetype row = m_items.size() - 1; row >= 0; --row) {
-        if (indexOfId(items, m_items.at(row).id, 0) < 0) {
-            beginRemoveRows(QModelIndex(), int(row), int(row));
-            m_items.removeAt(row);
-            endRemoveRows();
-        }
+        if (wantedAt->contains(m_items.at(row).id))
+            continue;
+        qsizetype first = row;
+        while (first > 0 && !wantedAt->contains(m_items.at(first - 1).id))
+            --first;
+        beginRemoveRows(QModelIndex(), int(first), int(row));
+        m_items.remove(first, row - first + 1);
+        endRemoveRows();
+        row = first;
     }
 
-    // 2. Walk the new order: move a surviving row up to its place or insert a new one.
+    // 2. Walk the new order: move a surviving row up to its place, or insert
+    //    the run of new items that starts here.
     for (qsizetype target = 0; target < items.size(); ++target) {
         const ScheduleItem &wanted = items.at(target);
-        const qsizetype found = indexOfId(m_items, wanted.id, target);
-        if (found == target)
+        if (target < m_items.size() && m_items.at(target).id == wanted.id)
             continue;
-        if (found > target) {
+        if (previousAt->contains(wanted.id)) {
+            // Every row above `target` is in place already, so it is further down.
+            const qsizetype found = indexOfId(m_items, wanted.id, target + 1);
             beginMoveRows(QModelIndex(), int(found), int(found), QModelIndex(), int(target));
             m_items.move(found, target);
             endMoveRows();
-        } else {
-            beginInsertRows(QModelIndex(), int(target), int(target));
-            m_items.insert(target, wanted);
-            endInsertRows();
-            controlsAtInsertion.insert(wanted.id, {target != 0, target != m_items.size() - 1});
+            continue;
         }
+        qsizetype end = target + 1;
+        while (end < items.size() && !previousAt->contains(items.at(end).id))
+            ++end;
+        beginInsertRows(QModelIndex(), int(target), int(end - 1));
+        m_items.insert(target, end - target, ScheduleItem());
+        std::copy(items.begin() + target, items.begin() + end, m_items.begin() + target);
+        endInsertRows();
+        target = end - 1;
     }
 
     // 3. Contents and the position-dependent controls of the rows that stayed.
     const qsizetype last = m_items.size() - 1;
+    const qsizetype previousLast = oldCount - 1;
     for (qsizetype row = 0; row < m_items.size(); ++row) {
         const ScheduleItem &now = items.at(row);
-        const qsizetype before = indexOfId(previous, now.id, 0);
+        // A new row went in with the controls of its final place: whatever
+        // follows a run of new rows was already below it.
+        const auto before = previousAt->constFind(now.id);
+        if (before == previousAt->cend())
+            continue;
         const bool contentChanged = m_items.at(row) != now;
         m_items[row] = now;
-        if (before < 0) {
-            // Inserted just now: announce again only what changed since.
-            if (controlsAtInsertion.value(now.id) != std::pair<bool, bool>{row != 0, row != last})
-                Q_EMIT dataChanged(index(int(row)), index(int(row)));
-            continue;
-        }
-        const qsizetype previousLast = previous.size() - 1;
-        const bool controlsChanged = (before == 0) != (row == 0) || (before == previousLast) != (row == last);
+        const bool controlsChanged = (*before == 0) != (row == 0) || (*before == previousLast) != (row == last);
         if (contentChanged || controlsChanged)
             Q_EMIT dataChanged(index(int(row)), index(int(row)));
     }

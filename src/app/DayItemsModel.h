@@ -7,7 +7,12 @@
 
 // The selected day's items as a list model for the schedule cards. It follows
 // each new list with row removals, moves and insertions keyed by item id, so a
-// card (and its animation) stays with its item when the order changes.
+// card (and its animation) stays with its item when the order changes. Runs of
+// neighbouring rows go and come as one range, and following a list costs time
+// in proportion to its length (plus the rows moved), so a day of a hundred
+// thousand items is taken over at once. A list that empties the day is taken
+// over as a whole (a reset), so a view starts afresh from its top.
+
 class DayItemsModel : public QAbstractListModel
 {
     Q_OBJECT

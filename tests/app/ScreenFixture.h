@@ -117,5 +117,6 @@ private:
         QObject::connect(v->items(), &QAbstractItemModel::rowsMoved, v, [=] { record(QStringLiteral("card moved")); });
         QObject::connect(v->items(), &QAbstractItemModel::rowsRemoved, v, [=] { record(QStringLiteral("card removed")); });
         QObject::connect(v->items(), &QAbstractItemModel::rowsInserted, v, [=] { record(QStringLiteral("card inserted")); });
+        QObject::connect(v->items(), &QAbstractItemModel::modelReset, v, [=] { record(QStringLiteral("cards reset")); });
     }
 };

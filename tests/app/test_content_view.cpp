@@ -145,7 +145,7 @@ private Q_SLOTS:
 
         screen.view->deleteItem(0);
         QVERIFY(compareTranscripts(screen.screenEvents(),
-                                   {u"store: replace day"_s, u"state: card removed"_s, u"state: hasItems false"_s,
+                                   {u"store: replace day"_s, u"state: cards reset"_s, u"state: hasItems false"_s,
                                     u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s}));
         QCOMPARE(screen.view->hasItems(), false);
         QVERIFY(screen.storedDay(0)->items.isEmpty());
@@ -236,8 +236,8 @@ private Q_SLOTS:
 
         QTest::newRow("select another day")
             << Command([](ContentView &v) { v.selectDay(1); })
-            << QStringList{u"state: selectedDayIndex 1"_s, u"state: card removed"_s, u"state: card removed"_s,
-                           u"state: card removed"_s, u"state: hasItems false"_s, u"haptic: light"_s};
+            << QStringList{u"state: selectedDayIndex 1"_s, u"state: cards reset"_s, u"state: hasItems false"_s,
+                           u"haptic: light"_s};
         QTest::newRow("select the same day: only the haptic")
             << Command([](ContentView &v) { v.selectDay(0); }) << QStringList{u"haptic: light"_s};
         QTest::newRow("select a day that has no tab: nothing")

@@ -54,6 +54,7 @@ class TestDayItemsModel : public QObject
 
 private:
     ScheduleItem a = lesson(u"A"_s), b = lesson(u"B"_s), c = lesson(u"C"_s), d = lesson(u"D"_s);
+    ScheduleItem e = lesson(u"E"_s), f = lesson(u"F"_s), g = lesson(u"G"_s);
 
 private Q_SLOTS:
     void followsEachListWithKeyedSignals_data()
@@ -72,15 +73,19 @@ private Q_SLOTS:
         QTest::newRow("append: old last can now move down")
             << QList{a, b} << QList{a, b, c} << QStringList{u"inserted 2-2"_s, u"changed 1-1"_s};
         QTest::newRow("first item into an empty day") << QList<ScheduleItem>{} << QList{a} << QStringList{u"inserted 0-0"_s};
-        QTest::newRow("delete the only item") << QList{a} << QList<ScheduleItem>{} << QStringList{u"removed 0-0"_s};
-        // Each row is announced as it goes in; a row that was last when it went
-        // in is told again once rows follow it, so its move-down control wakes up.
+        QTest::newRow("delete the only item") << QList{a} << QList<ScheduleItem>{} << QStringList{u"reset"_s};
+        // Neighbouring rows go and come as one range, each row with the
+        // controls of its final place.
         QTest::newRow("another day") << QList{a, b} << QList{c, d}
-                                     << QStringList{u"removed 1-1"_s, u"removed 0-0"_s, u"inserted 0-0"_s, u"inserted 1-1"_s,
-                                                    u"changed 0-0"_s};
+                                     << QStringList{u"removed 0-1"_s, u"inserted 0-1"_s};
         QTest::newRow("three items into an empty day")
-            << QList<ScheduleItem>{} << QList{a, b, c}
-            << QStringList{u"inserted 0-0"_s, u"inserted 1-1"_s, u"inserted 2-2"_s, u"changed 0-0"_s, u"changed 1-1"_s};
+            << QList<ScheduleItem>{} << QList{a, b, c} << QStringList{u"inserted 0-2"_s};
+        QTest::newRow("runs removed and inserted around a kept row")
+            << QList{a, b, c, d} << QList{e, c, f, g}
+            << QStringList{u"removed 3-3"_s, u"removed 0-1"_s, u"inserted 0-0"_s, u"inserted 2-3"_s};
+        QTest::newRow("kept rows swap ends around a new one")
+            << QList{a, b} << QList{b, c, a}
+            << QStringList{u"moved 1 before 0"_s, u"inserted 1-1"_s, u"changed 0-0"_s, u"changed 2-2"_s};
         QTest::newRow("unchanged") << QList{a, b, c} << QList{a, b, c} << QStringList{};
     }
     void followsEachListWithKeyedSignals()
@@ -130,6 +135,25 @@ private Q_SLOTS:
         model.setItems({b, a});
         QCOMPARE(recorded.lines, (QStringList{u"reset"_s, u"reset"_s}));
         QCOMPARE(titles(model), (QStringList{u"B"_s, u"A"_s}));
+    }
+
+    // Runs of rows come and go as one range each, however long the day: a
+    // view told of a hundred thousand rows one at a time takes minutes.
+    void aHugeDayComesAndGoesAsOneRange()
+    {
+        QList<ScheduleItem> monday;
+        QList<ScheduleItem> tuesday;
+        for (int i = 0; i < 100000; ++i) {
+            monday.append(lesson(u"Алгебра"_s));
+            tuesday.append(lesson(u"Физика"_s));
+        }
+        DayItemsModel model;
+        ModelSignals recorded(model);
+        model.setItems(monday);
+        model.setItems(tuesday);
+        model.setItems({});
+        QCOMPARE(recorded.lines, (QStringList{u"inserted 0-99999"_s, u"removed 0-99999"_s, u"inserted 0-99999"_s,
+                                              u"reset"_s}));
     }
 
     void rolesOfOneCard()
