@@ -1,5 +1,7 @@
 #include "app/DayItemsModel.h"
 
+#include "app/DisplayText.h"
+
 #include <QHash>
 
 #include <algorithm>
@@ -27,6 +29,11 @@ qsizetype indexOfId(const QList<ScheduleItem> &items, const QUuid &id, qsizetype
             return i;
     }
     return -1;
+}
+
+QString minutesText(qint64 minutes)
+{
+    return QString::number(minutes) + QStringLiteral(" мин");
 }
 
 } // namespace
@@ -127,13 +134,14 @@ QVariant DayItemsModel::data(const QModelIndex &index, int role) const
     const bool isLesson = item.type == ScheduleType::Lesson;
     switch (role) {
     case Qt::DisplayRole:
-    case TitleRole: return item.title;
+    case TitleRole: return DisplayText::shown(item.title);
     case ItemIdRole: return canonicalUuidText(item.id);
     case IsLessonRole: return isLesson;
     case HasRoomRole: return item.room.has_value();
-    case RoomRole: return item.room.value_or(QString());
+    case RoomRole: return DisplayText::shown(item.room.value_or(QString()));
     case DurationMinutesRole: return qlonglong(item.durationMinutes);
-    case DurationTextRole: return QStringLiteral("\u23F1 ") + QString::number(item.durationMinutes) + QStringLiteral(" мин");
+    case DurationTextRole: return QStringLiteral("\u23F1 ") + minutesText(item.durationMinutes);
+    case MinutesTextRole: return minutesText(item.durationMinutes);
     case TypeLabelRole: return isLesson ? QStringLiteral("УРОК") : QStringLiteral("ПЕРЕМЕНА");
     case IconNameRole: return item.iconName;
     case CanMoveUpRole: return row != 0;
@@ -154,6 +162,7 @@ QHash<int, QByteArray> DayItemsModel::roleNames() const
         {RoomRole, "room"},
         {DurationMinutesRole, "durationMinutes"},
         {DurationTextRole, "durationText"},
+        {MinutesTextRole, "minutesText"},
         {TypeLabelRole, "typeLabel"},
         {IconNameRole, "iconName"},
         {CanMoveUpRole, "canMoveUp"},

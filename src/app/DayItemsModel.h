@@ -12,7 +12,9 @@
 // in proportion to its length (plus the rows moved), so a day of a hundred
 // thousand items is taken over at once. A list that empties the day is taken
 // over as a whole (a reset), so a view starts afresh from its top.
-
+//
+// Titles and rooms are handed out as they are drawn (see DisplayText); the
+// minutes as text made here, so no number is narrowed on its way to the screen.
 class DayItemsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -22,11 +24,12 @@ public:
     enum Role {
         ItemIdRole = Qt::UserRole + 1,
         IsLessonRole,
-        TitleRole,
+        TitleRole,             // cut for display when very long
         HasRoomRole,           // the item carries a room (possibly the empty text)
         RoomRole,
         DurationMinutesRole,
         DurationTextRole,      // "⏱ 45 мин"
+        MinutesTextRole,       // "45 мин", every digit of the stored 64-bit value
         TypeLabelRole,         // "УРОК" or "ПЕРЕМЕНА"
         IconNameRole,
         CanMoveUpRole,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DisplayText.h"
 #include "app/OverlayContent.h"
 
 #include <QObject>
@@ -13,7 +14,8 @@
 // While the view cannot be seen (its window hidden or minimised), the newest
 // content is kept but not published: every publish re-lays out the overlay's
 // texts, once a second, for nobody. It is published the moment the view shows
-// again, before anything is drawn.
+// again, before anything is drawn. Texts that carry a title or a room are
+// handed out cut to what a view can show (see DisplayText).
 class TrackingOverlayModel : public QObject
 {
     Q_OBJECT
@@ -54,17 +56,17 @@ public:
     QString ringLabel() const { return m_content.ringLabel; }
     double progress() const { return m_content.progress; }
     QString totalText() const { return m_content.totalText; }
-    QString itemTitle() const { return m_content.itemTitle; }
-    QString itemRoom() const { return m_content.itemRoom; }
+    QString itemTitle() const { return DisplayText::shown(m_content.itemTitle); }
+    QString itemRoom() const { return DisplayText::shown(m_content.itemRoom); }
     bool hasItemRoom() const { return m_content.hasItemRoom; }
     QString itemIcon() const { return m_content.itemIcon; }
     bool hasNextItem() const { return m_content.hasNextItem; }
-    QString nextTitle() const { return m_content.nextTitle; }
-    QString nextRoomText() const { return m_content.nextRoomText; }
+    QString nextTitle() const { return DisplayText::shown(m_content.nextTitle); }
+    QString nextRoomText() const { return DisplayText::shown(m_content.nextRoomText); }
     QString nextDurationText() const { return m_content.nextDurationText; }
     QString previewIcon() const { return m_content.previewIcon; }
-    QString previewLine1() const { return m_content.previewLine1; }
-    QString previewLine2() const { return m_content.previewLine2; }
+    QString previewLine1() const { return DisplayText::shown(m_content.previewLine1); }
+    QString previewLine2() const { return DisplayText::shown(m_content.previewLine2); }
     bool previewLine2Monospaced() const { return m_content.previewLine2Monospaced; }
 
 Q_SIGNALS:

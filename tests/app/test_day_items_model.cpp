@@ -1,7 +1,10 @@
 #include "app/DayItemsModel.h"
+#include "app/DisplayText.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
+
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -154,6 +157,51 @@ private Q_SLOTS:
         model.setItems({});
         QCOMPARE(recorded.lines, (QStringList{u"inserted 0-99999"_s, u"removed 0-99999"_s, u"inserted 0-99999"_s,
                                               u"reset"_s}));
+    }
+
+    // What a card draws of its texts and minutes: a very long text is cut
+    // (never inside a surrogate pair), the minutes keep every digit.
+    void textsAsDrawn_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("shownTitle");
+        QTest::addColumn<qint64>("minutes");
+        QTest::addColumn<QString>("minutesText");
+
+        const qsizetype max = DisplayText::maximumLength;
+        const QString longest(max, u'я');
+        const QString fifty = QString(50 * 1024 * 1024, u'x');
+        // A pair of surrogates (😀) straddling the cut.
+        const QString pairAtCut = QString(max - 2, u'a') + u"\U0001F600"_s + u"bcd"_s;
+
+        QTest::newRow("short") << u"Алгебра"_s << u"Алгебра"_s << qint64(45) << u"45 мин"_s;
+        QTest::newRow("exactly the longest shown") << longest << longest << qint64(0) << u"0 мин"_s;
+        QTest::newRow("one character more") << longest + u'!' << QString(max - 1, u'я') + u'…' << qint64(-5)
+                                            << u"-5 мин"_s;
+        QTest::newRow("50 MB") << fifty << QString(max - 1, u'x') + u'…' << (qint64(1) << 31) << u"2147483648 мин"_s;
+        QTest::newRow("surrogate pair at the cut") << pairAtCut << QString(max - 2, u'a') + u'…'
+                                                   << (qint64(1) << 53) + 1 << u"9007199254740993 мин"_s;
+        QTest::newRow("markup stays text") << u"<b>x</b> &amp;"_s << u"<b>x</b> &amp;"_s
+                                           << std::numeric_limits<qint64>::max() << u"9223372036854775807 мин"_s;
+    }
+    void textsAsDrawn()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, shownTitle);
+        QFETCH(qint64, minutes);
+        QFETCH(QString, minutesText);
+
+        ScheduleItem item = ScheduleItem::create(ScheduleType::Lesson, title, title, minutes, u"book.fill"_s);
+        DayItemsModel model;
+        model.setItems({item});
+        const QModelIndex row = model.index(0);
+        QCOMPARE(model.data(row, DayItemsModel::TitleRole).toString(), shownTitle);
+        QCOMPARE(model.data(row, DayItemsModel::RoomRole).toString(), shownTitle);
+        QCOMPARE(model.data(row, DayItemsModel::MinutesTextRole).toString(), minutesText);
+        QCOMPARE(model.data(row, DayItemsModel::DurationTextRole).toString(), u"\u23F1 "_s + minutesText);
+        QCOMPARE(model.data(row, DayItemsModel::DurationMinutesRole).toLongLong(), minutes);
+        // The item itself keeps its whole text.
+        QCOMPARE(model.items().constFirst().title, title);
     }
 
     void rolesOfOneCard()
