@@ -1,9 +1,12 @@
 // Runs the screen tests in qml/ against a ContentView built on recorders: one
-// fresh fixture per test file, handed to that file's engine.
+// fresh fixture per test file, handed to that file's engine, with a web server
+// on 127.0.0.1 ("httpRecorder") that records whatever reaches it.
+#include "HttpRecorder.h"
 #include "UiFixture.h"
 
 #include "AppFonts.h"
 
+#include <QQmlContext>
 #include <QQmlEngine>
 #include <QQmlExtensionPlugin>
 #include <QtQuickTest>
@@ -25,6 +28,7 @@ public Q_SLOTS:
     {
         auto *fixture = new UiFixture(engine);
         fixture->attach(engine);
+        engine->rootContext()->setContextProperty(QStringLiteral("httpRecorder"), new HttpRecorder(engine));
     }
 };
 

@@ -143,6 +143,63 @@ Item {
             compare(text("nextRoom"), "(204)")
         }
 
+        // The current and the next item's texts are drawn as stored, as plain
+        // text, before the first item and inside it; a very long title is cut
+        // and ends in "…" after four lines.
+        function test_userTextIsDrawnAsItIsStored_data() {
+            const longText = "Очень длинное название ".repeat(200)
+            return [
+                { tag: "markup", title: "<b>x</b> &amp; <img src=\"" + httpRecorder.base + "/x.png\">",
+                  room: "<i>204</i>" },
+                { tag: "newlines and NUL", title: "Алгебра\nи\u0000геометрия", room: "2\n04" },
+                { tag: "right-to-left override", title: "\u202Eабв", room: "\u202E204" },
+                { tag: "very long", title: longText, room: longText, shown: longText.slice(0, 1999) + "…" },
+            ]
+        }
+        function test_userTextIsDrawnAsItIsStored(data) {
+            httpRecorder.clear()
+            fixture.setDay(0, 8, 30, [{ title: data.title, room: data.room, minutes: 45 },
+                                      { title: data.title, room: data.room, minutes: 45 }])
+            const title = data.shown !== undefined ? data.shown : data.title
+            const room = data.shown !== undefined ? data.shown : data.room
+            startAt(8, 0)
+            compare(text("firstItemTitle"), title)
+            compare(find("firstItemRoom").children[0].text, room)
+            verify(find("firstItemTitle").lineCount <= 4)
+            fixture.setNow(8, 40)
+            fixture.evaluate()
+            compare(text("currentItemTitle"), title)
+            compare(text("currentItemRoom"), room)
+            compare(text("nextTitle"), title)
+            verify(find("currentItemTitle").lineCount <= 4)
+            verify(find("nextTitle").lineCount <= 1)
+            verify(text("nextRoom").length <= 2000)
+            verify(text("previewLine1").length <= 2000)
+            verify(waitForRendering(overlay))
+            // Everything in the overlay is plain text.
+            const texts = textsIn(overlay)
+            verify(texts.length > 15, texts.length + " texts")
+            for (const t of texts)
+                compare(t.textFormat, Text.PlainText, (t.objectName || "a text") + " showing " + t.text)
+            // Nothing reached the network: a marker fetched the ordinary way
+            // arrives alone.
+            const marker = Qt.createQmlObject('import QtQuick; Image { source: "' + httpRecorder.base
+                                              + '/marker.png" }', root)
+            tryVerify(() => httpRecorder.requests().indexOf("/marker.png") >= 0, 10000, "the marker arrives")
+            marker.destroy()
+            compare(httpRecorder.requests(), ["/marker.png"])
+        }
+        function textsIn(item) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.textFormat !== undefined && child.text !== undefined)
+                    found.push(child)
+                found = found.concat(textsIn(child))
+            }
+            return found
+        }
+
         function test_afterTheLastItem() {
             startAt(11, 0)
             verify(find("completedContent").visible)

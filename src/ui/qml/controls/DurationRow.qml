@@ -77,6 +77,7 @@ Rectangle {
             objectName: "durationText"
             Layout.preferredWidth: 80
             horizontalAlignment: Text.AlignRight
+            textFormat: Text.PlainText
             text: row.minutes + " мин"
             color: Theme.textPrimary
             font.family: Theme.monoFamily

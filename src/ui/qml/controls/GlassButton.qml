@@ -54,6 +54,7 @@ Button {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(fullWidth.width, room)
                 height: fullWidth.height
+                textFormat: Text.PlainText
                 text: control.text
                 color: control.labelColor
                 font: fullWidth.font

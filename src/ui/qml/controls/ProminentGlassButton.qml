@@ -23,6 +23,7 @@ Button {
     Keys.onEnterPressed: control.clicked()
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         color: control.labelColor
         font.family: Theme.roundedFamily

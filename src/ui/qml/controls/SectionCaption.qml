@@ -8,6 +8,7 @@ Text {
     color: Theme.textSecondary
     font.family: rounded ? Theme.roundedFamily : Theme.standardFamily
     font.pixelSize: 12
+    textFormat: Text.PlainText
     font.weight: Font.Bold
     Accessible.role: Accessible.StaticText
     Accessible.name: text

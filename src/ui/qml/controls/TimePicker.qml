@@ -32,6 +32,7 @@ Button {
     }
 
     contentItem: Text {
+        textFormat: Text.PlainText
         text: control.text
         color: control.popupOpened ? Theme.buttonAccent : Theme.textPrimary
         font.family: Theme.roundedFamily
@@ -127,6 +128,7 @@ Button {
 
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
+                    textFormat: Text.PlainText
                     text: ":"
                     color: Theme.textPrimary
                     font.family: Theme.roundedFamily
@@ -170,6 +172,7 @@ Button {
         id: wheelText
         Text {
             required property int index
+            textFormat: Text.PlainText
             text: (index < 10 ? "0" : "") + index
             color: Theme.textPrimary
             opacity: 1.0 - Math.abs(Tumbler.displacement) / (Tumbler.tumbler.visibleItemCount / 2 + 0.5)

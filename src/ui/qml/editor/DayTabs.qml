@@ -57,6 +57,7 @@ Row {
                 Text {
                     width: parent.width
                     horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.PlainText
                     text: tab.modelData
                     color: Theme.mix(Theme.textSecondary, Theme.textPrimary, tab.selectedness)
                     font.family: Theme.roundedFamily

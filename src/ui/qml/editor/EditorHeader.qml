@@ -17,6 +17,7 @@ Item {
         y: 15 + Math.round((infoButton.height - height) / 2)
         width: Math.ceil(implicitWidth)
         height: Math.ceil(implicitHeight)
+        textFormat: Text.PlainText
         text: "Vantik"
         color: Theme.textPrimary
         font.family: Theme.roundedFamily

@@ -23,6 +23,7 @@ Rectangle {
         Text {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: "Расписание пусто"
             color: Theme.textSecondary
             font.family: Theme.roundedFamily
@@ -35,6 +36,7 @@ Rectangle {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            textFormat: Text.PlainText
             text: "Добавьте уроки и перемены кнопками ниже"
             color: Theme.alpha(Theme.textSecondary, 0.7)
             font.family: Theme.roundedFamily

@@ -22,6 +22,7 @@ Rectangle {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: "Первый звонок"
             color: Theme.textPrimary
             font.family: Theme.roundedFamily
@@ -33,6 +34,7 @@ Rectangle {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: "Во сколько начинается первый урок?"
             color: Theme.textSecondary
             font.family: Theme.roundedFamily

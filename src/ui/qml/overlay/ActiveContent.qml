@@ -30,6 +30,7 @@ ColumnLayout {
             Text {
                 objectName: "ringLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: content.model.ringLabel
                 color: Theme.textSecondary
                 font.family: Theme.roundedFamily
@@ -41,6 +42,7 @@ ColumnLayout {
             Text {
                 objectName: "countdownText"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: content.model.countdownText
                 color: Theme.textPrimary
                 font.family: Theme.monoFamily
@@ -52,6 +54,7 @@ ColumnLayout {
             Text {
                 objectName: "totalText"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: content.model.totalText
                 color: Theme.textSecondary
                 font.family: Theme.roundedFamily
@@ -101,7 +104,10 @@ ColumnLayout {
                     Text {
                         objectName: "currentItemTitle"
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: content.model.itemTitle
+                        maximumLineCount: 4
+                        elide: Text.ElideRight
                         color: Theme.textPrimary
                         font.family: Theme.roundedFamily
                         font.pixelSize: 26
@@ -114,7 +120,10 @@ ColumnLayout {
                         objectName: "currentItemRoom"
                         visible: content.model.hasItemRoom
                         width: parent.width
+                        textFormat: Text.PlainText
                         text: content.model.itemRoom
+                        maximumLineCount: 2
+                        elide: Text.ElideRight
                         color: Theme.textSecondary
                         font.family: Theme.roundedFamily
                         font.pixelSize: 15
@@ -131,6 +140,7 @@ ColumnLayout {
             objectName: "lastItemNote"
             Layout.alignment: Qt.AlignHCenter
             visible: !content.model.hasNextItem
+            textFormat: Text.PlainText
             text: "Это последнее занятие на сегодня"
             color: Theme.textSecondary
             font.family: Theme.roundedFamily
@@ -154,6 +164,7 @@ ColumnLayout {
                 size: Theme.iconPixels(Theme.bodySize)
             }
             Text {
+                textFormat: Text.PlainText
                 text: "Далее:"
                 color: Theme.textSecondary
                 font.family: Theme.roundedFamily
@@ -162,13 +173,18 @@ ColumnLayout {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+            // The title and the room keep their natural widths while they fit
+            // and are elided when they do not, so the row never grows wider
+            // than the overlay.
             Text {
                 objectName: "nextTitle"
-                Layout.fillWidth: false
-                Layout.preferredWidth: implicitWidth
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
                 Layout.minimumWidth: 0
                 elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: content.model.nextTitle
+                maximumLineCount: 1
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
                 font.pixelSize: 15
@@ -180,7 +196,13 @@ ColumnLayout {
                 id: nextRoom
                 objectName: "nextRoom"
                 visible: text.length > 0
+                Layout.fillWidth: true
+                Layout.maximumWidth: implicitWidth
+                Layout.minimumWidth: 0
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: content.model.nextRoomText
+                maximumLineCount: 1
                 color: Theme.buttonAccent
                 font.family: Theme.roundedFamily
                 font.pixelSize: 14
@@ -191,6 +213,7 @@ ColumnLayout {
             Item { Layout.fillWidth: true }
             Text {
                 objectName: "nextDuration"
+                textFormat: Text.PlainText
                 text: content.model.nextDurationText
                 color: Theme.textSecondary
                 font.family: Theme.roundedFamily

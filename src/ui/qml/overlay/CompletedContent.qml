@@ -22,6 +22,7 @@ Column {
     }
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
+        textFormat: Text.PlainText
         text: "Уроки завершены! 🎉"
         color: Theme.textPrimary
         font.family: Theme.roundedFamily
@@ -35,6 +36,7 @@ Column {
         width: parent.width - 80
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.Wrap
+        textFormat: Text.PlainText
         text: "Все занятия и перемены подошли к концу. Отдыхайте!"
         color: Theme.textSecondary
         font.family: Theme.roundedFamily

@@ -14,6 +14,7 @@ ColumnLayout {
     Text {
         Layout.leftMargin: 16
         Layout.rightMargin: 16
+        textFormat: Text.PlainText
         text: "ПРЕВЬЮ ВИДЖЕТА НА ЭКРАНЕ БЛОКИРОВКИ"
         color: Theme.alpha(Theme.textSecondary, 0.6)
         font.family: Theme.standardFamily
@@ -60,7 +61,9 @@ ColumnLayout {
                     objectName: "previewLine1"
                     width: parent.width
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: preview.model.previewLine1
+                    maximumLineCount: 1
                     color: "white"
                     font.family: Theme.roundedFamily
                     font.pixelSize: 15
@@ -72,7 +75,9 @@ ColumnLayout {
                     objectName: "previewLine2"
                     width: parent.width
                     elide: Text.ElideRight
+                    textFormat: Text.PlainText
                     text: preview.model.previewLine2
+                    maximumLineCount: 1
                     color: Qt.rgba(1, 1, 1, 0.7)
                     font.family: preview.model.previewLine2Monospaced ? Theme.monoFamily : Theme.roundedFamily
                     font.pixelSize: 13

@@ -26,6 +26,7 @@ Column {
             Text {
                 objectName: "ringLabel"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: content.model.ringLabel
                 color: Theme.textSecondary
                 font.family: Theme.roundedFamily
@@ -37,6 +38,7 @@ Column {
             Text {
                 objectName: "countdownText"
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: content.model.countdownText
                 color: Theme.textPrimary
                 font.family: Theme.monoFamily
@@ -54,6 +56,7 @@ Column {
 
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
+            textFormat: Text.PlainText
             text: "Первый урок:"
             color: Theme.textSecondary
             font.family: Theme.roundedFamily
@@ -68,6 +71,9 @@ Column {
             width: Math.min(implicitWidth, content.width - 48)
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
+            maximumLineCount: 4
+            elide: Text.ElideRight
+            textFormat: Text.PlainText
             text: content.model.itemTitle
             color: Theme.textPrimary
             font.family: Theme.roundedFamily
@@ -80,7 +86,7 @@ Column {
             objectName: "firstItemRoom"
             anchors.horizontalCenter: parent.horizontalCenter
             visible: content.model.hasItemRoom
-            width: roomText.implicitWidth + 24
+            width: roomText.width + 24
             height: roomText.implicitHeight + 8
             radius: 8
             color: Theme.cardBackground
@@ -88,6 +94,10 @@ Column {
             Text {
                 id: roomText
                 anchors.centerIn: parent
+                width: Math.min(implicitWidth, content.width - 48 - 24)
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                textFormat: Text.PlainText
                 text: content.model.itemRoom
                 color: Theme.buttonAccent
                 font.family: Theme.roundedFamily

@@ -85,6 +85,7 @@ Item {
 
                     Text {
                         anchors.horizontalCenter: parent.horizontalCenter
+                        textFormat: Text.PlainText
                         text: "Live Трекинг"
                         color: Theme.textSecondary
                         font.family: Theme.roundedFamily
@@ -96,6 +97,7 @@ Item {
                     Text {
                         objectName: "dayLabel"
                         anchors.horizontalCenter: parent.horizontalCenter
+                        textFormat: Text.PlainText
                         text: overlay.model.dayLabel
                         color: Theme.textPrimary
                         font.family: Theme.roundedFamily
@@ -156,6 +158,7 @@ Item {
         Text {
             objectName: "idleText"
             horizontalAlignment: Text.AlignHCenter
+            textFormat: Text.PlainText
             text: "Инициализация..."
             color: Theme.textSecondary
             font.family: Theme.roundedFamily
@@ -178,6 +181,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
+                textFormat: Text.PlainText
                 text: "В расписании нет пунктов"
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily

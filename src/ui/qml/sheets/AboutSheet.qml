@@ -24,6 +24,7 @@ BottomSheet {
         Text {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 25
+            textFormat: Text.PlainText
             text: "О приложении"
             color: Theme.textPrimary
             font.family: Theme.roundedFamily

@@ -18,6 +18,7 @@ BottomSheet {
         Text {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 25
+            textFormat: Text.PlainText
             text: "Новая перемена"
             color: Theme.textPrimary
             font.family: Theme.roundedFamily

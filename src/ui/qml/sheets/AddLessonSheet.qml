@@ -20,6 +20,7 @@ BottomSheet {
         Text {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 25
+            textFormat: Text.PlainText
             text: "Новый урок"
             color: Theme.textPrimary
             font.family: Theme.roundedFamily

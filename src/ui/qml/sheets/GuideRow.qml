@@ -37,6 +37,7 @@ RowLayout {
 
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: row.title
             color: Theme.textPrimary
             font.family: Theme.roundedFamily
@@ -48,6 +49,7 @@ RowLayout {
         }
         Text {
             width: parent.width
+            textFormat: Text.PlainText
             text: row.description
             color: Theme.textSecondary
             font.family: Theme.roundedFamily
