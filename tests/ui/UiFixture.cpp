@@ -77,6 +77,24 @@ void UiFixture::setDay(int dayIndex, int hour, int minute, const QVariantList &i
     m_view->store().updateSchedule(dayIndex, day);
 }
 
+void UiFixture::fillDay(int dayIndex, int count)
+{
+    DaySchedule day;
+    day.dayOfWeek = dayIndex;
+    day.firstBellTime = mondayAt(8, 30);
+    day.items.reserve(count);
+    for (int i = 0; i < count; ++i) {
+        const QString number = QString::number(i + 1);
+        if (i % 2 == 0)
+            day.items.append(ScheduleItem::create(ScheduleType::Lesson, QStringLiteral("Урок ") + number, number, 45,
+                                                  QStringLiteral("book.fill")));
+        else
+            day.items.append(ScheduleItem::create(ScheduleType::Break, QStringLiteral("Перемена ") + number,
+                                                  std::nullopt, 10, QStringLiteral("cup.and.saucer.fill")));
+    }
+    m_view->store().updateSchedule(dayIndex, day);
+}
+
 QVariantList UiFixture::storedItems(int dayIndex) const
 {
     QVariantList result;

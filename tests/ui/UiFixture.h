@@ -46,6 +46,10 @@ public:
     // items given as maps {title, lesson (bool, default true), room (absent when
     // missing), minutes (default 45), icon}.
     Q_INVOKABLE void setDay(int dayIndex, int hour, int minute, const QVariantList &items);
+    // Replaces day `dayIndex` with `count` items made here (a day too long to
+    // hand over from QML): lessons and breaks taking turns, titled "Урок N" and
+    // "Перемена N" from 1, lessons in room "N".
+    Q_INVOKABLE void fillDay(int dayIndex, int count);
     // The stored items of a day as maps {id, title, lesson, hasRoom, room, minutes, icon}.
     Q_INVOKABLE QVariantList storedItems(int dayIndex) const;
     // Writes the theme text straight into the settings, as an older or edited

@@ -1,7 +1,9 @@
 // Renders every screen offscreen into PNG files: the editor (empty, and with a
 // day of lessons and breaks), each sheet and the tracking overlay in each state,
-// in the light and dark appearance with the blue and the white theme. Prints
-// the folder it wrote to. Usage: korvalo_gallery [output folder]
+// in the light and dark appearance with the blue and the white theme; then the
+// editor and the overlay with unusual texts (markup, a very long title, line
+// breaks, durations beyond 32 bits). Prints the folder it wrote to.
+// Usage: korvalo_gallery [output folder]
 #include "UiFixture.h"
 
 #include "AppFonts.h"
@@ -92,6 +94,12 @@ public:
         shootEditorAndSheets();
         shootOverlay();
         m_window->resize(390, 844);
+
+        // Texts as odd as a stored week can hold: drawn as they are, elided.
+        m_prefix = QStringLiteral("light-blue-");
+        m_fixture.reset();
+        view()->chooseTheme(QStringLiteral("blue"));
+        shootUnusualTexts();
     }
 
     int written() const { return m_written; }
@@ -174,6 +182,35 @@ private:
         shoot(QStringLiteral("sheet-about"));
         view()->setShowingInfoSheet(false);
         settle([this] { return sheetSettled("aboutSheet", false); }, "about close");
+    }
+
+    void shootUnusualTexts()
+    {
+        const QString longTitle = QStringLiteral("Очень длинное название урока, которое не помещается ").repeated(40);
+        m_fixture.setDay(0, 8, 30, {
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("<b>Жирный?</b> &amp; <a href=\"x\">ссылка</a>")},
+                        {QStringLiteral("room"), QStringLiteral("<i>204</i>")}, {QStringLiteral("minutes"), 45}},
+            QVariantMap{{QStringLiteral("title"), longTitle}, {QStringLiteral("room"), longTitle},
+                        {QStringLiteral("minutes"), QStringLiteral("9223372036854775807")}},
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("Строка\nвторая\nтретья\nчетвёртая")},
+                        {QStringLiteral("lesson"), false}, {QStringLiteral("minutes"), QStringLiteral("4294967301")}},
+        });
+        settle([] { return true; });
+        shoot(QStringLiteral("editor-unusual-texts"));
+
+        // Tracked: the markup lesson now, the long title next.
+        m_fixture.setDay(0, 8, 30, {
+            QVariantMap{{QStringLiteral("title"), QStringLiteral("<b>Жирный?</b> &amp; <a href=\"x\">ссылка</a>")},
+                        {QStringLiteral("room"), QStringLiteral("<i>204</i>")}, {QStringLiteral("minutes"), 45}},
+            QVariantMap{{QStringLiteral("title"), longTitle}, {QStringLiteral("room"), longTitle},
+                        {QStringLiteral("minutes"), 45}},
+        });
+        m_fixture.setNow(8, 52, 30);
+        view()->startDayTracking();
+        settle([this] { return overlaySettled(); }, "overlay");
+        shoot(QStringLiteral("overlay-unusual-texts"));
+        view()->stopDayTracking();
+        settle([this] { return overlaySettled(); }, "overlay");
     }
 
     void shootOverlay()

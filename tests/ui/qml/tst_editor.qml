@@ -50,6 +50,8 @@ Item {
         // The card at a position, once the list has laid it out.
         function card(index) {
             const list = find("scheduleList")
+            // The list lays out the newest change (making and removing cards) before drawing.
+            verify(waitForItemPolished(list))
             tryVerify(() => list.itemAtIndex(index) !== null, 2000, "no card at " + index)
             return list.itemAtIndex(index)
         }
@@ -70,7 +72,7 @@ Item {
 
         function test_emptyDayShowsEmptyCardAndDisablesStart() {
             verify(shown("emptyScheduleCard"))
-            verify(!find("scheduleList").visible)
+            compare(find("scheduleList").count, 0)
             const start = find("startButton")
             verify(!start.enabled)
 
@@ -82,7 +84,6 @@ Item {
         function test_firstItemReplacesEmptyCardAndEnablesStart() {
             showMonday([algebra])
             verify(!shown("emptyScheduleCard"))
-            verify(find("scheduleList").visible)
             verify(find("startButton").enabled)
 
             const first = card(0)
@@ -228,6 +229,45 @@ Item {
             verify(!find("startButton").enabled)
         }
 
+        // The add buttons follow the last card, or the empty card once the
+        // day is empty again, 25 below it and clear of the bottom panel.
+        function test_addButtonsFollowTheDay_data() {
+            return [
+                { tag: "one card deleted", items: 1, scroll: false },
+                { tag: "a long day emptied from its end", items: 40, scroll: true },
+            ]
+        }
+        function test_addButtonsFollowTheDay(data) {
+            fixture.fillDay(0, data.items)
+            const list = find("scheduleList")
+            tryCompare(list, "count", data.items)
+            if (data.scroll)
+                list.positionViewAtEnd()
+            const below = item => {
+                const addLesson = find("addLessonButton")
+                return addLesson.mapToItem(list, 0, 0).y - item.mapToItem(list, 0, item.height).y
+            }
+            compare(below(card(data.items - 1)), 25)
+
+            fixture.setDay(0, 8, 30, [])
+            tryVerify(() => shown("emptyScheduleCard"))
+            verify(waitForItemPolished(list))
+            verify(waitForItemPolished(list.footerItem))
+            compare(below(find("emptyScheduleCard")), 25)
+            const addLesson = find("addLessonButton")
+            verify(addLesson.mapToItem(list, 0, addLesson.height).y <= list.height - find("bottomPanel").height)
+            clickCenter(addLesson)
+            verify(ContentView.showingAddLessonSheet)
+
+            // Cards of the next day start right under the header again.
+            ContentView.showingAddLessonSheet = false
+            fixture.setDay(0, 8, 30, [algebra, shortBreak])
+            tryCompare(list, "count", 2)
+            const header = list.headerItem
+            compare(card(0).mapToItem(list, 0, 0).y - header.mapToItem(list, 0, header.height).y, 0)
+            compare(below(card(1)), 25)
+        }
+
         function test_dayTabSelectsItsDayAndMovesTheUnderline() {
             fixture.setDay(2, 9, 0, [russian])
             const wednesday = find("dayTab2")
@@ -328,11 +368,11 @@ Item {
 
         function test_focusedControlIsScrolledIntoView() {
             showMonday([algebra, shortBreak, russian, algebra, shortBreak, russian])
-            const scroller = find("editorScroll")
-            compare(scroller.contentY, 0)
+            const scroller = find("scheduleList")
+            compare(scroller.contentY, scroller.originY)
             const lastDelete = find("deleteButton", card(5))
             lastDelete.forceActiveFocus(Qt.TabFocusReason)
-            tryVerify(() => scroller.contentY > 0)
+            tryVerify(() => scroller.contentY > scroller.originY)
             // Its whole height shows above the bottom panel.
             const top = lastDelete.mapToItem(scroller, 0, 0).y
             verify(top >= 0 && top + lastDelete.height <= scroller.height - find("bottomPanel").height,
@@ -391,8 +431,178 @@ Item {
             compare(left(addBreak) - right(addLesson), 15)
 
             // The scrolling day reaches down to the bottom edge.
-            const scroller = find("editorScroll")
+            const scroller = find("scheduleList")
             compare(scroller.mapToItem(editor, 0, scroller.height).y, editor.height)
+        }
+
+        // Every text item in `item`'s tree.
+        function textsIn(item) {
+            let found = []
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
+                if (child.textFormat !== undefined && child.text !== undefined)
+                    found.push(child)
+                found = found.concat(textsIn(child))
+            }
+            return found
+        }
+        // Waits until a picture fetched the ordinary way has reached the web
+        // server, then gives back what else reached it before.
+        function requestsBeforeMarker() {
+            const marker = Qt.createQmlObject('import QtQuick; Image { source: "' + httpRecorder.base + '/marker.png" }',
+                                              root)
+            tryVerify(() => httpRecorder.requests().indexOf("/marker.png") >= 0, 10000, "the marker arrives")
+            marker.destroy()
+            return httpRecorder.requests().filter(path => path !== "/marker.png")
+        }
+
+        // Titles and rooms are drawn exactly as stored: markup, entities and
+        // pictures are text, and nothing reaches the network.
+        function test_userTextIsDrawnAsItIsStored_data() {
+            const longText = "Очень длинное название ".repeat(200)
+            return [
+                { tag: "bold", text: "<b>x</b>", oneLine: true },
+                { tag: "link", text: '<a href="http://127.0.0.1/">ссылка</a>', oneLine: true },
+                { tag: "entity", text: "Физика &amp; химия &lt;", oneLine: true },
+                { tag: "remote picture", text: '<img src="' + httpRecorder.base + '/x.png">', oneLine: true },
+                { tag: "remote picture in HTML", text: '<html><body><img src="' + httpRecorder.base
+                                                       + '/y.png" width=1000></body></html>', oneLine: true },
+                { tag: "style", text: "<style>* { color: red }</style>Алгебра", oneLine: true },
+                { tag: "right-to-left override", text: "\u202Eабв\u202C 204", oneLine: false },
+                { tag: "NUL", text: "Алгебра\u0000204", oneLine: false },
+                { tag: "newlines", text: "Алгебра\nкаб.\r\n204", oneLine: false },
+                { tag: "very long, cut", text: longText, shown: longText.slice(0, 1999) + "…", oneLine: false },
+            ]
+        }
+        function test_userTextIsDrawnAsItIsStored(data) {
+            httpRecorder.clear()
+            showMonday([{ title: data.text, room: data.text, minutes: 45 }])
+            const c = card(0)
+            verify(waitForRendering(c))
+            const shown = data.shown !== undefined ? data.shown : data.text
+            for (const name of ["cardTitle", "roomText"]) {
+                const label = find(name, c)
+                compare(label.text, shown, name)
+                compare(label.textFormat, Text.PlainText, name)
+                compare(label.Accessible.name, shown, name)
+            }
+            if (data.oneLine) {
+                // Set as plain text, the markup takes its own room: as wide as the whole text.
+                const title = find("cardTitle", c)
+                emojiText.font = title.font
+                emojiText.text = data.text
+                fuzzyCompare(title.implicitWidth, emojiText.advanceWidth, 1)
+            }
+            // A long title ends in "…" after three lines.
+            verify(find("cardTitle", c).lineCount <= 3)
+            compare(fixture.storedItems(0)[0].title, data.text)
+            compare(requestsBeforeMarker(), [])
+        }
+
+        // Whatever a text shows, it shows as plain text: every text item of
+        // the editor, with a day of cards and an empty one.
+        function test_everyTextIsPlainText() {
+            showMonday([algebra, shortBreak, russian])
+            let texts = textsIn(editor)
+            fixture.setDay(0, 8, 30, [])
+            tryVerify(() => shown("emptyScheduleCard"))
+            texts = texts.concat(textsIn(editor))
+            verify(texts.length > 20, texts.length + " texts")
+            for (const t of texts)
+                compare(t.textFormat, Text.PlainText, (t.objectName || "a text") + " showing " + t.text)
+        }
+
+        // Durations beyond 32 bits show every digit as stored.
+        function test_longDurationsShowExactly_data() {
+            return [
+                { tag: "2^31", minutes: "2147483648" },
+                { tag: "2^32 + 5", minutes: "4294967301" },
+                { tag: "2^53 + 1", minutes: "9007199254740993" },
+                { tag: "largest", minutes: "9223372036854775807" },
+                { tag: "negative", minutes: "-3" },
+            ]
+        }
+        function test_longDurationsShowExactly(data) {
+            showMonday([{ title: "Алгебра", minutes: data.minutes }])
+            const label = find("durationLabel", card(0))
+            compare(label.text, " " + data.minutes + " мин")
+            compare(label.Accessible.name, "⏱ " + data.minutes + " мин")
+            // The badge holds the whole number, over more lines when it must,
+            // and leaves the title room.
+            const badge = find("durationBadge", card(0))
+            verify(!label.truncated)
+            verify(badge.width >= label.width && badge.height >= label.height,
+                   "badge " + badge.width + "×" + badge.height + " for " + label.width + "×" + label.height)
+            verify(find("cardTitle", card(0)).width >= 60, "title " + find("cardTitle", card(0)).width + " wide")
+        }
+
+        // Tab and Shift+Tab walk the cards of a long day in order, one card
+        // after the other, scrolling each into view, from the first bell to
+        // the add buttons and back.
+        function test_tabWalksALongDayInOrder() {
+            const count = 30
+            fixture.fillDay(0, count)
+            const list = find("scheduleList")
+            tryCompare(list, "count", count)
+            verify(waitForItemPolished(list))
+            find("firstBellPicker").forceActiveFocus(Qt.TabFocusReason)
+            const walk = (key, modifiers, until) => {
+                const cards = []
+                for (let i = 0; i < 6 * count; ++i) {
+                    keyClick(key, modifiers)
+                    const focused = root.Window.activeFocusItem
+                    verify(focused !== null, "focus is kept")
+                    if (focused.objectName === until)
+                        return cards
+                    const index = cardOf(focused)
+                    verify(index >= 0, "step " + i + " left the cards for " + focused.objectName)
+                    if (cards.length === 0 || cards[cards.length - 1] !== index)
+                        cards.push(index)
+                    // The focused control is in view, clear of the panel.
+                    const top = focused.mapToItem(list, 0, 0).y
+                    verify(top >= 0 && top + focused.height <= list.height - find("bottomPanel").height + 1,
+                           "control of card " + index + " at " + top)
+                }
+                fail("never reached " + until)
+            }
+            const forward = walk(Qt.Key_Tab, Qt.NoModifier, "addLessonButton")
+            compare(forward, Array.from({ length: count }, (_, i) => i))
+            // Back up: the cards above are made anew on the way.
+            find("addLessonButton").forceActiveFocus(Qt.TabFocusReason)
+            const backward = walk(Qt.Key_Backtab, Qt.ShiftModifier, "firstBellPicker")
+            compare(backward, Array.from({ length: count }, (_, i) => count - 1 - i))
+        }
+
+        // A day of a hundred thousand items: the list holds only the cards
+        // around what is in view, at the top and at the very end.
+        function test_aHugeDayMakesOnlyTheCardsInView() {
+            const count = 100000
+            fixture.fillDay(0, count)
+            const list = find("scheduleList")
+            tryCompare(list, "count", count)
+            const made = () => {
+                let cards = 0
+                for (let i = 0; i < list.contentItem.children.length; ++i)
+                    cards += list.contentItem.children[i].objectName.startsWith("scheduleCard") ? 1 : 0
+                return cards
+            }
+            verify(waitForItemPolished(list))
+            compare(find("cardTitle", card(0)).text, "Урок 1")
+            verify(made() > 0 && made() < 40, made() + " cards made")
+            list.positionViewAtEnd()
+            compare(find("cardTitle", card(count - 1)).text, "Перемена " + count)
+            verify(waitForItemPolished(list))
+            verify(made() < 40, made() + " cards made")
+            find("addLessonButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            compare(cardOf(root.Window.activeFocusItem), count - 1)
+        }
+        function cardOf(item) {
+            for (let a = item; a; a = a.parent) {
+                if (a.objectName.startsWith("scheduleCard"))
+                    return a.index
+            }
+            return -1
         }
 
         function test_startButtonStartsTracking() {

@@ -15,8 +15,8 @@ Item {
     required property bool isLesson
     required property string title
     required property string room
-    required property int durationMinutes
     required property string durationText
+    required property string minutesText
     required property string typeLabel
     required property string iconName
     required property bool canMoveUp
@@ -24,228 +24,224 @@ Item {
     required property bool showsRoomChip
     required property bool showsRoomPlaceholder
 
-    // The shortest a card can be: its controls column and the insets above and
-    // below it.
-    readonly property real minimumHeight: 3 * 18 + 2 * 12 + 28
-    // A card that cannot reach into the window's first frame (it would start
-    // below the window's bottom even were the list at the window's top) is
-    // built just after that frame, holding the shortest card's height until then.
-    readonly property bool buildsAfterFirstFrame: Window.window !== null && Window.window.startedUp === false
-                                                  && index * (minimumHeight + 10) >= Window.height
+    implicitHeight: Math.max(row.implicitHeight, 46) + 28
 
-    implicitHeight: content.item ? content.item.implicitHeight : minimumHeight
+    // Fill, then the stripe down the left edge following the card's rounded corners.
+    Rectangle {
+        anchors.fill: parent
+        radius: 16
+        color: Theme.cardBackground
+    }
+    Item {
+        objectName: "stripe"
+        width: 4
+        height: parent.height
+        clip: true
+        readonly property color stripeColor: card.isLesson ? Theme.buttonAccent
+                                                           : Theme.breakStripe
+        Rectangle {
+            width: 32
+            height: parent.height
+            radius: 16
+            color: parent.stripeColor
+        }
+    }
 
-    Loader {
-        id: content
-        width: card.width
-        height: card.height
-        active: !card.buildsAfterFirstFrame
-        sourceComponent: Item {
-            implicitHeight: Math.max(row.implicitHeight, 46) + 28
+    // Badge, texts, duration and controls side by side, 16 apart, each
+    // centred in the row's height; the texts take the width left over.
+    Item {
+        id: row
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        height: implicitHeight
+        implicitHeight: Math.max(46, texts.height, durationBadge.height, controls.height)
 
-            // Fill, then the stripe down the left edge following the card's rounded corners.
-            Rectangle {
-                anchors.fill: parent
-                radius: 16
-                color: Theme.cardBackground
+        // Icon badge.
+        Rectangle {
+            x: 12
+            y: Math.round((row.height - height) / 2)
+            width: 46
+            height: 46
+            radius: 23
+            color: Theme.background
+
+            Icon {
+                anchors.centerIn: parent
+                name: card.iconName
+                color: Theme.buttonAccent
+                size: Theme.iconPixels(20)
             }
-            Item {
-                objectName: "stripe"
-                width: 4
-                height: parent.height
-                clip: true
-                readonly property color stripeColor: card.isLesson ? Theme.buttonAccent
-                                                                   : Theme.breakStripe
-                Rectangle {
-                    width: 32
-                    height: parent.height
-                    radius: 16
-                    color: parent.stripeColor
-                }
-            }
+        }
 
-            // Badge, texts, duration and controls side by side, 16 apart, each
-            // centred in the row's height; the texts take the width left over.
-            Item {
-                id: row
-                anchors.left: parent.left
-                anchors.right: parent.right
-                anchors.verticalCenter: parent.verticalCenter
-                height: implicitHeight
-                implicitHeight: Math.max(46, texts.height, durationBadge.height, controls.height)
+        // Title and, for a lesson, its room or the no-room note.
+        Column {
+            id: texts
+            x: 12 + 46 + 16
+            y: Math.round((row.height - height) / 2)
+            width: Math.max(0, durationBadge.x - 16 - x)
+            height: Math.ceil(implicitHeight)
+            spacing: 4
 
-                // Icon badge.
-                Rectangle {
-                    x: 12
-                    y: Math.round((row.height - height) / 2)
-                    width: 46
-                    height: 46
-                    radius: 23
-                    color: Theme.background
-
-                    Icon {
-                        anchors.centerIn: parent
-                        name: card.iconName
-                        color: Theme.buttonAccent
-                        size: Theme.iconPixels(20)
-                    }
-                }
-
-                // Title and, for a lesson, its room or the no-room note.
-                Column {
-                    id: texts
-                    x: 12 + 46 + 16
-                    y: Math.round((row.height - height) / 2)
-                    width: Math.max(0, durationBadge.x - 16 - x)
-                    height: Math.ceil(implicitHeight)
-                    spacing: 4
-
-                    Text {
-                        objectName: "cardTitle"
-                        width: parent.width
-                        text: card.title
-                        color: Theme.textPrimary
-                        font.family: Theme.roundedFamily
-                        font.pixelSize: 17
-                        font.weight: Font.Bold
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                    Rectangle {
-                        objectName: "roomChip"
-                        visible: card.showsRoomChip
-                        width: Math.min(roomText.implicitWidth + 16, parent.width)
-                        height: roomText.implicitHeight + 6
-                        radius: 6
-                        color: Theme.timeBoxBg
-
-                        Text {
-                            id: roomText
-                            anchors.centerIn: parent
-                            width: Math.min(implicitWidth, parent.parent.width - 16)
-                            text: card.room
-                            elide: Text.ElideRight
-                            color: Theme.textSecondary
-                            font.family: Theme.roundedFamily
-                            font.pixelSize: 12
-                            font.weight: Font.DemiBold
-                            Accessible.role: Accessible.StaticText
-                            Accessible.name: text
-                        }
-                    }
-                    Text {
-                        objectName: "roomPlaceholder"
-                        visible: card.showsRoomPlaceholder
-                        // Laid out only while shown: a card with a room never
-                        // needs the note's font.
-                        text: card.showsRoomPlaceholder ? "Кабинет не указан" : ""
-                        color: Theme.cardNote
-                        font.family: Theme.standardFamily
-                        font.pixelSize: 11
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
-                    }
-                }
-
-                // Duration badge.
-                Rectangle {
-                    id: durationBadge
-                    objectName: "durationBadge"
-                    // Whole pixels wide and high, so its edges and the texts beside it stay sharp.
-                    x: controls.x - 16 - width
-                    y: Math.round((row.height - height) / 2)
-                    width: Math.ceil(implicitWidth)
-                    height: Math.ceil(implicitHeight)
-                    implicitWidth: durationLabel.implicitWidth + 20
-                    implicitHeight: durationLabel.implicitHeight + 12
-                    radius: 12
-                    color: Theme.timeBoxBg
-                    border.width: 1
-                    border.color: Theme.badgeBorder
-
-                    // "⏱ 45 мин". The stopwatch sign is a picture of the colour emoji,
-                    // drawn where the text would draw the emoji's glyph at 13 px: a
-                    // 13 × 12 picture from a pixel left of the pen, its top 10 above the
-                    // baseline; the glyph advances 12.75 before the rest of the text.
-                    Text {
-                        id: durationLabel
-                        objectName: "durationLabel"
-                        anchors.centerIn: parent
-                        leftPadding: 12.75
-                        text: " " + card.durationMinutes + " мин"
-                        color: Theme.textPrimary
-                        font.family: Theme.roundedFamily
-                        font.pixelSize: 13
-                        font.weight: Font.DemiBold
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: card.durationText
-
-                        Image {
-                            objectName: "stopwatchSign"
-                            x: -1
-                            y: Math.round(durationLabel.baselineOffset) - 10
-                            width: 13
-                            height: 12
-                            sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
-                            smooth: true
-                            source: "image://icon/emoji.stopwatch"
-                        }
-                    }
-                }
-
-                // Move up, delete, move down.
-                Column {
-                    id: controls
-                    x: row.width - 12 - width
-                    y: Math.round((row.height - height) / 2)
-                    width: 32
-                    spacing: 12
-
-                    CardControl {
-                        objectName: "moveUpButton"
-                        iconName: "chevron.up"
-                        iconPointSize: 12
-                        iconColor: Theme.textSecondary
-                        Accessible.name: "Переместить вверх"
-                        enabled: card.canMoveUp
-                        onClicked: ContentView.moveItemUp(card.index)
-                    }
-                    CardControl {
-                        objectName: "deleteButton"
-                        iconName: "trash.fill"
-                        iconPointSize: 13
-                        iconColor: Theme.trashRed
-                        Accessible.name: "Удалить"
-                        onClicked: ContentView.deleteItem(card.index)
-                    }
-                    CardControl {
-                        objectName: "moveDownButton"
-                        iconName: "chevron.down"
-                        iconPointSize: 12
-                        iconColor: Theme.textSecondary
-                        Accessible.name: "Переместить вниз"
-                        enabled: card.canMoveDown
-                        onClicked: ContentView.moveItemDown(card.index)
-                    }
-                }
-            }
-
-            // Type label in the bottom right corner, over everything.
+            // Long titles end in "…" after three lines.
             Text {
-                objectName: "typeLabel"
-                anchors.right: parent.right
-                anchors.bottom: parent.bottom
-                anchors.margins: 6
-                text: card.typeLabel
-                color: Theme.cardCaption
+                objectName: "cardTitle"
+                width: parent.width
+                textFormat: Text.PlainText
+                text: card.title
+                color: Theme.textPrimary
                 font.family: Theme.roundedFamily
-                font.pixelSize: 9
+                font.pixelSize: 17
                 font.weight: Font.Bold
+                wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            Rectangle {
+                objectName: "roomChip"
+                visible: card.showsRoomChip
+                width: Math.min(roomText.implicitWidth + 16, parent.width)
+                height: roomText.implicitHeight + 6
+                radius: 6
+                color: Theme.timeBoxBg
+
+                Text {
+                    id: roomText
+                    objectName: "roomText"
+                    anchors.centerIn: parent
+                    width: Math.min(implicitWidth, parent.parent.width - 16)
+                    textFormat: Text.PlainText
+                    text: card.room
+                    maximumLineCount: 1
+                    elide: Text.ElideRight
+                    color: Theme.textSecondary
+                    font.family: Theme.roundedFamily
+                    font.pixelSize: 12
+                    font.weight: Font.DemiBold
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
+            }
+            Text {
+                objectName: "roomPlaceholder"
+                visible: card.showsRoomPlaceholder
+                // Laid out only while shown: a card with a room never
+                // needs the note's font.
+                textFormat: Text.PlainText
+                text: card.showsRoomPlaceholder ? "Кабинет не указан" : ""
+                color: Theme.cardNote
+                font.family: Theme.standardFamily
+                font.pixelSize: 11
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
         }
+
+        // Duration badge.
+        Rectangle {
+            id: durationBadge
+            objectName: "durationBadge"
+            // Whole pixels wide and high, so its edges and the texts beside it stay sharp.
+            x: controls.x - 16 - width
+            y: Math.round((row.height - height) / 2)
+            width: Math.ceil(implicitWidth)
+            height: Math.ceil(implicitHeight)
+            implicitWidth: durationLabel.width + 20
+            implicitHeight: durationLabel.implicitHeight + 12
+            radius: 12
+            color: Theme.timeBoxBg
+            border.width: 1
+            border.color: Theme.badgeBorder
+
+            // "⏱ 45 мин". The stopwatch sign is a picture of the colour emoji,
+            // drawn where the text would draw the emoji's glyph at 13 px: a
+            // 13 × 12 picture from a pixel left of the pen, its top 10 above the
+            // baseline; the glyph advances 12.75 before the rest of the text.
+            Text {
+                id: durationLabel
+                objectName: "durationLabel"
+                anchors.centerIn: parent
+                leftPadding: 12.75
+                // A duration wider than half the room the texts and the badge
+                // share (the row less its insets, badge, controls and gaps)
+                // breaks onto more lines: every digit shows, the title keeps room.
+                width: Math.min(implicitWidth, Math.max(90, (row.width - 150) / 2))
+                wrapMode: Text.Wrap
+                textFormat: Text.PlainText
+                text: " " + card.minutesText
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 13
+                font.weight: Font.DemiBold
+                Accessible.role: Accessible.StaticText
+                Accessible.name: card.durationText
+
+                Image {
+                    objectName: "stopwatchSign"
+                    x: -1
+                    y: Math.round(durationLabel.baselineOffset) - 10
+                    width: 13
+                    height: 12
+                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    smooth: true
+                    source: "image://icon/emoji.stopwatch"
+                }
+            }
+        }
+
+        // Move up, delete, move down.
+        Column {
+            id: controls
+            x: row.width - 12 - width
+            y: Math.round((row.height - height) / 2)
+            width: 32
+            spacing: 12
+
+            CardControl {
+                objectName: "moveUpButton"
+                iconName: "chevron.up"
+                iconPointSize: 12
+                iconColor: Theme.textSecondary
+                Accessible.name: "Переместить вверх"
+                enabled: card.canMoveUp
+                onClicked: ContentView.moveItemUp(card.index)
+            }
+            CardControl {
+                objectName: "deleteButton"
+                iconName: "trash.fill"
+                iconPointSize: 13
+                iconColor: Theme.trashRed
+                Accessible.name: "Удалить"
+                onClicked: ContentView.deleteItem(card.index)
+            }
+            CardControl {
+                objectName: "moveDownButton"
+                iconName: "chevron.down"
+                iconPointSize: 12
+                iconColor: Theme.textSecondary
+                Accessible.name: "Переместить вниз"
+                enabled: card.canMoveDown
+                onClicked: ContentView.moveItemDown(card.index)
+            }
+        }
+    }
+
+    // Type label in the bottom right corner, over everything.
+    Text {
+        objectName: "typeLabel"
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.margins: 6
+        textFormat: Text.PlainText
+        text: card.typeLabel
+        color: Theme.cardCaption
+        font.family: Theme.roundedFamily
+        font.pixelSize: 9
+        font.weight: Font.Bold
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     // A bare icon button; dimmed to 0.2 exactly while it is disabled. It draws

@@ -1,34 +1,121 @@
 import QtQuick
+import QtQuick.Controls.Basic
 import Korvalo
 
-// One card per item of the selected day, 10 points apart; the editor scrolls,
-// not the list. Cards are keyed by item: after a move or a delete the cards
-// slide to their new places with the animation of the command that made the
-// change; a change that carries no animation (a new item, another day) just
-// appears.
-Column {
+// The scrolling day: its settings above, one card per item of the selected day
+// 10 points apart, the add buttons below. Only the cards in view (and a screen
+// or so around it) exist, so a day of any length starts, scrolls and closes as
+// quickly as a short one.
+//
+// Cards are keyed by item: after a move or a delete the cards slide to their
+// new places with the animation of the command that made the change; a change
+// that carries no animation (a new item, another day) just appears.
+ListView {
     id: list
     objectName: "scheduleList"
 
-    readonly property int count: cards.count
-    function itemAtIndex(index) { return cards.itemAt(index) }
-
     // The animation of the change being laid out. The model announces a change
-    // while the command runs; the column lays it out right after, so the kind
-    // is caught when the change is announced.
+    // while the command runs; the view lays it out right after, so the kind is
+    // caught when the change is announced.
     property string changeKind: "none"
     readonly property bool animateChange: changeKind === "default"
 
+    // The bottom panel covers this much of the list's lower end.
+    property real coveredBelow: 150
+
+    clip: true
     spacing: 10
+    boundsBehavior: Flickable.StopAtBounds
+    // The cards' own controls take the arrow keys; the list has no current card.
+    keyNavigationEnabled: false
+    currentIndex: -1
+    ScrollBar.vertical: ScrollBar { }
 
-    Repeater {
-        id: cards
-        model: ContentView.items
+    model: ContentView.items
 
-        ScheduleCard {
-            x: 16
-            width: list.width - 32
+    header: Column {
+        width: list.width
+        topPadding: 10
+        bottomPadding: 10
+        spacing: 25
+        Component.onCompleted: tabOrder.apply()
+
+        // The day's settings.
+        Column {
+            width: parent.width
+            spacing: 10
+
+            SectionCaption {
+                x: 20
+                text: "НАСТРОЙКИ ДНЯ"
+            }
+            FirstBellCard {
+                x: 16
+                width: parent.width - 32
+            }
         }
+
+        SectionCaption {
+            x: 20
+            text: "РАСПИСАНИЕ"
+        }
+    }
+
+    delegate: ScheduleCard {
+        x: 16
+        width: list.width - 32
+        Component.onCompleted: tabOrder.apply()
+        onIndexChanged: tabOrder.apply()
+    }
+
+    // The note shown in place of the cards while there are none, and the add
+    // buttons, with room under them for the panel resting over the list's end.
+    footer: Column {
+        width: list.width
+        topPadding: ContentView.hasItems ? 25 : 0
+        bottomPadding: 120
+        spacing: 25
+        Component.onCompleted: tabOrder.apply()
+
+        Loader {
+            x: 16
+            width: parent.width - 32
+            active: !ContentView.hasItems
+            visible: active
+            sourceComponent: EmptyScheduleCard { }
+        }
+        AddButtonsRow {
+            x: 16
+            width: parent.width - 32
+        }
+    }
+
+    TabOrder {
+        id: tabOrder
+        container: list.contentItem
+        first: list.headerItem
+        last: list.footerItem
+    }
+
+    // How much of the list the control that takes keyboard focus keeps in view
+    // on either side: enough to reach into the next card, as a card is made
+    // only once it scrolls into view and Tab goes only to cards that exist.
+    readonly property real revealRoom: 130
+
+    // Keeps the control that takes keyboard focus in view, clear of the panel,
+    // with room to either side.
+    function reveal(item) {
+        let ancestor = item
+        while (ancestor && ancestor !== contentItem)
+            ancestor = ancestor.parent
+        if (!ancestor)
+            return
+        const top = item.mapToItem(contentItem, 0, 0).y
+        const bottom = top + item.height
+        if (top < contentY + revealRoom)
+            contentY = Math.max(originY, top - revealRoom)
+        else if (bottom > contentY + height - coveredBelow - revealRoom)
+            contentY = Math.min(originY + contentHeight - height, bottom - height + coveredBelow + revealRoom)
     }
 
     Connections {
@@ -39,14 +126,25 @@ Column {
         function onModelReset() { list.changeKind = ContentView.animation.kind }
     }
 
-    move: Transition {
+    // Cards slide to their new places; one left half-faded by an interrupted
+    // fade-in is brought back to full.
+    component Slide: Transition {
         enabled: list.animateChange
         NumberAnimation {
             properties: "y"
             duration: Theme.motion.defaultDuration
             easing.type: Theme.motion.defaultEasing
         }
+        NumberAnimation {
+            property: "opacity"
+            to: 1
+            duration: Theme.motion.defaultDuration
+        }
     }
+    move: Slide { }
+    moveDisplaced: Slide { }
+    addDisplaced: Slide { }
+    removeDisplaced: Slide { }
     add: Transition {
         enabled: list.animateChange
         NumberAnimation {
