@@ -5,6 +5,7 @@
 #include "CommandLine.h"
 #include "DemoWeek.h"
 #include "IconImageProvider.h"
+#include "LocalOnlyNetworkAccess.h"
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
 #include "VolatileSettingsStore.h"
@@ -226,7 +227,10 @@ int main(int argc, char *argv[])
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "ContentView", &contentView);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);
 
+    LocalOnlyNetworkAccessFactory localOnlyNetwork; // outlives the engine
     QQmlApplicationEngine engine;
+    // Nothing the app draws comes from the network: no request ever leaves the machine.
+    engine.setNetworkAccessManagerFactory(&localOnlyNetwork);
     // Qt 6.4 does not yet look for modules embedded under this prefix by itself.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
