@@ -93,8 +93,12 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
         while (end < items.size() && !previousAt->contains(items.at(end).id))
             ++end;
         beginInsertRows(QModelIndex(), int(target), int(end - 1));
-        m_items.insert(target, end - target, ScheduleItem());
-        std::copy(items.begin() + target, items.begin() + end, m_items.begin() + target);
+        if (m_items.isEmpty() && end - target == items.size()) {
+            m_items = items; // a whole new day: share the list, copy nothing
+        } else {
+            m_items.insert(target, end - target, ScheduleItem());
+            std::copy(items.begin() + target, items.begin() + end, m_items.begin() + target);
+        }
         endInsertRows();
         target = end - 1;
     }
