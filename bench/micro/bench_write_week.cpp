@@ -1,5 +1,8 @@
 // Writes a full week into a settings file the way the app stores it:
-//   bench_write_week FILE ITEMS_PER_DAY
+//   bench_write_week FILE ITEMS_PER_DAY [MONDAY_ITEMS [FIRST_TITLE_LENGTH]]
+// MONDAY_ITEMS gives Monday (the day shown at start) a length of its own;
+// FIRST_TITLE_LENGTH replaces the title of Monday's first item by that many
+// letters.
 #include "BenchWeek.h"
 
 #include "model/ScheduleJson.h"
@@ -11,15 +14,21 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: bench_write_week FILE ITEMS_PER_DAY\n");
+    if (argc < 3 || argc > 5) {
+        std::fprintf(stderr, "usage: bench_write_week FILE ITEMS_PER_DAY [MONDAY_ITEMS [FIRST_TITLE_LENGTH]]\n");
         return 2;
     }
-    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(benchWeek(std::atoi(argv[2])));
+    Week week = benchWeek(std::atoi(argv[2]));
+    if (argc >= 4)
+        week.first() = benchDay(0, std::atoi(argv[3]));
+    if (argc >= 5 && !week.first().items.isEmpty())
+        week.first().items.first().title = QString(qsizetype(std::atoll(argv[4])), u'я');
+    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
     if (!encoded.bytes) {
         std::fprintf(stderr, "bench_write_week: %s\n", qPrintable(encoded.error));
         return 1;
