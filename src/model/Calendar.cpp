@@ -96,6 +96,27 @@ std::optional<Instant> todayAt(Instant now, int hour, int minute)
     return Instant::fromUnixSeconds(double(unixSecondsForWallTime(zone, wallTime)));
 }
 
+std::optional<QDate> localDate(Instant instant)
+{
+    const std::optional<qint64> unix = wholeUnixSeconds(instant);
+    if (!unix)
+        return std::nullopt;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    const qint64 localDay = floorDiv(*unix + offsetAt(zone, *unix), secondsPerDay);
+    return QDate(1970, 1, 1).addDays(localDay);
+}
+
+std::optional<Instant> startOfDay(QDate date)
+{
+    if (!date.isValid())
+        return std::nullopt;
+    const qint64 localDay = QDate(1970, 1, 1).daysTo(date);
+    if (double(std::abs(localDay)) > usableUnixSecondsLimit / double(secondsPerDay))
+        return std::nullopt;
+    const QTimeZone zone = QTimeZone::systemTimeZone();
+    return Instant::fromUnixSeconds(double(unixSecondsForWallTime(zone, localDay * secondsPerDay)));
+}
+
 std::optional<Instant> defaultFirstBell()
 {
     const QTimeZone zone = QTimeZone::systemTimeZone();

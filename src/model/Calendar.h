@@ -2,6 +2,8 @@
 
 #include "model/Instant.h"
 
+#include <QDate>
+
 #include <optional>
 
 // The questions the app asks of the device's calendar: Gregorian, in the system
@@ -25,6 +27,13 @@ HourMinute hourMinute(Instant instant);
 // occurs twice resolves to the earlier occurrence. Absent only when the inputs
 // are not usable (a non-finite `now`, or one a million years away).
 std::optional<Instant> todayAt(Instant now, int hour, int minute);
+
+// The local calendar date of an instant; absent for one that cannot be placed.
+std::optional<QDate> localDate(Instant instant);
+
+// The first instant of a local calendar date (its midnight, or the end of the
+// gap when a clock change skips midnight). Absent for an invalid date.
+std::optional<Instant> startOfDay(QDate date);
 
 // The default first bell: 08:30 local time on 1 January of year 1.
 std::optional<Instant> defaultFirstBell();
