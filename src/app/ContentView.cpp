@@ -360,6 +360,22 @@ void ContentView::startDayTracking()
     triggerNotificationHaptic(Haptics::NotificationType::Success);
 }
 
+void ContentView::startTrackingDay(int dayIndex)
+{
+    if (dayIndex < 0 || dayIndex >= days().size())
+        return;
+    // As if the pupil had chosen the day and pressed start, without the taps'
+    // haptic feedback: nobody touched anything.
+    withAnimation(CommandAnimation::spring(0.45, 0.8), [&] {
+        if (m_selectedDayIndex != dayIndex) {
+            m_selectedDayIndex = dayIndex;
+            Q_EMIT selectedDayIndexChanged();
+            refreshSelectedDay();
+        }
+        m_tracker->startTracking(currentDaySchedule());
+    });
+}
+
 void ContentView::stopDayTracking()
 {
     withAnimation(CommandAnimation::spring(0.45, 0.8), [&] { m_tracker->stopTracking(); });

@@ -132,6 +132,8 @@ public Q_SLOTS:
     void openInfoSheet();
     void closeInfoSheet();
     void startDayTracking();
+    // The automatic start: selects the day and tracks it, as the start button would.
+    void startTrackingDay(int dayIndex);
     void stopDayTracking();
     void createLesson();
     void createBreak();

@@ -1,0 +1,150 @@
+#include "app/AutoStartScheduler.h"
+
+#include "model/Calendar.h"
+#include "model/ScheduleStore.h"
+#include "platform/Clock.h"
+#include "platform/ConsoleLog.h"
+#include "platform/LoginAutostart.h"
+#include "platform/SettingsStore.h"
+#include "platform/WakeUpTimer.h"
+#include "tracking/LiveTracker.h"
+
+namespace {
+
+std::optional<QDate> storedDate(const SettingsStore &settings, const QString &key)
+{
+    const std::optional<QString> text = settings.string(key);
+    if (!text)
+        return std::nullopt;
+    const QDate date = QDate::fromString(*text, Qt::ISODate);
+    return date.isValid() ? std::optional(date) : std::nullopt;
+}
+
+} // namespace
+
+AutoStartScheduler::AutoStartScheduler(AutoStartServices services, ScheduleStore &store, LiveTracker &tracker,
+                                       std::function<void(qint64 dayOfWeek)> startDay, QObject *parent)
+    : QObject(parent)
+    , m_services(services)
+    , m_store(store)
+    , m_tracker(tracker)
+    , m_startDay(std::move(startDay))
+{
+    m_settings.enabled = m_services.settings.string(enabledKey) == QStringLiteral("true");
+    if (const std::optional<QString> lead = m_services.settings.string(leadKey)) {
+        bool isNumber = false;
+        const qint64 minutes = lead->trimmed().toLongLong(&isNumber);
+        m_settings.leadMinutes = isNumber ? AutoStartSettings::validLead(minutes) : AutoStartSettings::defaultLeadMinutes;
+    }
+    connect(&m_store, &ScheduleStore::schedulesChanged, this, &AutoStartScheduler::decide);
+    connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &AutoStartScheduler::onTrackingActiveChanged);
+}
+
+AutoStartScheduler::~AutoStartScheduler()
+{
+    m_services.wakeUp.cancel();
+}
+
+QVariantList AutoStartScheduler::leadChoices()
+{
+    QVariantList choices;
+    for (const int minutes : AutoStartSettings::leadChoices)
+        choices.append(minutes);
+    return choices;
+}
+
+void AutoStartScheduler::setEnabled(bool enabled)
+{
+    if (enabled == m_settings.enabled)
+        return;
+    m_settings.enabled = enabled;
+    m_services.settings.setString(enabledKey, enabled ? QStringLiteral("true") : QStringLiteral("false"));
+    m_services.login.setStartAtLogin(enabled, [this, enabled](const QString &error) {
+        if (!error.isEmpty())
+            m_services.log.line((enabled ? QStringLiteral("Failed to start at login: ")
+                                         : QStringLiteral("Failed to stop starting at login: "))
+                                + error);
+    });
+    Q_EMIT settingsChanged();
+    decide();
+}
+
+void AutoStartScheduler::setLeadMinutes(int minutes)
+{
+    const int lead = AutoStartSettings::validLead(minutes);
+    if (lead == m_settings.leadMinutes)
+        return;
+    m_settings.leadMinutes = lead;
+    m_services.settings.setString(leadKey, QString::number(lead));
+    Q_EMIT settingsChanged();
+    decide();
+}
+
+AutoStartMemory AutoStartScheduler::memory() const
+{
+    return AutoStartMemory{storedDate(m_services.settings, startedOnKey),
+                           storedDate(m_services.settings, stoppedOnKey)};
+}
+
+void AutoStartScheduler::remember(const QString &key, QDate date)
+{
+    m_services.settings.setString(key, date.toString(Qt::ISODate));
+}
+
+void AutoStartScheduler::decide()
+{
+    if (m_acting)
+        return;
+    RunningTracking running;
+    running.active = m_tracker.isTrackingActive();
+    running.startedAutomatically = m_startedTracking;
+    if (!m_tracker.timeRangeItems().isEmpty())
+        running.lastItemEnd = m_tracker.timeRangeItems().constLast().endTime;
+
+    const Instant now = m_services.clock.now();
+    const AutoStartStep step = decideAutoStart(m_store.schedules(), now, m_settings, memory(), running);
+    const std::optional<QDate> today = Calendar::localDate(now);
+
+    switch (step.action) {
+    case AutoStartStep::Action::Start:
+        m_acting = true;
+        if (today)
+            remember(startedOnKey, *today);
+        m_startDay(step.dayOfWeek);
+        m_startedTracking = m_tracker.isTrackingActive();
+        m_acting = false;
+        return decide(); // for the wake-up that fits tracking now running
+    case AutoStartStep::Action::Stop:
+        m_acting = true;
+        m_tracker.stopTracking();
+        m_startedTracking = false;
+        m_acting = false;
+        Q_EMIT automaticDayEnded();
+        return decide();
+    case AutoStartStep::Action::None:
+        break;
+    }
+
+    if (step.decideAgainAt)
+        m_services.wakeUp.wakeAt(*step.decideAgainAt, [this] { decide(); });
+    else
+        m_services.wakeUp.cancel();
+}
+
+void AutoStartScheduler::onTrackingActiveChanged()
+{
+    if (m_acting)
+        return;
+    if (m_tracker.isTrackingActive()) {
+        m_startedTracking = false; // started by hand
+    } else {
+        // Stopped by the pupil: not again by itself today. Only remembered
+        // while the setting is on, so an app that never used it stores nothing.
+        m_startedTracking = false;
+        if (m_settings.enabled) {
+            if (const std::optional<QDate> today = Calendar::localDate(m_services.clock.now()))
+                remember(stoppedOnKey, *today);
+        }
+    }
+    decide();
+}

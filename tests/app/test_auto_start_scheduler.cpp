@@ -1,0 +1,226 @@
+// The automatic start applied to a real screen: the store, the tracker (over
+// recorders) and the settings it keeps, with the clock and the wake-ups in
+// the test's hands. TZ is UTC, so wall times are UTC times.
+
+#include "ScreenFixture.h"
+
+#include "app/AutoStartScheduler.h"
+#include "support/RecordingLoginAutostart.h"
+#include "support/RecordingWakeUpTimer.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Monday: a lesson 08:30–09:15 and a break to 09:25; Tuesday: one lesson from 08:00.
+Week schoolWeek()
+{
+    Week week;
+    for (qint64 day = 0; day <= 4; ++day)
+        week.append(DaySchedule{day, ScreenFixture::monday(8, 30), {}});
+    week[0].items = {ScheduleItem::create(ScheduleType::Lesson, QStringLiteral("Алгебра"), QStringLiteral("301"), 45,
+                                          QStringLiteral("book.fill")),
+                     ScheduleItem::create(ScheduleType::Break, QStringLiteral("Перемена"), std::nullopt, 10,
+                                          QStringLiteral("cup.and.saucer.fill"))};
+    week[1].firstBellTime = ScreenFixture::monday(8, 0);
+    week[1].items = {ScheduleItem::create(ScheduleType::Lesson, QStringLiteral("Физика"), std::nullopt, 45,
+                                          QStringLiteral("atom"))};
+    return week;
+}
+
+Instant tuesday(int hour, int minute)
+{
+    return ScreenFixture::monday(hour, minute).addingTimeInterval(86400);
+}
+
+struct Rig
+{
+    explicit Rig(Instant now = ScreenFixture::monday(7, 0), const QHash<QString, QString> &stored = {})
+        : screen(schoolWeek(), now)
+    {
+        for (auto it = stored.cbegin(); it != stored.cend(); ++it)
+            screen.settings.setString(it.key(), it.value());
+        writesBefore = screen.settings.writeCount();
+        scheduler = std::make_unique<AutoStartScheduler>(
+            AutoStartServices{screen.settings, screen.clock, wakeUp, login, screen.log}, screen.view->store(),
+            screen.view->tracker(), [this](qint64 day) { screen.view->startTrackingDay(int(day)); });
+        scheduler->decide();
+    }
+
+    // Moves the clock to the instant the scheduler asked to be woken at, and wakes it.
+    void wakeUpWhenAsked()
+    {
+        QVERIFY(wakeUp.armedFor());
+        screen.clock.set(*wakeUp.armedFor());
+        wakeUp.fire();
+    }
+
+    bool tracking() const { return screen.view->isTrackingActive(); }
+    QString stored(const QString &key) const { return screen.settings.string(key).value_or(QStringLiteral("-")); }
+
+    ScreenFixture screen;
+    RecordingWakeUpTimer wakeUp;
+    RecordingLoginAutostart login;
+    int writesBefore = 0;
+    std::unique_ptr<AutoStartScheduler> scheduler;
+};
+
+} // namespace
+
+class TestAutoStartScheduler : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    // Never switched on: nothing is stored, nothing is armed, nothing starts.
+    void unusedLeavesEverythingAsItWas()
+    {
+        Rig rig(ScreenFixture::monday(8, 20));
+        QVERIFY(!rig.scheduler->enabled());
+        QCOMPARE(rig.scheduler->leadMinutes(), 15);
+        QCOMPARE(rig.screen.settings.writeCount(), rig.writesBefore);
+        QVERIFY(!rig.wakeUp.armedFor());
+        QVERIFY(!rig.tracking());
+        QVERIFY(rig.login.switches.isEmpty());
+    }
+
+    // The pupil's morning: switched on the evening before, started at the
+    // lead, stopped half an hour after the day.
+    void aDayThatStartsAndStopsItself()
+    {
+        Rig rig(ScreenFixture::monday(7, 0));
+        QSignalSpy ended(rig.scheduler.get(), &AutoStartScheduler::automaticDayEnded);
+        rig.scheduler->setEnabled(true);
+        QCOMPARE(rig.login.switches, QList<bool>{true});
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("true"));
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 15)));
+        QVERIFY(!rig.tracking());
+
+        rig.screen.view->selectDay(3); // the pupil looked at Thursday last
+        rig.wakeUpWhenAsked();
+        QVERIFY(rig.tracking());
+        QCOMPARE(rig.screen.view->selectedDayIndex(), 0);
+        QCOMPARE(rig.screen.view->tracker().timeRangeItems().size(), 2);
+        QCOMPARE(rig.stored(AutoStartScheduler::startedOnKey), QStringLiteral("2026-12-14"));
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(9, 55)));
+
+        rig.wakeUpWhenAsked();
+        QVERIFY(!rig.tracking());
+        QCOMPARE(ended.count(), 1);
+        // Stopping by itself is not the pupil stopping it.
+        QCOMPARE(rig.stored(AutoStartScheduler::stoppedOnKey), QStringLiteral("-"));
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(0, 0)));
+
+        // Tuesday starts at 08:00 less the lead.
+        rig.wakeUpWhenAsked();
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(7, 45)));
+        rig.wakeUpWhenAsked();
+        QVERIFY(rig.tracking());
+        QCOMPARE(rig.screen.view->selectedDayIndex(), 1);
+    }
+
+    // Stopped by the pupil: it stays stopped that day, even after a restart.
+    void aStopByThePupilHoldsForTheDay()
+    {
+        Rig rig(ScreenFixture::monday(8, 20), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        QVERIFY(rig.tracking());
+        rig.screen.clock.set(ScreenFixture::monday(8, 40));
+        rig.screen.view->stopDayTracking();
+        QCOMPARE(rig.stored(AutoStartScheduler::stoppedOnKey), QStringLiteral("2026-12-14"));
+        rig.scheduler->decide();
+        QVERIFY(!rig.tracking());
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(0, 0)));
+
+        Rig restarted(ScreenFixture::monday(8, 45),
+                      {{AutoStartScheduler::enabledKey, QStringLiteral("true")},
+                       {AutoStartScheduler::stoppedOnKey, QStringLiteral("2026-12-14")}});
+        QVERIFY(!restarted.tracking());
+    }
+
+    // Tracking the pupil started is the pupil's: never stopped by itself.
+    void trackingStartedByHandIsLeftAlone()
+    {
+        Rig rig(ScreenFixture::monday(7, 0), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        rig.screen.view->startDayTracking();
+        QVERIFY(rig.tracking());
+        QVERIFY(!rig.scheduler->trackingStartedAutomatically());
+        rig.screen.clock.set(ScreenFixture::monday(23, 0));
+        rig.scheduler->decide();
+        QVERIFY(rig.tracking());
+    }
+
+    void storedSettingsAreRead_data()
+    {
+        QTest::addColumn<QString>("enabled");
+        QTest::addColumn<QString>("lead");
+        QTest::addColumn<bool>("isEnabled");
+        QTest::addColumn<int>("leadMinutes");
+        QTest::newRow("on, 30") << "true" << "30" << true << 30;
+        QTest::newRow("on, blanks around 5") << "true" << " 5 " << true << 5;
+        QTest::newRow("off, 60") << "false" << "60" << false << 60;
+        QTest::newRow("a lead not offered") << "true" << "7" << true << 15;
+        QTest::newRow("not a number") << "true" << "abc" << true << 15;
+        QTest::newRow("not a truth value") << "yes" << "15" << false << 15;
+    }
+
+    void storedSettingsAreRead()
+    {
+        QFETCH(QString, enabled);
+        QFETCH(QString, lead);
+        QFETCH(bool, isEnabled);
+        QFETCH(int, leadMinutes);
+        Rig rig(ScreenFixture::monday(6, 0),
+                {{AutoStartScheduler::enabledKey, enabled}, {AutoStartScheduler::leadKey, lead}});
+        QCOMPARE(rig.scheduler->enabled(), isEnabled);
+        QCOMPARE(rig.scheduler->leadMinutes(), leadMinutes);
+        if (isEnabled)
+            QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 30 - leadMinutes)));
+    }
+
+    void theLeadIsStoredAndTakesEffect()
+    {
+        Rig rig(ScreenFixture::monday(6, 0), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        rig.scheduler->setLeadMinutes(60);
+        QCOMPARE(rig.stored(AutoStartScheduler::leadKey), QStringLiteral("60"));
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(7, 30)));
+    }
+
+    // A day the pupil fills in later is picked up without a restart.
+    void anEditOfTodayIsSeen()
+    {
+        Rig rig(ScreenFixture::monday(7, 0), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        rig.screen.view->selectDay(0);
+        for (int i = 0; i < 2; ++i)
+            rig.screen.view->deleteItem(0);
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(0, 0)));
+        rig.screen.view->openAddLessonSheet();
+        rig.screen.view->setNewLessonTitle(QStringLiteral("Химия"));
+        rig.screen.view->createLesson();
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 15)));
+    }
+
+    void switchingOffRemovesTheLoginEntryAndDisarms()
+    {
+        Rig rig(ScreenFixture::monday(7, 0), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        QVERIFY(rig.wakeUp.armedFor());
+        rig.scheduler->setEnabled(false);
+        QCOMPARE(rig.login.switches, QList<bool>{false});
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("false"));
+        QVERIFY(!rig.wakeUp.armedFor());
+    }
+
+    void aLoginEntryThatCannotBeWrittenIsLogged()
+    {
+        Rig rig(ScreenFixture::monday(7, 0));
+        rig.login.failure = QStringLiteral("cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied");
+        rig.screen.events.clear();
+        rig.scheduler->setEnabled(true);
+        QVERIFY(rig.scheduler->enabled()); // the day still starts while the app runs
+        QVERIFY(rig.screen.events.events().contains(
+            QStringLiteral("log: Failed to start at login: cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAutoStartScheduler)
+#include "test_auto_start_scheduler.moc"
