@@ -2,30 +2,21 @@
 
 #include "platform/Clock.h"
 #include "platform/desktop/NotificationServer.h"
+#include "platform/desktop/RealTimeAlarm.h"
 
-#include <QSocketNotifier>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <cmath>
 #include <ctime>
-#include <limits>
-#include <sys/timerfd.h>
-#include <unistd.h>
 
 namespace {
 
 // An alert this close to its instant counts as due, so rounding between the
 // double instant and the kernel's nanoseconds never re-arms for a sliver.
 constexpr double dueTolerance = 0.001;
-
-// The kernel keeps timer instants as signed 64-bit nanoseconds: nothing after
-// this second (in the year 2262) can be armed. A later alert could never fire.
-constexpr double latestArmableUnixSeconds = double(std::numeric_limits<qint64>::max() / 1000000000LL);
 
 double realTimeNow()
 {
@@ -34,47 +25,18 @@ double realTimeNow()
     return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// unixSeconds is finite and at most latestArmableUnixSeconds, so it fits time_t.
-itimerspec absoluteExpiry(double unixSeconds)
-{
-    itimerspec deadline{};
-    const double whole = std::floor(unixSeconds);
-    deadline.it_value.tv_sec = time_t(whole);
-    deadline.it_value.tv_nsec = long(std::ceil((unixSeconds - whole) * 1e9));
-    if (deadline.it_value.tv_nsec >= 1000000000L) {
-        deadline.it_value.tv_sec += 1;
-        deadline.it_value.tv_nsec -= 1000000000L;
-    }
-    // All zero would disarm the timer: an instant at or before 1970 is simply overdue.
-    if (deadline.it_value.tv_sec <= 0) {
-        deadline.it_value.tv_sec = 0;
-        deadline.it_value.tv_nsec = 1;
-    }
-    return deadline;
-}
-
 } // namespace
 
 DesktopNotificationCenter::DesktopNotificationCenter(const Clock &clock, const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
     , m_clock(clock)
     , m_server(new NotificationServer(bus, this))
+    , m_alarm(new RealTimeAlarm(this))
 {
-    m_timerFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
-    if (m_timerFd < 0) {
-        qWarning("Bell notifications cannot be scheduled: timerfd_create failed (%s)", strerror(errno));
-        return;
-    }
-    m_notifier = new QSocketNotifier(m_timerFd, QSocketNotifier::Read, this);
-    connect(m_notifier, &QSocketNotifier::activated, this, &DesktopNotificationCenter::postDueAlerts);
+    connect(m_alarm, &RealTimeAlarm::fired, this, &DesktopNotificationCenter::postDueAlerts);
 }
 
-DesktopNotificationCenter::~DesktopNotificationCenter()
-{
-    delete m_notifier;
-    if (m_timerFd >= 0)
-        ::close(m_timerFd);
-}
+DesktopNotificationCenter::~DesktopNotificationCenter() = default;
 
 // One permission question and its answer, which is given once.
 struct DesktopNotificationCenter::PermissionQuestion
@@ -141,7 +103,7 @@ void DesktopNotificationCenter::add(const NotificationRequest &request)
     if (!std::isfinite(request.timeIntervalSeconds))
         return;
     const Instant due = m_clock.now().addingTimeInterval(request.timeIntervalSeconds);
-    if (!due.isFinite() || due.unixSeconds() > latestArmableUnixSeconds)
+    if (!due.isFinite() || due.unixSeconds() > RealTimeAlarm::latestArmableUnixSeconds)
         return;
     QMutexLocker lock(&m_mutex);
     m_pending.insert(request.identifier, Pending{request, due, m_nextOrder++});
@@ -157,13 +119,7 @@ void DesktopNotificationCenter::removeAllPendingNotificationRequests()
 
 std::optional<double> DesktopNotificationCenter::armedUnixSeconds() const
 {
-    itimerspec current{};
-    if (m_timerFd < 0 || timerfd_gettime(m_timerFd, &current) != 0)
-        return std::nullopt;
-    if (current.it_value.tv_sec == 0 && current.it_value.tv_nsec == 0)
-        return std::nullopt;
-    // timerfd_gettime answers with the time left; the instant is now + that.
-    return realTimeNow() + double(current.it_value.tv_sec) + double(current.it_value.tv_nsec) * 1e-9;
+    return m_alarm->armedUnixSeconds();
 }
 
 QStringList DesktopNotificationCenter::pendingIdentifiers() const
@@ -186,25 +142,18 @@ QList<DesktopNotificationCenter::Pending> DesktopNotificationCenter::sortedLocke
 
 void DesktopNotificationCenter::armLocked()
 {
-    if (m_timerFd < 0)
+    if (m_pending.isEmpty()) {
+        m_alarm->disarm();
         return;
-    itimerspec deadline{}; // all zero: disarmed
-    if (!m_pending.isEmpty()) {
-        const auto earliest = std::min_element(m_pending.cbegin(), m_pending.cend(),
-                                               [](const Pending &a, const Pending &b) { return a.due < b.due; });
-        deadline = absoluteExpiry(earliest->due.unixSeconds());
     }
-    timerfd_settime(m_timerFd, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &deadline, nullptr);
+    const auto earliest = std::min_element(m_pending.cbegin(), m_pending.cend(),
+                                           [](const Pending &a, const Pending &b) { return a.due < b.due; });
+    m_alarm->armAt(earliest->due);
 }
 
 void DesktopNotificationCenter::postDueAlerts()
 {
-    // The read either counts expirations or, with ECANCELED, tells that the
-    // clock was set; both end with re-arming for what is left.
-    quint64 expirations = 0;
-    while (::read(m_timerFd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
-    }
-
+    // The alarm came, or the clock was set: post what is due, re-arm for the rest.
     QList<NotificationRequest> due;
     {
         QMutexLocker lock(&m_mutex);

@@ -12,7 +12,7 @@
 
 class Clock;
 class NotificationServer;
-class QSocketNotifier;
+class RealTimeAlarm;
 
 // Bell notifications on the desktop. Freedesktop servers cannot schedule, so
 // the alerts wait here, keyed by identifier, each for an absolute wall-clock
@@ -70,8 +70,7 @@ private:
 
     const Clock &m_clock;
     NotificationServer *m_server;
-    int m_timerFd = -1;
-    QSocketNotifier *m_notifier = nullptr;
+    RealTimeAlarm *m_alarm; // armed for the earliest pending alert
 
     mutable QMutex m_mutex; // guards what follows
     QHash<QString, Pending> m_pending;

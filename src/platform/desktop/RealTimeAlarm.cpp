@@ -6,15 +6,11 @@
 #include <cmath>
 #include <cstring>
 #include <ctime>
-#include <limits>
 
 #include <sys/timerfd.h>
 #include <unistd.h>
 
 namespace {
-
-// The kernel keeps timer instants as signed 64-bit nanoseconds.
-constexpr double latestArmableUnixSeconds = double(std::numeric_limits<qint64>::max() / 1000000000LL);
 
 double realTimeNow()
 {
@@ -90,7 +86,8 @@ void RealTimeAlarm::onReadable()
 {
     quint64 expirations = 0;
     // ECANCELED: the clock was set. Either way the timer is now spent.
-    [[maybe_unused]] const ssize_t n = ::read(m_fd, &expirations, sizeof expirations);
+    while (::read(m_fd, &expirations, sizeof expirations) < 0 && errno == EINTR) {
+    }
     Q_EMIT fired();
 
     if (!m_wakeAt)

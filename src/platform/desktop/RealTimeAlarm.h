@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+#include <limits>
 #include <optional>
 
 class QSocketNotifier;
@@ -13,12 +14,17 @@ class QSocketNotifier;
 // machine sleeps) it fires right after a resume that passed its instant, and
 // it fires early when the system clock is set, so the owner can look again.
 // An instant that is not a number or lies beyond what the kernel can hold
-// (after 2262) is never armed. Main thread only.
+// (after 2262) is never armed. armAt(), disarm() and armedUnixSeconds() may
+// be called from any thread; the rest belongs to the thread that owns it.
 class RealTimeAlarm final : public QObject, public WakeUpTimer
 {
     Q_OBJECT
 
 public:
+    // The kernel keeps timer instants as signed 64-bit nanoseconds: nothing
+    // after this second (in the year 2262) can be armed.
+    static constexpr double latestArmableUnixSeconds = double(std::numeric_limits<qint64>::max() / 1000000000LL);
+
     explicit RealTimeAlarm(QObject *parent = nullptr);
     ~RealTimeAlarm() override;
 
