@@ -145,7 +145,7 @@ private Q_SLOTS:
             {QStringLiteral("appIcon"), appId},
             {QStringLiteral("summary"), QStringLiteral("Начался урок: Алгебра")},
             {QStringLiteral("body"), QStringLiteral("Кабинет: 204 (Длительность: 45 мин.)")},
-            {QStringLiteral("actions"), QJsonArray()},
+            {QStringLiteral("actions"), QJsonArray{QStringLiteral("default"), QStringLiteral("Открыть")}},
             {QStringLiteral("hints"), hints},
             {QStringLiteral("expireTimeout"), -1},
         };

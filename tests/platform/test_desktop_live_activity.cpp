@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QDBusMessage>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -117,7 +119,9 @@ private Q_SLOTS:
             {QStringLiteral("appIcon"), appId},
             {QStringLiteral("summary"), QStringLiteral("Алгебра")},
             {QStringLiteral("body"), QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 25:00")},
-            {QStringLiteral("actions"), QJsonArray()},
+            {QStringLiteral("actions"), QJsonArray{QStringLiteral("default"), QStringLiteral("Открыть"),
+                                                   QStringLiteral("stop-tracking"),
+                                                   QStringLiteral("Выключить трекинг")}},
             {QStringLiteral("hints"), expectedHints},
             {QStringLiteral("expireTimeout"), 0},
         };
@@ -134,6 +138,45 @@ private Q_SLOTS:
         const auto closes = server->records(QStringLiteral("CloseNotification"));
         QCOMPARE(closes.size(), 1);
         QCOMPARE(closes[0].value(QStringLiteral("id")).toInt(), 1);
+    }
+
+    // The live status's click shows the app and its action stops tracking;
+    // actions on notifications of other programs, or on a status already
+    // closed, are not the app's.
+    void actionsOfTheLiveStatus()
+    {
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        QSignalSpy opened(&center, &FreedesktopLiveActivityCenter::openRequested);
+        QSignalSpy stopped(&center, &FreedesktopLiveActivityCenter::stopRequested);
+        Completions completions;
+        const auto activity = center.request(VantikAttributes{QStringLiteral("Пн")}, lesson(QStringLiteral("Алгебра"), 1500, 0.4),
+                                             completions.started(QStringLiteral("start")));
+        QTRY_COMPARE(completions.events.size(), 1);
+        const uint id = activity->id().toUInt();
+
+        const auto click = [](uint nid, const QString &key) {
+            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
+                                                               QStringLiteral("/org/freedesktop/Notifications"),
+                                                               QStringLiteral("io.github.korvalo.Tests"),
+                                                               QStringLiteral("Click"));
+            call << nid << key;
+            QDBusConnection::sessionBus().call(call);
+        };
+        click(id, QStringLiteral("default"));
+        QTRY_COMPARE(opened.count(), 1);
+        click(id, QStringLiteral("stop-tracking"));
+        QTRY_COMPARE(stopped.count(), 1);
+
+        click(id + 100, QStringLiteral("stop-tracking")); // another program's notification
+        center.end(activity, activity->content(), completions.finished(QStringLiteral("end")));
+        QTRY_COMPARE(completions.events.size(), 2);
+        click(id, QStringLiteral("stop-tracking")); // closed: no longer the app's
+        QTRY_COMPARE(server->records(QStringLiteral("Click")).size(), 4);
+        QTest::qWait(100);
+        QCOMPARE(opened.count(), 1);
+        QCOMPARE(stopped.count(), 1);
     }
 
     void updateBeforeTheStartAnswerIsSentOnceTheIdIsKnown()

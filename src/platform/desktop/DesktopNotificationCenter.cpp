@@ -34,6 +34,10 @@ DesktopNotificationCenter::DesktopNotificationCenter(const Clock &clock, const Q
     , m_alarm(new RealTimeAlarm(this))
 {
     connect(m_alarm, &RealTimeAlarm::fired, this, &DesktopNotificationCenter::postDueAlerts);
+    connect(m_server, &NotificationServer::actionInvoked, this, [this](uint, const QString &key) {
+        if (key == NotificationServer::defaultAction)
+            Q_EMIT openRequested();
+    });
 }
 
 DesktopNotificationCenter::~DesktopNotificationCenter() = default;
@@ -176,6 +180,7 @@ void DesktopNotificationCenter::post(const NotificationRequest &request)
     NotificationServer::Notification notification;
     notification.summary = request.title;
     notification.body = request.body;
+    notification.actions = {NotificationServer::defaultAction, QStringLiteral("Открыть")};
     notification.hints = {
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(1))},
         {QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},

@@ -51,6 +51,10 @@ public:
     static constexpr int permissionAttempts = 4;
     static constexpr int permissionFirstBackoffMs = 1000;
 
+Q_SIGNALS:
+    // The pupil clicked a bell: show the app.
+    void openRequested();
+
 private:
     struct PermissionQuestion;
     void askPermission(const std::shared_ptr<PermissionQuestion> &question);

@@ -71,6 +71,12 @@ FreedesktopLiveActivityCenter::FreedesktopLiveActivityCenter(const Clock &clock,
     , m_clock(clock)
     , m_server(new NotificationServer(bus, this))
 {
+    connect(m_server, &NotificationServer::actionInvoked, this, [this](uint, const QString &key) {
+        if (key == NotificationServer::defaultAction)
+            Q_EMIT openRequested();
+        else if (key == stopTrackingAction)
+            Q_EMIT stopRequested();
+    });
 }
 
 FreedesktopLiveActivityCenter::~FreedesktopLiveActivityCenter() = default;
@@ -196,6 +202,8 @@ NotificationServer::Notification liveStatusNotification(const VantikAttributes::
     notification.summary = LiveStatusText::summary(content);
     notification.body = LiveStatusText::body(content, now);
     notification.expireTimeoutMs = 0; // stays until closed
+    notification.actions = {NotificationServer::defaultAction, QStringLiteral("Открыть"),
+                            FreedesktopLiveActivityCenter::stopTrackingAction, QStringLiteral("Выключить трекинг")};
     notification.hints = {
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
         {QStringLiteral("resident"), true},

@@ -56,6 +56,15 @@ public:
     // budget cannot be closed.
     void closeAllBeforeQuit(std::chrono::milliseconds budget);
 
+    // The key of the live status's action that stops tracking.
+    static inline const QString stopTrackingAction = QStringLiteral("stop-tracking");
+
+Q_SIGNALS:
+    // The pupil clicked the live status: show the app.
+    void openRequested();
+    // The pupil chose "Выключить трекинг" on the live status.
+    void stopRequested();
+
 private:
     struct Start;
 

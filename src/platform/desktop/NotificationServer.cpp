@@ -38,8 +38,24 @@ NotificationServer::NotificationServer(const QDBusConnection &bus, QObject *pare
     : QObject(parent)
     , m_bus(bus)
 {
-    if (m_bus.isConnected())
+    if (m_bus.isConnected()) {
         watchName();
+        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+                      SLOT(onActionInvoked(uint, QString)));
+        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+                      SLOT(onNotificationClosed(uint, uint)));
+    }
+}
+
+void NotificationServer::onActionInvoked(uint id, const QString &key)
+{
+    if (m_shownIds.contains(id))
+        Q_EMIT actionInvoked(id, key);
+}
+
+void NotificationServer::onNotificationClosed(uint id, uint)
+{
+    m_shownIds.remove(id);
 }
 
 NotificationServer::~NotificationServer() = default;
@@ -140,10 +156,13 @@ void NotificationServer::sendNotify(const PendingNotify &pending)
     const QString summary = NotificationText::withoutNul(notification.summary);
     const QString body = NotificationText::withoutNul(notification.body);
     call << appName << notification.replacesId << appId << summary << (m_bodyMarkup ? escapeMarkup(body) : body)
-         << QStringList() << notification.hints
+         << notification.actions << notification.hints
          << notification.expireTimeoutMs;
-    const auto idOf = [](const QDBusMessage &reply) {
-        return reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+    const auto idOf = [this](const QDBusMessage &reply) {
+        const uint id = reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
+        if (id != 0)
+            m_shownIds.insert(id);
+        return id;
     };
     const auto errorOf = [](const QDBusMessage &reply) {
         return reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply);

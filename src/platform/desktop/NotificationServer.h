@@ -2,6 +2,7 @@
 
 #include <QDBusConnection>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QVariantMap>
 
@@ -46,7 +47,12 @@ public:
         QString body;         // plain text; escaped here when the server reads markup
         QVariantMap hints;
         int expireTimeoutMs = -1; // -1: the server's default, 0: never
+        // Pairs of an action's key and its label; the key "default" is the
+        // click on the notification itself.
+        QStringList actions;
     };
+
+    static inline const QString defaultAction = QStringLiteral("default");
 
     explicit NotificationServer(const QDBusConnection &bus, QObject *parent = nullptr);
     ~NotificationServer() override;
@@ -71,6 +77,14 @@ public:
     // Text with &, <, >, " and ' written as entities, so a markup-reading
     // server shows it as typed.
     static QString escapeMarkup(const QString &text);
+
+Q_SIGNALS:
+    // The user chose an action of a notification this client showed.
+    void actionInvoked(uint id, const QString &key);
+
+private Q_SLOTS:
+    void onActionInvoked(uint id, const QString &key);
+    void onNotificationClosed(uint id, uint reason);
 
 private:
     enum class Capabilities { Unknown, Asking, Known };
@@ -97,4 +111,7 @@ private:
     Capabilities m_capabilities = Capabilities::Unknown;
     bool m_bodyMarkup = false;
     std::vector<PendingNotify> m_waitingForCapabilities;
+    // The ids of the notifications this client showed and that are not closed:
+    // the server tells every client of every action, so only these are ours.
+    QSet<uint> m_shownIds;
 };

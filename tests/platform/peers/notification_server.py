@@ -125,6 +125,16 @@ class Server(dbus.service.Object):
     def NotificationClosed(self, nid, reason):
         pass
 
+    @dbus.service.signal(NAME, signature="us")
+    def ActionInvoked(self, nid, key):
+        pass
+
+    # The tests' stand-in for a user's click on an action.
+    @dbus.service.method("io.github.korvalo.Tests", in_signature="us", out_signature="")
+    def Click(self, nid, key):
+        self.record({"method": "Click", "id": int(nid), "key": str(key)})
+        self.ActionInvoked(nid, key)
+
 
 def main():
     parser = argparse.ArgumentParser()
