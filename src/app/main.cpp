@@ -11,9 +11,15 @@
 #include "VolatileSettingsStore.h"
 #include "WhenTrue.h"
 
+#include "VolatileLoginAutostart.h"
+#include "WindowCloseGuard.h"
+
+#include "app/AutoStartScheduler.h"
+#include "app/BackgroundLife.h"
 #include "app/ContentView.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "platform/desktop/BackgroundPortal.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/FeedbackdHaptics.h"
 #include "platform/desktop/FileChangeWatcher.h"
@@ -21,9 +27,11 @@
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LogindBackgroundTasks.h"
 #include "platform/desktop/LazyAudioService.h"
+#include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
 #include "platform/desktop/ThreadTickSource.h"
+#include "platform/desktop/XdgAutostartEntry.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -31,6 +39,7 @@
 #include <QQmlApplicationEngine>
 #include <QQmlExtensionPlugin>
 #include <QQuickWindow>
+#include <QShortcut>
 #include <QStandardPaths>
 
 #include <chrono>
@@ -157,6 +166,9 @@ int main(int argc, char *argv[])
 
     const bool isScreenshot = commandLine.screenshotPath().has_value();
     const bool isDemo = commandLine.demo();
+    const bool inBackground = commandLine.background();
+    // A hidden window is not the last one closed: the app ends when it decides to.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     // Registering the faces (with fontconfig's first reading of its setup)
     // takes several milliseconds and needs nothing that is done before the
@@ -223,8 +235,37 @@ int main(int argc, char *argv[])
         appearanceSettled = !appearance.start();
     }
 
+    // Starting the school day by itself, and the session starting the app at
+    // login for it: through the XDG autostart folder, or the Background portal
+    // in a sandbox. The demo keeps the switch in memory, like its week.
+    const bool sandboxed = BackgroundPortal::isSandboxed();
+    BackgroundPortal backgroundPortal;
+    XdgAutostartEntry xdgAutostart(QCoreApplication::applicationFilePath(), XdgAutostartEntry::defaultEntryPath());
+    PortalLoginAutostart portalAutostart(backgroundPortal, {QStringLiteral("korvalo"), QStringLiteral("--background")});
+    VolatileLoginAutostart demoAutostart;
+    LoginAutostart &loginAutostart = isDemo || isScreenshot ? static_cast<LoginAutostart &>(demoAutostart)
+        : sandboxed                                         ? static_cast<LoginAutostart &>(portalAutostart)
+                                                            : static_cast<LoginAutostart &>(xdgAutostart);
+    RealTimeAlarm wakeUp;
+    AutoStartScheduler autoStart(AutoStartServices{*settings, clock, wakeUp, loginAutostart, log}, contentView.store(),
+                                 contentView.tracker(),
+                                 [&contentView](qint64 day) { contentView.startTrackingDay(int(day)); });
+
+    // The app outlives its window while a day is tracked.
+    BackgroundLife::AskToRunInBackground askPortal;
+    if (sandboxed) {
+        askPortal = [&backgroundPortal, &autoStart](std::function<void(bool, const QString &)> answer) {
+            backgroundPortal.requestBackground(
+                QStringLiteral("Трекинг продолжается в фоне"), autoStart.enabled(),
+                {QStringLiteral("korvalo"), QStringLiteral("--background")},
+                [answer = std::move(answer)](const BackgroundPortal::Answer &a) { answer(a.background, a.error); });
+        };
+    }
+    BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
+
     AppFonts fonts;
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "ContentView", &contentView);
+    qmlRegisterSingletonInstance("Korvalo", 1, 0, "AutoStart", &autoStart);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);
 
     LocalOnlyNetworkAccessFactory localOnlyNetwork; // outlives the engine
@@ -240,6 +281,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "korvalo: could not load the font %s\n", qPrintable(face));
     AppFonts::applyApplicationDefault();
 
+    if (inBackground)
+        engine.setInitialProperties({{QStringLiteral("visible"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalo/qml/Main.qml")));
     auto *window = engine.rootObjects().isEmpty() ? nullptr
                                                   : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
@@ -248,7 +291,37 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    QObject::connect(&singleInstance, &SingleInstance::activationRequested, window, [window] { bringToFront(window); });
+    // Starting the app again, or clicking the live status or a bell, brings the window back.
+    const auto showWindow = [window, &life] {
+        bringToFront(window);
+        life.windowShown();
+    };
+    QObject::connect(&singleInstance, &SingleInstance::activationRequested, window, showWindow);
+    QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::openRequested, window, showWindow);
+    QObject::connect(&notifications, &DesktopNotificationCenter::openRequested, window, showWindow);
+    // The live status's "Выключить трекинг" stops tracking as the overlay's button does.
+    QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::stopRequested, &contentView, [&contentView] {
+        if (contentView.isTrackingActive())
+            contentView.stopDayTracking();
+    });
+
+    // Closing the window while a day is tracked hides it; otherwise the app ends.
+    auto *closeGuard = new WindowCloseGuard(window, [&life] {
+        if (!life.closeRequested())
+            return false;
+        QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        return true;
+    });
+    const auto quitApp = [closeGuard] {
+        closeGuard->stopGuarding();
+        QCoreApplication::quit();
+    };
+    QObject::connect(&quitOnSignals, &QuitOnSignals::quitRequested, closeGuard, &WindowCloseGuard::stopGuarding);
+    QObject::connect(&life, &BackgroundLife::hideWindow, window, &QWindow::hide);
+    QObject::connect(&life, &BackgroundLife::quitRequested, &app, quitApp, Qt::QueuedConnection);
+    // Ctrl+Q ends the app from the window; quitting stops tracking first (below).
+    auto *quitShortcut = new QShortcut(QKeySequence::Quit, window);
+    QObject::connect(quitShortcut, &QShortcut::activated, &app, quitApp);
 
     // Quitting (window closed, session ending, SIGTERM) ends tracking the way
     // the stop button does, so no live status is left behind on the desktop;
@@ -258,6 +331,18 @@ int main(int argc, char *argv[])
             contentView.tracker().stopTracking();
         liveActivities.closeAllBeforeQuit(std::chrono::seconds(1));
     });
+
+    if (inBackground) {
+        life.startedWithoutWindow();
+        if (!autoStart.enabled()) {
+            std::fprintf(stderr, "korvalo: nothing to do in the background: the school day does not start by "
+                                 "itself (switch it on in Настройки)\n");
+            return 0;
+        }
+    }
+    // Today's day may be due already (a login after the first bell).
+    if (!isDemo && !isScreenshot)
+        autoStart.decide();
 
     if (isDemo) {
         // The window builds the overlay just after its first frame; the demo's

@@ -45,6 +45,9 @@ private Q_SLOTS:
             Action::Run, s("a.png"));
         row("everything", {s("--demo"), s("--appearance"), s("dark"), s("--screenshot"), s("d.png")}, Action::Run,
             s("d.png"), s("dark"), true);
+        row("background", {s("--background")}, Action::Run);
+        row("background and a demo", {s("--background"), s("--demo")}, Action::Fail);
+        row("background and a screenshot", {s("--background"), s("--screenshot"), s("b.png")}, Action::Fail);
         row("unknown option", {s("--frobnicate")}, Action::Fail);
         row("appearance other", {s("--appearance"), s("purple")}, Action::Fail);
         row("appearance case", {s("--appearance"), s("Dark")}, Action::Fail);
@@ -72,6 +75,7 @@ private Q_SLOTS:
         QCOMPARE(commandLine.screenshotPath().has_value(), !screenshot.isEmpty());
         QCOMPARE(commandLine.appearance().value_or(QString()), appearance);
         QCOMPARE(commandLine.demo(), demo);
+        QCOMPARE(commandLine.background(), arguments.contains(QStringLiteral("--background")) && action == Action::Run);
     }
 
     void helpNamesTheOptionsButNotQtsOwn()
@@ -79,7 +83,7 @@ private Q_SLOTS:
         CommandLine commandLine;
         commandLine.parse({QStringLiteral("korvalo"), QStringLiteral("--help")});
         const QString help = commandLine.helpText();
-        for (const char *option : {"--screenshot <path>", "--appearance <light|dark>", "--demo", "--version"})
+        for (const char *option : {"--screenshot <path>", "--appearance <light|dark>", "--demo", "--background", "--version"})
             QVERIFY2(help.contains(QLatin1StringView(option)), option);
         QVERIFY(!help.contains(QStringLiteral("platformtheme")));
     }

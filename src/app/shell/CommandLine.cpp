@@ -34,6 +34,10 @@ CommandLine::CommandLine()
     , m_demoOption(QStringLiteral("demo"),
                    QStringLiteral("Show a sample week, kept in memory only, and track a lesson that is running now. "
                                   "Your own schedule is neither read nor changed."))
+    , m_backgroundOption(QStringLiteral("background"),
+                         QStringLiteral("Start without a window (as at login): today's school day is tracked "
+                                        "when it starts by itself; the app ends when tracking does. Starting "
+                                        "korvalo again shows the window."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Korvalo: the weekly bell schedule and live tracking of a school day."));
@@ -44,6 +48,7 @@ CommandLine::CommandLine()
     m_parser.addOption(m_screenshotOption);
     m_parser.addOption(m_appearanceOption);
     m_parser.addOption(m_demoOption);
+    m_parser.addOption(m_backgroundOption);
     addQtGuiOptions(m_parser);
 }
 
@@ -78,6 +83,9 @@ void CommandLine::parse(const QStringList &arguments)
         m_appearance = appearance;
     }
     m_demo = m_parser.isSet(m_demoOption);
+    m_background = m_parser.isSet(m_backgroundOption);
+    if (m_background && (m_demo || m_screenshotPath))
+        return fail(QStringLiteral("--background cannot be combined with --demo or --screenshot."));
     m_action = Action::Run;
 }
 

@@ -46,15 +46,19 @@ public:
     std::optional<QString> appearance() const { return m_appearance; }
     // --demo: a sample week held in memory, tracking a lesson that runs now.
     bool demo() const { return m_demo; }
+    // --background: start without a window, as the login autostart entry does.
+    bool background() const { return m_background; }
 
 private:
     QCommandLineParser m_parser;
     QCommandLineOption m_screenshotOption;
     QCommandLineOption m_appearanceOption;
     QCommandLineOption m_demoOption;
+    QCommandLineOption m_backgroundOption;
     Action m_action = Action::Run;
     QString m_errorText;
     std::optional<QString> m_screenshotPath;
     std::optional<QString> m_appearance;
     bool m_demo = false;
+    bool m_background = false;
 };
