@@ -47,7 +47,8 @@ void checkContentState(const QByteArray &bytes)
     const VantikAttributesJson::EncodeResult encoded = VantikAttributesJson::encodeContentState(*decoded.state);
     if (!encoded.bytes)
         fault("could not write a content state it had read", encoded.error.toUtf8());
-    const VantikAttributesJson::ContentStateDecodeResult reread = VantikAttributesJson::decodeContentState(*encoded.bytes);
+    const VantikAttributesJson::ContentStateDecodeResult reread
+        = VantikAttributesJson::decodeContentState(*encoded.bytes);
     if (!reread.state)
         fault("refused a content state it had written", reread.error.toUtf8() + "\n  " + *encoded.bytes);
     if (*reread.state != *decoded.state)

@@ -31,14 +31,21 @@ int nextId = 0;
 
 ScheduleItem lesson(const char *title, const char *room, qint64 minutes, const char *icon)
 {
-    return ScheduleItem{idNumber(nextId++), ScheduleType::Lesson, QString::fromUtf8(title),
-                        room ? std::optional<QString>(QString::fromUtf8(room)) : std::nullopt, minutes,
+    return ScheduleItem{idNumber(nextId++),
+                        ScheduleType::Lesson,
+                        QString::fromUtf8(title),
+                        room ? std::optional<QString>(QString::fromUtf8(room)) : std::nullopt,
+                        minutes,
                         QString::fromLatin1(icon)};
 }
 
 ScheduleItem pause(qint64 minutes)
 {
-    return ScheduleItem{idNumber(nextId++), ScheduleType::Break, QStringLiteral("Перемена"), std::nullopt, minutes,
+    return ScheduleItem{idNumber(nextId++),
+                        ScheduleType::Break,
+                        QStringLiteral("Перемена"),
+                        std::nullopt,
+                        minutes,
                         QStringLiteral("cup.and.saucer.fill")};
 }
 
@@ -52,23 +59,30 @@ constexpr double defaultBellLocalMeanTime = -63113882417.0;
 Week fullWeek()
 {
     return {
-        {0, Instant{septemberBell},
+        {0,
+         Instant{septemberBell},
          {lesson("Алгебра", "301", 45, "triangle.fill"), pause(10), lesson("Русский язык", "205", 45, "pencil"),
-          pause(20), lesson("Литература", "", 45, "book.fill"), pause(10), lesson("История", "112", 45, "globe.europe.africa.fill")}},
-        {1, Instant{septemberBell},
-         {lesson("Физика", "310", 45, "flask.fill"), pause(10), lesson("Информатика", "Компьютерный класс", 45, "desktopcomputer"),
-          pause(20), lesson("Музыка", nullptr, 45, "music.note")}},
+          pause(20), lesson("Литература", "", 45, "book.fill"), pause(10),
+          lesson("История", "112", 45, "globe.europe.africa.fill")}},
+        {1,
+         Instant{septemberBell},
+         {lesson("Физика", "310", 45, "flask.fill"), pause(10),
+          lesson("Информатика", "Компьютерный класс", 45, "desktopcomputer"), pause(20),
+          lesson("Музыка", nullptr, 45, "music.note")}},
         {2, Instant{defaultBellUtc}, {lesson("Биология", "118", 45, "leaf.fill")}},
         {3, Instant{defaultBellLocalMeanTime}, {}},
-        {4, Instant{septemberBell + 0.5},
-         {lesson("Обществознание", "112", 45, "brain.head.profile"), pause(5), lesson("ОБЖ", "104", 40, "exclamationmark.shield.fill")}},
+        {4,
+         Instant{septemberBell + 0.5},
+         {lesson("Обществознание", "112", 45, "brain.head.profile"), pause(5),
+          lesson("ОБЖ", "104", 40, "exclamationmark.shield.fill")}},
     };
 }
 
 Week oddWeek()
 {
     return {
-        {0, Instant{-0.0},
+        {0,
+         Instant{-0.0},
          {lesson("Кавычки \" и \\ косая, табуляция\tи\nперевод строки, \x01", "каб. \"5\"", 0, ""),
           lesson("Эмодзи 📚 и 🧪", "🏫", std::numeric_limits<qint64>::max(), "star.fill")}},
         {std::numeric_limits<qint64>::min(), Instant{5e-324}, {pause(-1)}},
@@ -96,15 +110,17 @@ bool writeWeeks(const QString &dir)
 {
     const QByteArray full = encoded(fullWeek());
     const QByteArray firstDay = encoded(Week{fullWeek().first()});
-    const QByteArray item = R"([{"dayOfWeek":0,"firstBellTime":809933400,"items":[{"id":"3f2a0000-1c4e-4b7a-9d21-5e0c7a4418b3",)"
-                            R"("type":"LESSON","title":"\u0410\u043b\u0433\u0435\u0431\u0440\u0430 \ud83d\udcda\/","room":null,)"
-                            R"("durationMinutes":4.5e1,"iconName":"pencil","color":"red"}]}])";
+    const QByteArray item
+        = R"([{"dayOfWeek":0,"firstBellTime":809933400,"items":[{"id":"3f2a0000-1c4e-4b7a-9d21-5e0c7a4418b3",)"
+          R"("type":"LESSON","title":"\u0410\u043b\u0433\u0435\u0431\u0440\u0430 \ud83d\udcda\/","room":null,)"
+          R"("durationMinutes":4.5e1,"iconName":"pencil","color":"red"}]}])";
     const QByteArray lateNumbers = R"([{"dayOfWeek":0.0,"firstBellTime":-0,"items":[],"dayOfWeek":1E0},)"
                                    R"({"dayOfWeek":-0,"firstBellTime":8.099334e+8,"items":[]}])";
     // Too small for a double: read as zero (the first bell keeping its sign).
-    const QByteArray tinyNumbers = R"([{"dayOfWeek":1e-400,"firstBellTime":-1e-400,"items":[{"id":"3F2A0000-1C4E-4B7A-9D21-5E0C7A4418B3",)"
-                                   R"("type":"BREAK","title":"","durationMinutes":-2.4703282292062327e-324,"iconName":""}]},)"
-                                   R"({"dayOfWeek":2,"firstBellTime":0.000001e-330,"items":[]}])";
+    const QByteArray tinyNumbers
+        = R"([{"dayOfWeek":1e-400,"firstBellTime":-1e-400,"items":[{"id":"3F2A0000-1C4E-4B7A-9D21-5E0C7A4418B3",)"
+          R"("type":"BREAK","title":"","durationMinutes":-2.4703282292062327e-324,"iconName":""}]},)"
+          R"({"dayOfWeek":2,"firstBellTime":0.000001e-330,"items":[]}])";
     return write(dir, QStringLiteral("full-week.json"), full)
         && write(dir, QStringLiteral("odd-values.json"), encoded(oddWeek()))
         && write(dir, QStringLiteral("empty-week.json"), encoded(Week{}))
@@ -120,12 +136,15 @@ bool writeWeeks(const QString &dir)
 
 bool writePayloads(const QString &dir)
 {
-    VantikAttributes::ContentState lessonState{QStringLiteral("Алгебра"), QStringLiteral("301"), QStringLiteral("УРОК"),
-                                               Instant{septemberBell}, Instant{septemberBell + 2700}, 0.25};
-    VantikAttributes::ContentState breakState{QStringLiteral("Перемена"), std::nullopt, QStringLiteral("ПЕРЕМЕНА"),
-                                              Instant{septemberBell + 2700}, Instant{septemberBell + 3300}, 0.0};
-    VantikAttributes::ContentState waiting{QStringLiteral("До начала: Алгебра"), QStringLiteral(""), QStringLiteral("ОЖИДАНИЕ"),
-                                           Instant{septemberBell - 600.5}, Instant{septemberBell}, 1.0};
+    VantikAttributes::ContentState lessonState{QStringLiteral("Алгебра"),     QStringLiteral("301"),
+                                               QStringLiteral("УРОК"),        Instant{septemberBell},
+                                               Instant{septemberBell + 2700}, 0.25};
+    VantikAttributes::ContentState breakState{QStringLiteral("Перемена"),    std::nullopt,
+                                              QStringLiteral("ПЕРЕМЕНА"),    Instant{septemberBell + 2700},
+                                              Instant{septemberBell + 3300}, 0.0};
+    VantikAttributes::ContentState waiting{
+        QStringLiteral("До начала: Алгебра"), QStringLiteral(""),     QStringLiteral("ОЖИДАНИЕ"),
+        Instant{septemberBell - 600.5},       Instant{septemberBell}, 1.0};
     const auto state = [](const VantikAttributes::ContentState &s) {
         return VantikAttributesJson::encodeContentState(s).bytes.value();
     };

@@ -6,15 +6,21 @@
 DaySchedule benchDay(qint64 dayOfWeek, int items)
 {
     static const QStringList subjects = {
-        QStringLiteral("Алгебра"),  QStringLiteral("Геометрия"), QStringLiteral("Русский язык"),
-        QStringLiteral("Литература"), QStringLiteral("История"),  QStringLiteral("Физика"),
-        QStringLiteral("Химия"),      QStringLiteral("Биология"), QStringLiteral("География"),
+        QStringLiteral("Алгебра"),         QStringLiteral("Геометрия"), QStringLiteral("Русский язык"),
+        QStringLiteral("Литература"),      QStringLiteral("История"),   QStringLiteral("Физика"),
+        QStringLiteral("Химия"),           QStringLiteral("Биология"),  QStringLiteral("География"),
         QStringLiteral("Английский язык"),
     };
     static const QStringList icons = {
-        QStringLiteral("function"), QStringLiteral("triangle"), QStringLiteral("book.fill"),
-        QStringLiteral("books.vertical.fill"), QStringLiteral("globe.europe.africa.fill"), QStringLiteral("bolt.fill"),
-        QStringLiteral("flask.fill"), QStringLiteral("leaf.fill"), QStringLiteral("map.fill"),
+        QStringLiteral("function"),
+        QStringLiteral("triangle"),
+        QStringLiteral("book.fill"),
+        QStringLiteral("books.vertical.fill"),
+        QStringLiteral("globe.europe.africa.fill"),
+        QStringLiteral("bolt.fill"),
+        QStringLiteral("flask.fill"),
+        QStringLiteral("leaf.fill"),
+        QStringLiteral("map.fill"),
         QStringLiteral("character.bubble.fill"),
     };
     const QDateTime firstBell(QDate(2026, 12, 14), QTime(8, 30), Qt::LocalTime);

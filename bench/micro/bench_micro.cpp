@@ -55,8 +55,8 @@ struct Rig
         : clock(midDay(day))
     {
         live.setAnswerAtOnce(true);
-        tracker = std::make_unique<LiveTracker>(
-            TrackerServices{clock, ticks, live, notifications, background, audio, log});
+        tracker
+            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
         tracker->startTracking(day);
         QCoreApplication::sendPostedEvents();
     }

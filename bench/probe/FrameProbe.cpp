@@ -77,15 +77,19 @@ private:
     void watch(QQuickWindow *window)
     {
         // frameSwapped may come from the render thread: count there, act on the main thread.
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [this] {
-            m_frames.fetch_add(1, std::memory_order_relaxed);
-            if (m_sawFirstFrame.exchange(true))
-                return;
-            report("first-frame");
-            if (m_mode == QStringLiteral("first-frame"))
-                std::_Exit(0); // no teardown: only the way to the first frame is measured
-            QMetaObject::invokeMethod(qApp, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
-        }, Qt::DirectConnection);
+        QObject::connect(
+            window, &QQuickWindow::frameSwapped, window,
+            [this] {
+                m_frames.fetch_add(1, std::memory_order_relaxed);
+                if (m_sawFirstFrame.exchange(true))
+                    return;
+                report("first-frame");
+                if (m_mode == QStringLiteral("first-frame"))
+                    std::_Exit(0); // no teardown: only the way to the first frame is measured
+                QMetaObject::invokeMethod(
+                    qApp, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
     }
 
     void afterFirstFrame()

@@ -17,12 +17,12 @@ struct VantikAttributes
 
     struct ContentState
     {
-        QString title;              // item title, or "До начала: " + first title while waiting
+        QString title; // item title, or "До начала: " + first title while waiting
         std::optional<QString> room;
-        QString type;               // "УРОК", "ПЕРЕМЕНА" or "ОЖИДАНИЕ"
+        QString type; // "УРОК", "ПЕРЕМЕНА" or "ОЖИДАНИЕ"
         Instant startTime;
         Instant endTime;
-        double progress = 0.0;      // elapsed share of the range
+        double progress = 0.0; // elapsed share of the range
 
         friend bool operator==(const ContentState &, const ContentState &) = default;
     };

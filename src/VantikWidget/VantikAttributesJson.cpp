@@ -104,7 +104,9 @@ public:
         QJsonParseError parseError;
         const QJsonDocument document = QJsonDocument::fromJson(bytes, &parseError);
         if (parseError.error != QJsonParseError::NoError) {
-            m_error = QStringLiteral("Not valid JSON at offset %1: %2").arg(parseError.offset).arg(parseError.errorString());
+            m_error = QStringLiteral("Not valid JSON at offset %1: %2")
+                          .arg(parseError.offset)
+                          .arg(parseError.errorString());
         } else if (!document.isObject()) {
             m_error = QStringLiteral("Expected a JSON object at the top level");
         } else {
@@ -221,8 +223,8 @@ EncodeResult encodeContentState(const VantikAttributes::ContentState &state)
     };
     for (const auto &[key, value] : numbers) {
         if (!writer.addNumber(key, value))
-            return EncodeResult{std::nullopt, QStringLiteral("Key %1 cannot hold %2: not a finite number")
-                                                  .arg(quoted(key)).arg(value)};
+            return EncodeResult{
+                std::nullopt, QStringLiteral("Key %1 cannot hold %2: not a finite number").arg(quoted(key)).arg(value)};
     }
     return EncodeResult{writer.finish(), {}};
 }

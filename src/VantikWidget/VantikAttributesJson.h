@@ -16,19 +16,19 @@ namespace VantikAttributesJson {
 struct EncodeResult
 {
     std::optional<QByteArray> bytes; // present on success
-    QString error;                   // why writing failed
+    QString error; // why writing failed
 };
 
 struct AttributesDecodeResult
 {
     std::optional<VantikAttributes> attributes; // present on success
-    QString error;                              // the first problem found
+    QString error; // the first problem found
 };
 
 struct ContentStateDecodeResult
 {
     std::optional<VantikAttributes::ContentState> state; // present on success
-    QString error;                                       // the first problem found
+    QString error; // the first problem found
 };
 
 // Never fails: the attributes hold only text.

@@ -49,8 +49,8 @@ SrgbColor AppColors::trashRed() const
 
 SrgbColor AppColors::buttonAccent() const
 {
-    const AppThemeColor theme =
-        AppThemeColor::fromRawValue(storedAppThemeColor(*m_settings)).value_or(AppThemeColor::Blue);
+    const AppThemeColor theme
+        = AppThemeColor::fromRawValue(storedAppThemeColor(*m_settings)).value_or(AppThemeColor::Blue);
     if (theme == AppThemeColor::White)
         return isLight() ? SrgbColor::black() : SrgbColor::white();
     return theme.color();

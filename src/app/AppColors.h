@@ -25,7 +25,10 @@ class AppColors
 {
 public:
     AppColors(ColorScheme colorScheme, const SettingsStore &settings)
-        : m_colorScheme(colorScheme), m_settings(&settings) {}
+        : m_colorScheme(colorScheme)
+        , m_settings(&settings)
+    {
+    }
 
     ColorScheme colorScheme() const { return m_colorScheme; }
 

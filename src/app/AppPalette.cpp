@@ -1,6 +1,10 @@
 #include "app/AppPalette.h"
 
-AppPalette::AppPalette(const SettingsStore &settings, QObject *parent) : QObject(parent), m_settings(settings) {}
+AppPalette::AppPalette(const SettingsStore &settings, QObject *parent)
+    : QObject(parent)
+    , m_settings(settings)
+{
+}
 
 void AppPalette::setColorScheme(ColorScheme scheme)
 {

@@ -16,7 +16,10 @@ class AppThemeColor
 public:
     enum Case { Blue, Green, Orange, Pink, Purple, White };
 
-    constexpr AppThemeColor(Case value) : m_case(value) {}
+    constexpr AppThemeColor(Case value)
+        : m_case(value)
+    {
+    }
 
     // In the order the theme picker shows them.
     static constexpr std::array<AppThemeColor, 6> allCases() { return {Blue, Green, Orange, Pink, Purple, White}; }
@@ -26,7 +29,7 @@ public:
     constexpr Case value() const { return m_case; }
     QString rawValue() const;
     QString id() const { return rawValue(); }
-    QString name() const;   // shown to the user
+    QString name() const; // shown to the user
     SrgbColor color() const;
 
     friend constexpr bool operator==(AppThemeColor, AppThemeColor) = default;

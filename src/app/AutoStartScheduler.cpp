@@ -34,7 +34,8 @@ AutoStartScheduler::AutoStartScheduler(AutoStartServices services, ScheduleStore
     if (const std::optional<QString> lead = m_services.settings.string(leadKey)) {
         bool isNumber = false;
         const qint64 minutes = lead->trimmed().toLongLong(&isNumber);
-        m_settings.leadMinutes = isNumber ? AutoStartSettings::validLead(minutes) : AutoStartSettings::defaultLeadMinutes;
+        m_settings.leadMinutes
+            = isNumber ? AutoStartSettings::validLead(minutes) : AutoStartSettings::defaultLeadMinutes;
     }
     connect(&m_store, &ScheduleStore::schedulesChanged, this, &AutoStartScheduler::decide);
     connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &AutoStartScheduler::onTrackingActiveChanged);
@@ -121,8 +122,7 @@ void AutoStartScheduler::decide()
         m_acting = false;
         Q_EMIT automaticDayEnded();
         return decide();
-    case AutoStartStep::Action::None:
-        break;
+    case AutoStartStep::Action::None: break;
     }
 
     if (step.decideAgainAt)

@@ -79,5 +79,5 @@ private:
     std::function<void(qint64)> m_startDay;
     AutoStartSettings m_settings;
     bool m_startedTracking = false; // the running tracking is ours
-    bool m_acting = false;          // a start or stop of ours is under way
+    bool m_acting = false; // a start or stop of ours is under way
 };

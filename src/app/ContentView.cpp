@@ -249,7 +249,6 @@ void ContentView::withAnimation(CommandAnimation animation, Changes changes)
     setAnimation(CommandAnimation::none());
 }
 
-
 void ContentView::selectDay(int dayIndex)
 {
     // Only the five tabs select a day; any other number has no day to show.
@@ -390,8 +389,8 @@ void ContentView::createLesson()
         return;
     DaySchedule day = currentDaySchedule();
     const std::optional<QString> room = m_newLessonRoom.isEmpty() ? std::nullopt : std::optional(m_newLessonRoom);
-    day.items.append(ScheduleItem::create(ScheduleType::Lesson, m_newLessonTitle, room, m_newLessonDuration,
-                                          m_newLessonIcon));
+    day.items.append(
+        ScheduleItem::create(ScheduleType::Lesson, m_newLessonTitle, room, m_newLessonDuration, m_newLessonIcon));
     commitEdit(day);
     triggerHaptic(Haptics::ImpactStyle::Medium);
     setShowingAddLessonSheet(false);

@@ -38,8 +38,10 @@ class ContentView : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(int selectedDayIndex READ selectedDayIndex NOTIFY selectedDayIndexChanged)
-    Q_PROPERTY(bool showingAddLessonSheet READ showingAddLessonSheet WRITE setShowingAddLessonSheet NOTIFY showingAddLessonSheetChanged)
-    Q_PROPERTY(bool showingAddBreakSheet READ showingAddBreakSheet WRITE setShowingAddBreakSheet NOTIFY showingAddBreakSheetChanged)
+    Q_PROPERTY(bool showingAddLessonSheet READ showingAddLessonSheet WRITE setShowingAddLessonSheet NOTIFY
+                   showingAddLessonSheetChanged)
+    Q_PROPERTY(bool showingAddBreakSheet READ showingAddBreakSheet WRITE setShowingAddBreakSheet NOTIFY
+                   showingAddBreakSheetChanged)
     Q_PROPERTY(bool showingInfoSheet READ showingInfoSheet WRITE setShowingInfoSheet NOTIFY showingInfoSheetChanged)
     Q_PROPERTY(QString newLessonTitle READ newLessonTitle WRITE setNewLessonTitle NOTIFY newLessonTitleChanged)
     Q_PROPERTY(QString newLessonRoom READ newLessonRoom WRITE setNewLessonRoom NOTIFY newLessonRoomChanged)
@@ -164,7 +166,8 @@ private:
     // Hands the edited copy of the selected day to the store.
     void commitEdit(const DaySchedule &editedDay);
     // Runs changes with the animation that belongs to them announced to the drawing.
-    template<typename Changes> void withAnimation(CommandAnimation animation, Changes changes);
+    template<typename Changes>
+    void withAnimation(CommandAnimation animation, Changes changes);
     void setAnimation(CommandAnimation animation);
     // Brings the day-derived properties up to date with the store and the selection.
     void refreshSelectedDay();

@@ -38,7 +38,10 @@ QString minutesText(qint64 minutes)
 
 } // namespace
 
-DayItemsModel::DayItemsModel(QObject *parent) : QAbstractListModel(parent) {}
+DayItemsModel::DayItemsModel(QObject *parent)
+    : QAbstractListModel(parent)
+{
+}
 
 void DayItemsModel::setItems(const QList<ScheduleItem> &items)
 {

@@ -24,17 +24,17 @@ public:
     enum Role {
         ItemIdRole = Qt::UserRole + 1,
         IsLessonRole,
-        TitleRole,             // cut for display when very long
-        HasRoomRole,           // the item carries a room (possibly the empty text)
+        TitleRole, // cut for display when very long
+        HasRoomRole, // the item carries a room (possibly the empty text)
         RoomRole,
         DurationMinutesRole,
-        DurationTextRole,      // "⏱ 45 мин"
-        MinutesTextRole,       // "45 мин", every digit of the stored 64-bit value
-        TypeLabelRole,         // "УРОК" or "ПЕРЕМЕНА"
+        DurationTextRole, // "⏱ 45 мин"
+        MinutesTextRole, // "45 мин", every digit of the stored 64-bit value
+        TypeLabelRole, // "УРОК" or "ПЕРЕМЕНА"
         IconNameRole,
         CanMoveUpRole,
         CanMoveDownRole,
-        ShowsRoomChipRole,     // a lesson with a room: the room chip
+        ShowsRoomChipRole, // a lesson with a room: the room chip
         ShowsRoomPlaceholderRole, // a lesson without a room: "Кабинет не указан"
     };
     Q_ENUM(Role)

@@ -31,7 +31,8 @@ OverlayContent overlayContent(const TrackerState &state, const QStringList &days
     OverlayContent content;
     // The index comes from the screen's own day tabs; an index outside the
     // labels still gets the suffix rather than reading past the list.
-    const QString dayName = selectedDayIndex >= 0 && selectedDayIndex < days.size() ? days.at(selectedDayIndex) : QString();
+    const QString dayName
+        = selectedDayIndex >= 0 && selectedDayIndex < days.size() ? days.at(selectedDayIndex) : QString();
     content.dayLabel = dayName + QStringLiteral(" — Расписание");
 
     if (const auto *preSchool = state.get<TrackerStates::PreSchool>()) {
@@ -44,8 +45,8 @@ OverlayContent overlayContent(const TrackerState &state, const QStringList &days
         content.previewLine2 = QStringLiteral("Скоро первый урок");
     } else if (const auto *active = state.get<TrackerStates::Active>()) {
         content.mode = QStringLiteral("active");
-        content.ringLabel = active->item.type == ScheduleType::Lesson ? QStringLiteral("ОСТАЛОСЬ")
-                                                                      : QStringLiteral("ПЕРЕМЕНА");
+        content.ringLabel
+            = active->item.type == ScheduleType::Lesson ? QStringLiteral("ОСТАЛОСЬ") : QStringLiteral("ПЕРЕМЕНА");
         content.countdownText = formatTimeInterval(active->secondsRemaining);
         content.progress = active->progress;
         content.totalText = QString::number(active->item.durationMinutes) + QStringLiteral(" мин всего");

@@ -9,14 +9,14 @@
 // texts and values only. Fixed texts of a mode are drawn by the overlay itself.
 struct OverlayContent
 {
-    QString mode;             // "idle", "empty", "preSchool", "active", "completed"
-    QString dayLabel;         // "Пн — Расписание"
+    QString mode; // "idle", "empty", "preSchool", "active", "completed"
+    QString dayLabel; // "Пн — Расписание"
 
     // The ring (preSchool and active).
     QString countdownText;
-    QString ringLabel;        // "ДО НАЧАЛА", "ОСТАЛОСЬ" or "ПЕРЕМЕНА"
-    double progress = 0;      // active only; preSchool draws a full waiting ring
-    QString totalText;        // active: "45 мин всего"
+    QString ringLabel; // "ДО НАЧАЛА", "ОСТАЛОСЬ" or "ПЕРЕМЕНА"
+    double progress = 0; // active only; preSchool draws a full waiting ring
+    QString totalText; // active: "45 мин всего"
 
     // The current item (active) or the first item (preSchool).
     QString itemTitle;
@@ -27,7 +27,7 @@ struct OverlayContent
     // The item after the current one (active).
     bool hasNextItem = false;
     QString nextTitle;
-    QString nextRoomText;     // "(каб)", or empty without a room
+    QString nextRoomText; // "(каб)", or empty without a room
     QString nextDurationText; // "10 мин"
 
     // The lock-screen preview card.

@@ -12,10 +12,10 @@
 struct ThemeSwatch
 {
     AppThemeColor theme;
-    bool chosen = false;        // the stored text equals this theme's raw value exactly
-    SrgbColor ringColor;        // of the selection ring, drawn only when chosen
-    double outlineWidth = 0;    // the disc's outline: 1 for the white disc, 0 otherwise
-    double shadowOpacity = 0;   // of the disc's shadow in its own colour
+    bool chosen = false; // the stored text equals this theme's raw value exactly
+    SrgbColor ringColor; // of the selection ring, drawn only when chosen
+    double outlineWidth = 0; // the disc's outline: 1 for the white disc, 0 otherwise
+    double shadowOpacity = 0; // of the disc's shadow in its own colour
 
     friend bool operator==(const ThemeSwatch &, const ThemeSwatch &) = default;
 };

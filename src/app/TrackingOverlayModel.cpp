@@ -1,7 +1,8 @@
 #include "app/TrackingOverlayModel.h"
 
 TrackingOverlayModel::TrackingOverlayModel(QObject *parent)
-    : QObject(parent), m_content(overlayContent(TrackerState(), {}, 0))
+    : QObject(parent)
+    , m_content(overlayContent(TrackerState(), {}, 0))
 {
 }
 

@@ -25,8 +25,8 @@
 #include "platform/desktop/FileChangeWatcher.h"
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
-#include "platform/desktop/LogindBackgroundTasks.h"
 #include "platform/desktop/LazyAudioService.h"
+#include "platform/desktop/LogindBackgroundTasks.h"
 #include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
@@ -85,9 +85,7 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
         return printHelpAll(commandLine, argv[0]);
     QCoreApplication app(argc, argv); // names the program in the usage line
     switch (commandLine.action()) {
-    case CommandLine::Action::ShowHelp:
-        std::fputs(qPrintable(commandLine.helpText()), stdout);
-        return 0;
+    case CommandLine::Action::ShowHelp: std::fputs(qPrintable(commandLine.helpText()), stdout); return 0;
     case CommandLine::Action::ShowVersion:
         std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
                     qPrintable(QCoreApplication::applicationVersion()));
@@ -97,8 +95,7 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
                      qPrintable(commandLine.errorText()));
         return 1;
     case CommandLine::Action::ShowHelpAll:
-    case CommandLine::Action::Run:
-        break;
+    case CommandLine::Action::Run: break;
     }
     return 0;
 }
@@ -284,8 +281,8 @@ int main(int argc, char *argv[])
     if (inBackground)
         engine.setInitialProperties({{QStringLiteral("visible"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalo/qml/Main.qml")));
-    auto *window = engine.rootObjects().isEmpty() ? nullptr
-                                                  : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
+    auto *window
+        = engine.rootObjects().isEmpty() ? nullptr : qobject_cast<QQuickWindow *>(engine.rootObjects().constFirst());
     if (!window) {
         std::fprintf(stderr, "korvalo: the main window could not be created\n");
         return 1;
@@ -335,8 +332,9 @@ int main(int argc, char *argv[])
     if (inBackground) {
         life.startedWithoutWindow();
         if (!autoStart.enabled()) {
-            std::fprintf(stderr, "korvalo: nothing to do in the background: the school day does not start by "
-                                 "itself (switch it on in Настройки)\n");
+            std::fprintf(stderr,
+                         "korvalo: nothing to do in the background: the school day does not start by "
+                         "itself (switch it on in Настройки)\n");
             return 0;
         }
     }

@@ -58,8 +58,7 @@ qint64 unixSecondsForWallTime(const QTimeZone &zone, qint64 localSeconds)
     const qint64 offsetAfter = offsetAt(zone, localSeconds + secondsPerDay);
 
     std::optional<qint64> earliest;
-    for (qint64 candidateOffset : {offsetBefore, offsetAfter,
-                                   offsetAt(zone, localSeconds - offsetBefore),
+    for (qint64 candidateOffset : {offsetBefore, offsetAfter, offsetAt(zone, localSeconds - offsetBefore),
                                    offsetAt(zone, localSeconds - offsetAfter)}) {
         const qint64 candidate = localSeconds - candidateOffset;
         if (offsetAt(zone, candidate) == candidateOffset && (!earliest || candidate < *earliest))

@@ -20,10 +20,7 @@ struct Instant
     }
     constexpr double unixSeconds() const { return secondsSinceReferenceDate + double(referenceDateUnixSeconds); }
 
-    constexpr Instant addingTimeInterval(double seconds) const
-    {
-        return Instant{secondsSinceReferenceDate + seconds};
-    }
+    constexpr Instant addingTimeInterval(double seconds) const { return Instant{secondsSinceReferenceDate + seconds}; }
     bool isFinite() const { return std::isfinite(secondsSinceReferenceDate); }
 
     friend constexpr bool operator==(Instant, Instant) = default;

@@ -10,12 +10,12 @@
 // One lesson or break of a day. A plain value: every field takes part in equality.
 struct ScheduleItem
 {
-    QUuid id;                       // identity for life; moves keep it
+    QUuid id; // identity for life; moves keep it
     ScheduleType type = ScheduleType::Lesson;
     QString title;
-    std::optional<QString> room;    // absent differs from the empty text
+    std::optional<QString> room; // absent differs from the empty text
     qint64 durationMinutes = 0;
-    QString iconName;               // a system icon name such as "book.fill"
+    QString iconName; // a system icon name such as "book.fill"
 
     // A new item with a fresh random (version 4) identifier.
     static ScheduleItem create(ScheduleType type, const QString &title, const std::optional<QString> &room,

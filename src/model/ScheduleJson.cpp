@@ -30,7 +30,9 @@ class WeekWriter
 {
 public:
     explicit WeekWriter(qsizetype estimate)
-        : m_out(estimate, Qt::Uninitialized), m_p(m_out.data()), m_end(m_p + m_out.size())
+        : m_out(estimate, Qt::Uninitialized)
+        , m_p(m_out.data())
+        , m_end(m_p + m_out.size())
     {
     }
 
@@ -236,9 +238,9 @@ constexpr std::array<qint8, 128> hexDigitValues = [] {
     std::array<qint8, 128> values{};
     for (int c = 0; c < 128; ++c) {
         values[size_t(c)] = c >= '0' && c <= '9' ? qint8(c - '0')
-            : c >= 'a' && c <= 'f'              ? qint8(c - 'a' + 10)
-            : c >= 'A' && c <= 'F'              ? qint8(c - 'A' + 10)
-                                                : qint8(-1);
+            : c >= 'a' && c <= 'f'               ? qint8(c - 'a' + 10)
+            : c >= 'A' && c <= 'F'               ? qint8(c - 'A' + 10)
+                                                 : qint8(-1);
     }
     return values;
 }();
@@ -282,9 +284,12 @@ std::optional<QUuid> uuidFromText(QStringView text)
 constexpr std::array dayKeys{QLatin1StringView("dayOfWeek"), QLatin1StringView("firstBellTime"),
                              QLatin1StringView("items")};
 enum DayKey { DayOfWeek, FirstBellTime, Items };
-constexpr std::array itemKeys{QLatin1StringView("id"),    QLatin1StringView("type"),
-                              QLatin1StringView("title"), QLatin1StringView("room"),
-                              QLatin1StringView("durationMinutes"), QLatin1StringView("iconName")};
+constexpr std::array itemKeys{QLatin1StringView("id"),
+                              QLatin1StringView("type"),
+                              QLatin1StringView("title"),
+                              QLatin1StringView("room"),
+                              QLatin1StringView("durationMinutes"),
+                              QLatin1StringView("iconName")};
 enum ItemKey { Id, Type, Title, Room, DurationMinutes, IconName };
 
 // Titles, rooms and icon names repeat across a week (every break, the same
@@ -502,8 +507,9 @@ EncodeResult encodeWeek(const Week &week)
         const auto bell = JsonNumber::format(day.firstBellTime.secondsSinceReferenceDate);
         if (!bell) {
             return {std::nullopt,
-                    place(d) + QStringLiteral(": \"firstBellTime\" is not a finite number (%1)")
-                                   .arg(day.firstBellTime.secondsSinceReferenceDate)};
+                    place(d)
+                        + QStringLiteral(": \"firstBellTime\" is not a finite number (%1)")
+                              .arg(day.firstBellTime.secondsSinceReferenceDate)};
         }
         if (d > 0)
             out.write(',');

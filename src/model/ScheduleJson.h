@@ -13,13 +13,13 @@ namespace ScheduleJson {
 struct EncodeResult
 {
     std::optional<QByteArray> bytes; // present on success
-    QString error;                   // why writing failed
+    QString error; // why writing failed
 };
 
 struct DecodeResult
 {
     std::optional<Week> week; // present on success
-    QString error;            // the first problem found, with where it is
+    QString error; // the first problem found, with where it is
 };
 
 // Compact JSON, keys in a fixed order, text as UTF-8 itself (only '"', '\\' and

@@ -9,8 +9,7 @@
 
 #include <algorithm>
 
-ScheduleStore::ScheduleStore(SettingsStore &settings, ConsoleLog &log, Clock &clock, QString copiesDir,
-                             QObject *parent)
+ScheduleStore::ScheduleStore(SettingsStore &settings, ConsoleLog &log, Clock &clock, QString copiesDir, QObject *parent)
     : QObject(parent)
     , m_settings(settings)
     , m_log(log)
@@ -40,7 +39,8 @@ void ScheduleStore::reloadIfChangedOutside()
         return;
     if (!stored) {
         // Nothing else holds the week in memory any more: store it again.
-        m_log.line(QStringLiteral("Schedules were removed from the settings from outside; saving the week in memory again"));
+        m_log.line(
+            QStringLiteral("Schedules were removed from the settings from outside; saving the week in memory again"));
         noteStored(std::nullopt, true);
         m_unsavedChange = !saveSchedules();
         return;
@@ -106,22 +106,24 @@ bool ScheduleStore::keepStoredBytes(const QByteArray &current)
         if (m_lastStoredSafe)
             return true;
         // Unreadable bytes whose copy failed before: try again.
-        const KeptCopyResult copy = keepCopy(m_copiesDir, QStringLiteral("week"), QStringLiteral(".json"), current,
-                                             m_clock.now());
+        const KeptCopyResult copy
+            = keepCopy(m_copiesDir, QStringLiteral("week"), QStringLiteral(".json"), current, m_clock.now());
         if (!copy.kept()) {
-            m_log.line(QStringLiteral("Not saving schedules over the unreadable stored week, which could not be copied: ")
-                       + copy.error);
+            m_log.line(
+                QStringLiteral("Not saving schedules over the unreadable stored week, which could not be copied: ")
+                + copy.error);
             return false;
         }
         m_lastStoredSafe = true;
         return true;
     }
     // Written by someone else since the store last read or wrote the settings.
-    const KeptCopyResult copy = keepCopy(m_copiesDir, QStringLiteral("week-replaced"), QStringLiteral(".json"),
-                                         current, m_clock.now());
+    const KeptCopyResult copy
+        = keepCopy(m_copiesDir, QStringLiteral("week-replaced"), QStringLiteral(".json"), current, m_clock.now());
     if (!copy.kept()) {
-        m_log.line(QStringLiteral("Not saving schedules over the week changed from outside, which could not be copied: ")
-                   + copy.error);
+        m_log.line(
+            QStringLiteral("Not saving schedules over the week changed from outside, which could not be copied: ")
+            + copy.error);
         return false;
     }
     m_log.line(QStringLiteral("Kept the schedules changed from outside as ") + copy.path);

@@ -33,8 +33,7 @@ public:
     static inline const QString saveKey = QStringLiteral("weekly_schedule_v1");
 
     // copiesDir: where stored bytes are kept before the store writes over them.
-    ScheduleStore(SettingsStore &settings, ConsoleLog &log, Clock &clock, QString copiesDir,
-                  QObject *parent = nullptr);
+    ScheduleStore(SettingsStore &settings, ConsoleLog &log, Clock &clock, QString copiesDir, QObject *parent = nullptr);
 
     const Week &schedules() const { return m_schedules; }
 
@@ -56,7 +55,7 @@ public Q_SLOTS:
 
 Q_SIGNALS:
     void schedulesAboutToChange(); // before every change takes effect
-    void schedulesChanged();       // after it, once per change
+    void schedulesChanged(); // after it, once per change
 
 private:
     void loadSchedules();

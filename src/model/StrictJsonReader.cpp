@@ -244,12 +244,9 @@ JsonValue::Elements JsonValue::elements() const
 QString JsonValue::describe() const
 {
     switch (kind()) {
-    case Kind::Null:
-        return QStringLiteral("null");
-    case Kind::Bool:
-        return boolean() ? QStringLiteral("true") : QStringLiteral("false");
-    case Kind::Number:
-        return QStringLiteral("the number ") + QString::fromLatin1(numberText());
+    case Kind::Null: return QStringLiteral("null");
+    case Kind::Bool: return boolean() ? QStringLiteral("true") : QStringLiteral("false");
+    case Kind::Number: return QStringLiteral("the number ") + QString::fromLatin1(numberText());
     case Kind::String: {
         // Long texts are cut so one bad value cannot flood the console line.
         constexpr qsizetype shown = 40;
@@ -257,10 +254,8 @@ QString JsonValue::describe() const
         const QString text = full.size() > shown ? full.left(shown) + QStringLiteral("…") : full;
         return QStringLiteral("the string \"") + text + QLatin1Char('"');
     }
-    case Kind::Array:
-        return QStringLiteral("an array");
-    case Kind::Object:
-        return QStringLiteral("an object");
+    case Kind::Array: return QStringLiteral("an array");
+    case Kind::Object: return QStringLiteral("an object");
     }
     return QString();
 }
@@ -275,7 +270,8 @@ class JsonTextParser
 {
 public:
     explicit JsonTextParser(const QByteArray &text)
-        : m_data(text.constData()), m_size(text.size())
+        : m_data(text.constData())
+        , m_size(text.size())
     {
         m_document.m_text = text;
         // A stored week has about one value per dozen bytes: room for one per
@@ -362,23 +358,13 @@ private:
         if (atEnd())
             return unexpected();
         switch (peek()) {
-        case '{':
-            return parseObject(depth + 1);
-        case '[':
-            return parseArray(depth + 1);
-        case '"':
-            return parseString();
-        case 't':
-            node(addNode(Kind::Bool)).flag = true;
-            return expectWord("true");
-        case 'f':
-            addNode(Kind::Bool);
-            return expectWord("false");
-        case 'n':
-            addNode(Kind::Null);
-            return expectWord("null");
-        default:
-            return parseNumber();
+        case '{': return parseObject(depth + 1);
+        case '[': return parseArray(depth + 1);
+        case '"': return parseString();
+        case 't': node(addNode(Kind::Bool)).flag = true; return expectWord("true");
+        case 'f': addNode(Kind::Bool); return expectWord("false");
+        case 'n': addNode(Kind::Null); return expectWord("null");
+        default: return parseNumber();
         }
     }
 
@@ -531,14 +517,9 @@ private:
         case 'f':
         case 'n':
         case 'r':
-        case 't':
-            ++units;
-            return true;
-        case 'u':
-            break;
-        default:
-            --m_pos;
-            return setError(QStringLiteral("unknown escape \\%1").arg(QLatin1Char(c)));
+        case 't': ++units; return true;
+        case 'u': break;
+        default: --m_pos; return setError(QStringLiteral("unknown escape \\%1").arg(QLatin1Char(c)));
         }
         const qsizetype escapeStart = m_pos - 2;
         char16_t high = 0;

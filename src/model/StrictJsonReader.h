@@ -23,9 +23,9 @@ public:
     enum class Kind : quint8 { Null, Bool, Number, String, Array, Object };
 
     Kind kind() const;
-    bool boolean() const;               // of a Bool
-    QByteArrayView numberText() const;  // of a Number: as written, already checked against the JSON grammar
-    QString string() const;             // of a String: its text, escapes resolved
+    bool boolean() const; // of a Bool
+    QByteArrayView numberText() const; // of a Number: as written, already checked against the JSON grammar
+    QString string() const; // of a String: its text, escapes resolved
     // Of a String: its bytes between the quotes as written, escapes unresolved.
     // Strings written with the same bytes have the same text.
     QByteArrayView writtenText() const;
@@ -59,7 +59,11 @@ public:
 
 private:
     friend class JsonDocument;
-    JsonValue(const JsonDocument *document, qsizetype index) : m_document(document), m_index(index) {}
+    JsonValue(const JsonDocument *document, qsizetype index)
+        : m_document(document)
+        , m_index(index)
+    {
+    }
     qsizetype next() const; // the value after this one and everything inside it
     void findMembers(const QLatin1StringView *keys, std::optional<JsonValue> *found, qsizetype count) const;
 
@@ -82,9 +86,9 @@ private:
     struct Node
     {
         JsonValue::Kind kind = JsonValue::Kind::Null;
-        bool flag = false;   // Bool: its value; String: written without escapes
+        bool flag = false; // Bool: its value; String: written without escapes
         qsizetype begin = 0; // String: first byte after the opening quote; Number: first byte
-        qsizetype size = 0;  // String, Number: bytes in the text; Array, Object: elements or members
+        qsizetype size = 0; // String, Number: bytes in the text; Array, Object: elements or members
         qsizetype extent = 0; // String: UTF-16 units of its text; Array, Object: the node after its contents
     };
 
@@ -108,7 +112,10 @@ public:
 
     private:
         friend class Elements;
-        explicit Iterator(JsonValue value) : m_value(value) {}
+        explicit Iterator(JsonValue value)
+            : m_value(value)
+        {
+        }
         JsonValue m_value;
     };
 
@@ -118,7 +125,9 @@ public:
 private:
     friend class JsonValue;
     Elements(const JsonDocument *document, qsizetype first, qsizetype end)
-        : m_document(document), m_first(first), m_end(end)
+        : m_document(document)
+        , m_first(first)
+        , m_end(end)
     {
     }
     const JsonDocument *m_document;
@@ -131,7 +140,7 @@ namespace StrictJsonReader {
 struct Result
 {
     std::optional<JsonDocument> document; // present on success
-    QString error;                        // the first problem, with its byte offset
+    QString error; // the first problem, with its byte offset
 };
 
 // Reads one JSON text (RFC 8259): UTF-8 only, nothing but white space after the

@@ -11,7 +11,7 @@ class AudioPlayer
 public:
     virtual ~AudioPlayer() = default;
     virtual void setNumberOfLoops(int loops) = 0; // -1: forever
-    virtual void setVolume(float volume) = 0;     // 0.0 .. 1.0
+    virtual void setVolume(float volume) = 0; // 0.0 .. 1.0
     virtual void play() = 0;
     virtual void stop() = 0;
 };

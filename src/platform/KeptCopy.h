@@ -15,7 +15,7 @@
 // another instance racing for the same name.
 struct KeptCopyResult
 {
-    QString path;  // the copy's file, when it was kept
+    QString path; // the copy's file, when it was kept
     QString error; // why it was not, when it was not ("" on success)
     bool kept() const { return error.isEmpty(); }
 };

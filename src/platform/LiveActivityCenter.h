@@ -35,14 +35,17 @@ public:
     // runs once the system answered: an empty error means it is shown.
     virtual std::shared_ptr<LiveActivity> request(const VantikAttributes &attributes,
                                                   const VantikAttributes::ContentState &content,
-                                                  std::function<void(const QString &error)> done) = 0;
+                                                  std::function<void(const QString &error)> done)
+        = 0;
 
     // Replaces the content in place; done() runs when the update completed.
     virtual void update(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
-                        std::function<void()> done) = 0;
+                        std::function<void()> done)
+        = 0;
 
     // Removes it at once (immediate dismissal) with the given final content;
     // done() runs when the end completed.
     virtual void end(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
-                     std::function<void()> done) = 0;
+                     std::function<void()> done)
+        = 0;
 };

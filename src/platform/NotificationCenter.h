@@ -9,7 +9,7 @@
 // it is added, with the default notification sound.
 struct NotificationRequest
 {
-    QString identifier;          // a pending request with the same identifier is replaced
+    QString identifier; // a pending request with the same identifier is replaced
     QString title;
     QString body;
     double timeIntervalSeconds = 0; // from the moment of adding, > 0
@@ -25,7 +25,8 @@ public:
     // Asks for permission to alert with a banner and sound. The answer arrives
     // later on a thread that is not the main thread: granted, or not granted
     // with or without an error description.
-    virtual void requestAuthorization(std::function<void(bool granted, const std::optional<QString> &error)> answer) = 0;
+    virtual void requestAuthorization(std::function<void(bool granted, const std::optional<QString> &error)> answer)
+        = 0;
 
     virtual void add(const NotificationRequest &request) = 0;
     virtual void removeAllPendingNotificationRequests() = 0;

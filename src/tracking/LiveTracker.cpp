@@ -34,10 +34,8 @@ QString dayName(qint64 dayIndex)
 QString liveStatusType(ScheduleType type)
 {
     switch (type) {
-    case ScheduleType::Lesson:
-        return QStringLiteral("УРОК");
-    case ScheduleType::Break:
-        return QStringLiteral("ПЕРЕМЕНА");
+    case ScheduleType::Lesson: return QStringLiteral("УРОК");
+    case ScheduleType::Break: return QStringLiteral("ПЕРЕМЕНА");
     }
     return QString();
 }
@@ -310,7 +308,8 @@ void LiveTracker::startLiveActivity(const QString &title, const std::optional<QS
         if (!tracker)
             return;
         if (error.isEmpty()) {
-            (*tracker)->m_services.log.line(QStringLiteral("Started Live Activity: ") + (handle ? handle->id() : QString()));
+            (*tracker)->m_services.log.line(QStringLiteral("Started Live Activity: ")
+                                            + (handle ? handle->id() : QString()));
             return;
         }
         (*tracker)->m_services.log.line(QStringLiteral("Failed to start Live Activity: ") + error);
@@ -319,13 +318,13 @@ void LiveTracker::startLiveActivity(const QString &title, const std::optional<QS
             setActiveActivity(nullptr);
     };
 
-    const std::shared_ptr<LiveActivity> handle =
-        m_services.liveActivities.request(attributes, content, [pending, settle](const QString &error) {
-            pending->answered = true;
-            pending->error = error;
-            if (pending->returned)
-                settle(pending->handle.lock(), error);
-        });
+    const std::shared_ptr<LiveActivity> handle
+        = m_services.liveActivities.request(attributes, content, [pending, settle](const QString &error) {
+              pending->answered = true;
+              pending->error = error;
+              if (pending->returned)
+                  settle(pending->handle.lock(), error);
+          });
     pending->handle = handle;
     pending->returned = true;
     if (!pending->answered) {
@@ -388,9 +387,7 @@ void LiveTracker::startSilentAudio()
     stopSilentAudio();
     const QByteArray clip = SilentClip::build();
     QString error;
-    auto failed = [this, &error] {
-        m_services.log.line(QStringLiteral("Failed to start background audio: ") + error);
-    };
+    auto failed = [this, &error] { m_services.log.line(QStringLiteral("Failed to start background audio: ") + error); };
     if (!m_services.audio.setCategoryPlaybackMixWithOthers(&error))
         return failed();
     if (!m_services.audio.setActive(true, &error))

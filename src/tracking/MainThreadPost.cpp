@@ -24,7 +24,9 @@ void postToMainThread(std::function<void()> task)
     QMetaObject::invokeMethod(
         application,
         [task = std::move(task)] {
-            { const std::lock_guard sync(handoff); }
+            {
+                const std::lock_guard sync(handoff);
+            }
             task();
         },
         Qt::QueuedConnection);

@@ -18,8 +18,7 @@ NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
         request.title = QStringLiteral("Начался урок: ") + NotificationText::isolated(item.title);
         if (item.room && !item.room->isEmpty())
             request.body = QStringLiteral("Кабинет: ") + NotificationText::isolated(*item.room)
-                + QStringLiteral(" (Длительность: ") + minutes
-                + QStringLiteral(" мин.)");
+                + QStringLiteral(" (Длительность: ") + minutes + QStringLiteral(" мин.)");
         else
             request.body = QStringLiteral("Длительность: ") + minutes + QStringLiteral(" мин.");
         break;

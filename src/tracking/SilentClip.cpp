@@ -39,8 +39,8 @@ QByteArray build()
     appendUint32(clip, headerSize - 8 + dataSize);
     appendTag(clip, "WAVE");
     appendTag(clip, "fmt ");
-    appendUint32(clip, 16);          // size of the format chunk that follows
-    appendUint16(clip, 1);           // linear PCM
+    appendUint32(clip, 16); // size of the format chunk that follows
+    appendUint16(clip, 1); // linear PCM
     appendUint16(clip, channels);
     appendUint32(clip, sampleRate);
     appendUint32(clip, sampleRate * blockAlign);

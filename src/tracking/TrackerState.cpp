@@ -23,10 +23,8 @@ bool equalCases(const TrackerStates::PreSchool &a, const TrackerStates::PreSchoo
 
 bool equalCases(const TrackerStates::Active &a, const TrackerStates::Active &b)
 {
-    return a.item.id == b.item.id
-        && std::fabs(a.secondsRemaining - b.secondsRemaining) < secondsTolerance
-        && std::fabs(a.progress - b.progress) < progressTolerance
-        && sameItem(a.nextItem, b.nextItem);
+    return a.item.id == b.item.id && std::fabs(a.secondsRemaining - b.secondsRemaining) < secondsTolerance
+        && std::fabs(a.progress - b.progress) < progressTolerance && sameItem(a.nextItem, b.nextItem);
 }
 
 // The cases without values are equal to themselves.

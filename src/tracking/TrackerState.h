@@ -15,13 +15,16 @@ struct PreSchool
 struct Active
 {
     ScheduleItem item;
-    double secondsRemaining = 0;  // entry end - now, > 0
-    double progress = 0;          // elapsed share, 0 <= progress < 1
+    double secondsRemaining = 0; // entry end - now, > 0
+    double progress = 0; // elapsed share, 0 <= progress < 1
     std::optional<ScheduleItem> nextItem;
 };
-struct Idle {};
-struct Empty {};
-struct Completed {};
+struct Idle
+{ };
+struct Empty
+{ };
+struct Completed
+{ };
 } // namespace TrackerStates
 
 // A tracker state. Equality is tolerant: only item ids count, seconds within
@@ -32,12 +35,26 @@ public:
     using Value = std::variant<TrackerStates::PreSchool, TrackerStates::Active, TrackerStates::Idle,
                                TrackerStates::Empty, TrackerStates::Completed>;
 
-    TrackerState() : m_value(TrackerStates::Idle{}) {}
-    TrackerState(Value value) : m_value(std::move(value)) {}
+    TrackerState()
+        : m_value(TrackerStates::Idle{})
+    {
+    }
+    TrackerState(Value value)
+        : m_value(std::move(value))
+    {
+    }
 
     const Value &value() const { return m_value; }
-    template<typename Case> bool is() const { return std::holds_alternative<Case>(m_value); }
-    template<typename Case> const Case *get() const { return std::get_if<Case>(&m_value); }
+    template<typename Case>
+    bool is() const
+    {
+        return std::holds_alternative<Case>(m_value);
+    }
+    template<typename Case>
+    const Case *get() const
+    {
+        return std::get_if<Case>(&m_value);
+    }
 
     friend bool operator==(const TrackerState &a, const TrackerState &b);
 

@@ -41,8 +41,8 @@ public:
             settings.setData(ScheduleStore::saveKey, ScheduleJson::encodeWeek(*storedWeek).bytes.value());
         view = std::make_unique<ContentView>(ContentViewServices{
             settings, log, clock,
-            TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log},
-            haptics, QString()});
+            TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log}, haptics,
+            QString()});
         recordAnnouncements();
         events.clear();
     }
@@ -92,10 +92,12 @@ private:
                          [this] { events.record(QStringLiteral("store: replace day")); });
         QObject::connect(v, &ContentView::selectedDayIndexChanged, v,
                          [=] { record(QStringLiteral("selectedDayIndex %1").arg(v->selectedDayIndex())); });
-        QObject::connect(v, &ContentView::showingAddLessonSheetChanged, v,
-                         [=] { record(QStringLiteral("showingAddLessonSheet %1").arg(text(v->showingAddLessonSheet()))); });
-        QObject::connect(v, &ContentView::showingAddBreakSheetChanged, v,
-                         [=] { record(QStringLiteral("showingAddBreakSheet %1").arg(text(v->showingAddBreakSheet()))); });
+        QObject::connect(v, &ContentView::showingAddLessonSheetChanged, v, [=] {
+            record(QStringLiteral("showingAddLessonSheet %1").arg(text(v->showingAddLessonSheet())));
+        });
+        QObject::connect(v, &ContentView::showingAddBreakSheetChanged, v, [=] {
+            record(QStringLiteral("showingAddBreakSheet %1").arg(text(v->showingAddBreakSheet())));
+        });
         QObject::connect(v, &ContentView::showingInfoSheetChanged, v,
                          [=] { record(QStringLiteral("showingInfoSheet %1").arg(text(v->showingInfoSheet()))); });
         QObject::connect(v, &ContentView::newLessonTitleChanged, v, [=] { record(QStringLiteral("newLessonTitle")); });
@@ -106,17 +108,24 @@ private:
                          [=] { record(QStringLiteral("newLessonIcon ") + v->newLessonIcon()); });
         QObject::connect(v, &ContentView::newBreakDurationChanged, v,
                          [=] { record(QStringLiteral("newBreakDuration %1").arg(v->newBreakDuration())); });
-        QObject::connect(v, &ContentView::hasItemsChanged, v, [=] { record(QStringLiteral("hasItems %1").arg(text(v->hasItems()))); });
-        QObject::connect(v, &ContentView::firstBellChanged, v, [=] { record(QStringLiteral("firstBell ") + v->firstBellText()); });
+        QObject::connect(v, &ContentView::hasItemsChanged, v,
+                         [=] { record(QStringLiteral("hasItems %1").arg(text(v->hasItems()))); });
+        QObject::connect(v, &ContentView::firstBellChanged, v,
+                         [=] { record(QStringLiteral("firstBell ") + v->firstBellText()); });
         QObject::connect(v, &ContentView::isTrackingActiveChanged, v,
                          [=] { record(QStringLiteral("isTrackingActive %1").arg(text(v->isTrackingActive()))); });
-        QObject::connect(v, &ContentView::appThemeColorChanged, v, [=] { record(QStringLiteral("appThemeColor ") + v->appThemeColor()); });
-        QObject::connect(v, &ContentView::colorSchemeChanged, v, [=] { record(QStringLiteral("colorScheme ") + v->colorScheme()); });
+        QObject::connect(v, &ContentView::appThemeColorChanged, v,
+                         [=] { record(QStringLiteral("appThemeColor ") + v->appThemeColor()); });
+        QObject::connect(v, &ContentView::colorSchemeChanged, v,
+                         [=] { record(QStringLiteral("colorScheme ") + v->colorScheme()); });
         QObject::connect(v->palette(), &AppPalette::paletteChanged, v, [=] { record(QStringLiteral("palette")); });
         QObject::connect(v, &ContentView::themeSwatchesChanged, v, [=] { record(QStringLiteral("themeSwatches")); });
         QObject::connect(v->items(), &QAbstractItemModel::rowsMoved, v, [=] { record(QStringLiteral("card moved")); });
-        QObject::connect(v->items(), &QAbstractItemModel::rowsRemoved, v, [=] { record(QStringLiteral("card removed")); });
-        QObject::connect(v->items(), &QAbstractItemModel::rowsInserted, v, [=] { record(QStringLiteral("card inserted")); });
-        QObject::connect(v->items(), &QAbstractItemModel::modelReset, v, [=] { record(QStringLiteral("cards reset")); });
+        QObject::connect(v->items(), &QAbstractItemModel::rowsRemoved, v,
+                         [=] { record(QStringLiteral("card removed")); });
+        QObject::connect(v->items(), &QAbstractItemModel::rowsInserted, v,
+                         [=] { record(QStringLiteral("card inserted")); });
+        QObject::connect(v->items(), &QAbstractItemModel::modelReset, v,
+                         [=] { record(QStringLiteral("cards reset")); });
     }
 };

@@ -24,8 +24,8 @@ Week schoolWeek()
                      ScheduleItem::create(ScheduleType::Break, QStringLiteral("Перемена"), std::nullopt, 10,
                                           QStringLiteral("cup.and.saucer.fill"))};
     week[1].firstBellTime = ScreenFixture::monday(8, 0);
-    week[1].items = {ScheduleItem::create(ScheduleType::Lesson, QStringLiteral("Физика"), std::nullopt, 45,
-                                          QStringLiteral("atom"))};
+    week[1].items = {
+        ScheduleItem::create(ScheduleType::Lesson, QStringLiteral("Физика"), std::nullopt, 45, QStringLiteral("atom"))};
     return week;
 }
 
@@ -156,12 +156,18 @@ private slots:
         QTest::addColumn<QString>("lead");
         QTest::addColumn<bool>("isEnabled");
         QTest::addColumn<int>("leadMinutes");
-        QTest::newRow("on, 30") << "true" << "30" << true << 30;
-        QTest::newRow("on, blanks around 5") << "true" << " 5 " << true << 5;
-        QTest::newRow("off, 60") << "false" << "60" << false << 60;
-        QTest::newRow("a lead not offered") << "true" << "7" << true << 15;
-        QTest::newRow("not a number") << "true" << "abc" << true << 15;
-        QTest::newRow("not a truth value") << "yes" << "15" << false << 15;
+        QTest::newRow("on, 30") << "true"
+                                << "30" << true << 30;
+        QTest::newRow("on, blanks around 5") << "true"
+                                             << " 5 " << true << 5;
+        QTest::newRow("off, 60") << "false"
+                                 << "60" << false << 60;
+        QTest::newRow("a lead not offered") << "true"
+                                            << "7" << true << 15;
+        QTest::newRow("not a number") << "true"
+                                      << "abc" << true << 15;
+        QTest::newRow("not a truth value") << "yes"
+                                           << "15" << false << 15;
     }
 
     void storedSettingsAreRead()
@@ -217,8 +223,8 @@ private slots:
         rig.screen.events.clear();
         rig.scheduler->setEnabled(true);
         QVERIFY(rig.scheduler->enabled()); // the day still starts while the app runs
-        QVERIFY(rig.screen.events.events().contains(
-            QStringLiteral("log: Failed to start at login: cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied")));
+        QVERIFY(rig.screen.events.events().contains(QStringLiteral(
+            "log: Failed to start at login: cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied")));
     }
 };
 

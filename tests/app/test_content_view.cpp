@@ -167,8 +167,9 @@ private Q_SLOTS:
         // Every change the picker reports is stored and felt, also an unchanged one.
         screen.events.clear();
         screen.view->setFirstBellTime(9, 5);
-        QVERIFY(compareTranscripts(screen.screenEvents(),
-                                   {u"store: replace day"_s, u"settings: set weekly_schedule_v1"_s, u"haptic: light"_s}));
+        QVERIFY(
+            compareTranscripts(screen.screenEvents(),
+                               {u"store: replace day"_s, u"settings: set weekly_schedule_v1"_s, u"haptic: light"_s}));
 
         // An instant as delivered is stored as it is.
         const Instant exact = ScreenFixture::monday(10, 17).addingTimeInterval(12.25);
@@ -213,8 +214,9 @@ private Q_SLOTS:
         QCOMPARE(view.newLessonRoom(), u"12"_s);
         QCOMPARE(view.newLessonDuration(), 60);
         QCOMPARE(view.newLessonIcon(), u"pencil"_s);
-        QVERIFY(compareTranscripts(screen.screenEvents(), {u"state: newBreakDuration 10"_s, u"haptic: light"_s,
-                                                           u"state: showingAddBreakSheet true"_s}));
+        QVERIFY(compareTranscripts(
+            screen.screenEvents(),
+            {u"state: newBreakDuration 10"_s, u"haptic: light"_s, u"state: showingAddBreakSheet true"_s}));
 
         screen.events.clear();
         view.openAddLessonSheet();
@@ -234,40 +236,44 @@ private Q_SLOTS:
         QTest::addColumn<Command>("command");
         QTest::addColumn<QStringList>("expectedEvents");
 
-        QTest::newRow("select another day")
-            << Command([](ContentView &v) { v.selectDay(1); })
-            << QStringList{u"state: selectedDayIndex 1"_s, u"state: cards reset"_s, u"state: hasItems false"_s,
-                           u"haptic: light"_s};
+        QTest::newRow("select another day") << Command([](ContentView &v) { v.selectDay(1); })
+                                            << QStringList{u"state: selectedDayIndex 1"_s, u"state: cards reset"_s,
+                                                           u"state: hasItems false"_s, u"haptic: light"_s};
         QTest::newRow("select the same day: only the haptic")
             << Command([](ContentView &v) { v.selectDay(0); }) << QStringList{u"haptic: light"_s};
         QTest::newRow("select a day that has no tab: nothing")
             << Command([](ContentView &v) { v.selectDay(5); }) << QStringList{};
-        QTest::newRow("open the about sheet")
-            << Command([](ContentView &v) { v.openInfoSheet(); })
-            << QStringList{u"haptic: light"_s, u"state: showingInfoSheet true"_s};
-        QTest::newRow("close it with the button")
-            << Command([](ContentView &v) { v.setShowingInfoSheet(true); v.closeInfoSheet(); })
-            << QStringList{u"state: showingInfoSheet true"_s, u"haptic: light"_s, u"state: showingInfoSheet false"_s};
-        QTest::newRow("choose an icon")
-            << Command([](ContentView &v) { v.chooseLessonIcon(u"flask.fill"_s); })
-            << QStringList{u"state: newLessonIcon flask.fill"_s, u"haptic: light"_s};
-        QTest::newRow("choose a theme")
-            << Command([](ContentView &v) { v.chooseTheme(u"pink"_s); })
-            << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s, u"state: appThemeColor pink"_s,
-                           u"state: palette"_s, u"state: themeSwatches"_s};
+        QTest::newRow("open the about sheet") << Command([](ContentView &v) { v.openInfoSheet(); })
+                                              << QStringList{u"haptic: light"_s, u"state: showingInfoSheet true"_s};
+        QTest::newRow("close it with the button") << Command([](ContentView &v) {
+            v.setShowingInfoSheet(true);
+            v.closeInfoSheet();
+        }) << QStringList{u"state: showingInfoSheet true"_s, u"haptic: light"_s, u"state: showingInfoSheet false"_s};
+        QTest::newRow("choose an icon") << Command([](ContentView &v) { v.chooseLessonIcon(u"flask.fill"_s); })
+                                        << QStringList{u"state: newLessonIcon flask.fill"_s, u"haptic: light"_s};
+        QTest::newRow("choose a theme") << Command([](ContentView &v) { v.chooseTheme(u"pink"_s); })
+                                        << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s,
+                                                       u"state: appThemeColor pink"_s, u"state: palette"_s,
+                                                       u"state: themeSwatches"_s};
         QTest::newRow("choose the chosen theme: felt and written again")
-            << Command([](ContentView &v) { v.chooseTheme(u"blue"_s); v.chooseTheme(u"blue"_s); })
+            << Command([](ContentView &v) {
+                   v.chooseTheme(u"blue"_s);
+                   v.chooseTheme(u"blue"_s);
+               })
             << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s, u"haptic: medium"_s,
                            u"settings: set app_theme_color"_s};
-        QTest::newRow("create a lesson")
-            << Command([](ContentView &v) {
-                   v.setShowingAddLessonSheet(true);
-                   v.setNewLessonTitle(u"Химия"_s);
-                   v.createLesson();
-               })
-            << QStringList{u"state: showingAddLessonSheet true"_s, u"state: newLessonTitle"_s, u"store: replace day"_s,
-                           u"state: card inserted"_s, u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s,
-                           u"state: showingAddLessonSheet false"_s};
+        QTest::newRow("create a lesson") << Command([](ContentView &v) {
+            v.setShowingAddLessonSheet(true);
+            v.setNewLessonTitle(u"Химия"_s);
+            v.createLesson();
+        })
+                                         << QStringList{u"state: showingAddLessonSheet true"_s,
+                                                        u"state: newLessonTitle"_s,
+                                                        u"store: replace day"_s,
+                                                        u"state: card inserted"_s,
+                                                        u"settings: set weekly_schedule_v1"_s,
+                                                        u"haptic: medium"_s,
+                                                        u"state: showingAddLessonSheet false"_s};
         QTest::newRow("swipe the lesson sheet away: no feedback, nothing added")
             << Command([](ContentView &v) {
                    v.openAddLessonSheet();
@@ -276,11 +282,15 @@ private Q_SLOTS:
                })
             << QStringList{u"haptic: light"_s, u"state: showingAddLessonSheet true"_s, u"state: newLessonTitle"_s,
                            u"state: showingAddLessonSheet false"_s};
-        QTest::newRow("create a break")
-            << Command([](ContentView &v) { v.setShowingAddBreakSheet(true); v.createBreak(); })
-            << QStringList{u"state: showingAddBreakSheet true"_s, u"store: replace day"_s, u"state: card inserted"_s,
-                           u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s,
-                           u"state: showingAddBreakSheet false"_s};
+        QTest::newRow("create a break") << Command([](ContentView &v) {
+            v.setShowingAddBreakSheet(true);
+            v.createBreak();
+        }) << QStringList{u"state: showingAddBreakSheet true"_s,
+                          u"store: replace day"_s,
+                          u"state: card inserted"_s,
+                          u"settings: set weekly_schedule_v1"_s,
+                          u"haptic: medium"_s,
+                          u"state: showingAddBreakSheet false"_s};
     }
     void hapticOrder()
     {
@@ -371,7 +381,8 @@ private Q_SLOTS:
         QTest::newRow("three blanks") << u"   "_s << QString() << false << std::optional<QString>();
         QTest::newRow("tab") << u"\t"_s << QString() << false << std::optional<QString>();
         QTest::newRow("no-break space") << u"\u00A0"_s << QString() << false << std::optional<QString>();
-        QTest::newRow("em and ideographic spaces") << u"\u2003\u3000 \t"_s << QString() << false << std::optional<QString>();
+        QTest::newRow("em and ideographic spaces")
+            << u"\u2003\u3000 \t"_s << QString() << false << std::optional<QString>();
         QTest::newRow("line break is a title") << u"\n"_s << QString() << true << std::optional<QString>();
         QTest::newRow("blanks around are kept") << u"  Алгебра "_s << QString() << true << std::optional<QString>();
         QTest::newRow("room given") << u"Алгебра"_s << u"Каб. 400"_s << true << std::optional(u"Каб. 400"_s);
@@ -474,17 +485,19 @@ private Q_SLOTS:
         QTest::addColumn<double>("dampingFraction");
 
         QTest::newRow("select a day") << Command([](ContentView &v) { v.selectDay(3); }) << u"spring"_s << 0.3 << 0.75;
-        QTest::newRow("start tracking") << Command([](ContentView &v) { v.startDayTracking(); }) << u"spring"_s << 0.45 << 0.8;
-        QTest::newRow("stop tracking")
-            << Command([](ContentView &v) { v.stopDayTracking(); }) << u"spring"_s << 0.45 << 0.8;
+        QTest::newRow("start tracking") << Command([](ContentView &v) { v.startDayTracking(); }) << u"spring"_s << 0.45
+                                        << 0.8;
+        QTest::newRow("stop tracking") << Command([](ContentView &v) { v.stopDayTracking(); }) << u"spring"_s << 0.45
+                                       << 0.8;
         QTest::newRow("move up") << Command([](ContentView &v) { v.moveItemUp(1); }) << u"default"_s << 0.0 << 0.0;
         QTest::newRow("move down") << Command([](ContentView &v) { v.moveItemDown(1); }) << u"default"_s << 0.0 << 0.0;
         QTest::newRow("delete") << Command([](ContentView &v) { v.deleteItem(2); }) << u"default"_s << 0.0 << 0.0;
-        QTest::newRow("first bell") << Command([](ContentView &v) { v.setFirstBellTime(7, 45); }) << u"none"_s << 0.0 << 0.0;
+        QTest::newRow("first bell") << Command([](ContentView &v) { v.setFirstBellTime(7, 45); }) << u"none"_s << 0.0
+                                    << 0.0;
         QTest::newRow("create a break") << Command([](ContentView &v) { v.createBreak(); }) << u"none"_s << 0.0 << 0.0;
         QTest::newRow("open a sheet") << Command([](ContentView &v) { v.openInfoSheet(); }) << u"none"_s << 0.0 << 0.0;
-        QTest::newRow("choose a theme")
-            << Command([](ContentView &v) { v.chooseTheme(u"green"_s); }) << u"none"_s << 0.0 << 0.0;
+        QTest::newRow("choose a theme") << Command([](ContentView &v) { v.chooseTheme(u"green"_s); }) << u"none"_s
+                                        << 0.0 << 0.0;
     }
     void animationTravelsWithTheChange()
     {
@@ -543,8 +556,8 @@ private Q_SLOTS:
         // The appearance, set by the app shell, moves the palette and the swatches.
         screen.events.clear();
         view.setColorScheme(u"dark"_s);
-        QVERIFY(compareTranscripts(screen.screenEvents(), {u"state: palette"_s, u"state: colorScheme dark"_s,
-                                                           u"state: themeSwatches"_s}));
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"state: palette"_s, u"state: colorScheme dark"_s, u"state: themeSwatches"_s}));
         QCOMPARE(view.palette()->buttonAccent(), u"#ffffff"_s);
         QCOMPARE(view.palette()->prominentButtonTextColor(), u"#000000"_s);
         QCOMPARE(view.palette()->background(), u"#12121f"_s);

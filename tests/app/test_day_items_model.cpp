@@ -68,19 +68,20 @@ private Q_SLOTS:
 
         QTest::newRow("move up at the end") << QList{a, b, c} << QList{a, c, b}
                                             << QStringList{u"moved 2 before 1"_s, u"changed 1-1"_s, u"changed 2-2"_s};
-        QTest::newRow("move down at the start") << QList{a, b, c} << QList{b, a, c}
-                                                << QStringList{u"moved 1 before 0"_s, u"changed 0-0"_s, u"changed 1-1"_s};
+        QTest::newRow("move down at the start")
+            << QList{a, b, c} << QList{b, a, c}
+            << QStringList{u"moved 1 before 0"_s, u"changed 0-0"_s, u"changed 1-1"_s};
         QTest::newRow("delete in the middle") << QList{a, b, c} << QList{a, c} << QStringList{u"removed 1-1"_s};
         QTest::newRow("delete the last: new last can no longer move down")
             << QList{a, b, c} << QList{a, b} << QStringList{u"removed 2-2"_s, u"changed 1-1"_s};
         QTest::newRow("append: old last can now move down")
             << QList{a, b} << QList{a, b, c} << QStringList{u"inserted 2-2"_s, u"changed 1-1"_s};
-        QTest::newRow("first item into an empty day") << QList<ScheduleItem>{} << QList{a} << QStringList{u"inserted 0-0"_s};
+        QTest::newRow("first item into an empty day")
+            << QList<ScheduleItem>{} << QList{a} << QStringList{u"inserted 0-0"_s};
         QTest::newRow("delete the only item") << QList{a} << QList<ScheduleItem>{} << QStringList{u"reset"_s};
         // Neighbouring rows go and come as one range, each row with the
         // controls of its final place.
-        QTest::newRow("another day") << QList{a, b} << QList{c, d}
-                                     << QStringList{u"removed 0-1"_s, u"inserted 0-1"_s};
+        QTest::newRow("another day") << QList{a, b} << QList{c, d} << QStringList{u"removed 0-1"_s, u"inserted 0-1"_s};
         QTest::newRow("three items into an empty day")
             << QList<ScheduleItem>{} << QList{a, b, c} << QStringList{u"inserted 0-2"_s};
         QTest::newRow("runs removed and inserted around a kept row")
@@ -155,8 +156,8 @@ private Q_SLOTS:
         model.setItems(monday);
         model.setItems(tuesday);
         model.setItems({});
-        QCOMPARE(recorded.lines, (QStringList{u"inserted 0-99999"_s, u"removed 0-99999"_s, u"inserted 0-99999"_s,
-                                              u"reset"_s}));
+        QCOMPARE(recorded.lines,
+                 (QStringList{u"inserted 0-99999"_s, u"removed 0-99999"_s, u"inserted 0-99999"_s, u"reset"_s}));
     }
 
     // What a card draws of its texts and minutes: a very long text is cut
@@ -176,11 +177,11 @@ private Q_SLOTS:
 
         QTest::newRow("short") << u"Алгебра"_s << u"Алгебра"_s << qint64(45) << u"45 мин"_s;
         QTest::newRow("exactly the longest shown") << longest << longest << qint64(0) << u"0 мин"_s;
-        QTest::newRow("one character more") << longest + u'!' << QString(max - 1, u'я') + u'…' << qint64(-5)
-                                            << u"-5 мин"_s;
+        QTest::newRow("one character more")
+            << longest + u'!' << QString(max - 1, u'я') + u'…' << qint64(-5) << u"-5 мин"_s;
         QTest::newRow("50 MB") << fifty << QString(max - 1, u'x') + u'…' << (qint64(1) << 31) << u"2147483648 мин"_s;
-        QTest::newRow("surrogate pair at the cut") << pairAtCut << QString(max - 2, u'a') + u'…'
-                                                   << (qint64(1) << 53) + 1 << u"9007199254740993 мин"_s;
+        QTest::newRow("surrogate pair at the cut")
+            << pairAtCut << QString(max - 2, u'a') + u'…' << (qint64(1) << 53) + 1 << u"9007199254740993 мин"_s;
         QTest::newRow("markup stays text") << u"<b>x</b> &amp;"_s << u"<b>x</b> &amp;"_s
                                            << std::numeric_limits<qint64>::max() << u"9223372036854775807 мин"_s;
     }
@@ -209,14 +210,13 @@ private Q_SLOTS:
         const ScheduleItem withRoom = lesson(u"Алгебра"_s, u"Каб. 400"_s);
         const ScheduleItem withoutRoom = lesson(u"Химия"_s);
         const ScheduleItem emptyRoom = lesson(u"Физика"_s, QString());
-        ScheduleItem pause = ScheduleItem::create(ScheduleType::Break, u"Перемена"_s, u"stored room"_s, 120,
-                                                  u"cup.and.saucer.fill"_s);
+        ScheduleItem pause
+            = ScheduleItem::create(ScheduleType::Break, u"Перемена"_s, u"stored room"_s, 120, u"cup.and.saucer.fill"_s);
         DayItemsModel model;
         model.setItems({withRoom, withoutRoom, emptyRoom, pause});
         const QHash<int, QByteArray> names = model.roleNames();
-        auto value = [&](int row, const char *role) {
-            return model.data(model.index(row), names.key(QByteArray(role)));
-        };
+        auto value
+            = [&](int row, const char *role) { return model.data(model.index(row), names.key(QByteArray(role))); };
 
         QCOMPARE(value(0, "itemId").toString(), canonicalUuidText(withRoom.id));
         QCOMPARE(value(0, "isLesson").toBool(), true);

@@ -13,7 +13,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
-ScheduleItem lesson(const QString &title, std::optional<QString> room, qint64 minutes, const QString &icon = u"book.fill"_s)
+ScheduleItem lesson(const QString &title, std::optional<QString> room, qint64 minutes,
+                    const QString &icon = u"book.fill"_s)
 {
     return ScheduleItem::create(ScheduleType::Lesson, title, room, minutes, icon);
 }
@@ -72,7 +73,8 @@ private Q_SLOTS:
         QFETCH(QString, mode);
         QFETCH(QString, line1);
         QFETCH(QString, line2);
-        const TrackerState::Value values[] = {TrackerStates::Idle{}, TrackerStates::Empty{}, TrackerStates::Completed{}};
+        const TrackerState::Value values[]
+            = {TrackerStates::Idle{}, TrackerStates::Empty{}, TrackerStates::Completed{}};
         const OverlayContent content = contentFor(values[which]);
         QCOMPARE(content.mode, mode);
         QCOMPARE(content.previewIcon, u"clock.fill"_s);
@@ -120,16 +122,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("nextRoomText");
 
         QTest::newRow("lesson with room, next break")
-            << lesson(u"Физика"_s, u"204"_s, 45) << std::optional(breakItem(10)) << u"ОСТАЛОСЬ"_s
-            << u"Физика (204)"_s << QString();
+            << lesson(u"Физика"_s, u"204"_s, 45) << std::optional(breakItem(10)) << u"ОСТАЛОСЬ"_s << u"Физика (204)"_s
+            << QString();
         QTest::newRow("lesson without room: trailing blank, next with room")
-            << lesson(u"Физика"_s, std::nullopt, 45) << std::optional(lesson(u"Химия"_s, u"каб"_s, 40))
-            << u"ОСТАЛОСЬ"_s << u"Физика "_s << u"(каб)"_s;
+            << lesson(u"Физика"_s, std::nullopt, 45) << std::optional(lesson(u"Химия"_s, u"каб"_s, 40)) << u"ОСТАЛОСЬ"_s
+            << u"Физика "_s << u"(каб)"_s;
         QTest::newRow("lesson with empty room keeps the brackets")
-            << lesson(u"Физика"_s, QString(), 45) << std::optional(lesson(u"Химия"_s, QString(), 40))
-            << u"ОСТАЛОСЬ"_s << u"Физика ()"_s << u"()"_s;
-        QTest::newRow("break, last item") << breakItem(15) << std::optional<ScheduleItem>() << u"ПЕРЕМЕНА"_s
-                                         << u"Перемена "_s << QString();
+            << lesson(u"Физика"_s, QString(), 45) << std::optional(lesson(u"Химия"_s, QString(), 40)) << u"ОСТАЛОСЬ"_s
+            << u"Физика ()"_s << u"()"_s;
+        QTest::newRow("break, last item")
+            << breakItem(15) << std::optional<ScheduleItem>() << u"ПЕРЕМЕНА"_s << u"Перемена "_s << QString();
     }
     void active()
     {

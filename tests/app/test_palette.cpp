@@ -31,7 +31,8 @@ void store(MemorySettingsStore &settings, const std::optional<QString> &stored)
 } // namespace
 
 namespace QTest {
-template<> char *toString(const SrgbColor &c)
+template<>
+char *toString(const SrgbColor &c)
 {
     return qstrdup(QStringLiteral("(%1, %2, %3)").arg(c.red).arg(c.green).arg(c.blue).toUtf8().constData());
 }
@@ -94,7 +95,13 @@ private Q_SLOTS:
         QTest::addColumn<SrgbColor>("accent");
         QTest::addColumn<SrgbColor>("prominentText");
 
-        struct Stored { const char *label; std::optional<QString> text; SrgbColor accentLight, accentDark; bool white; };
+        struct Stored
+        {
+            const char *label;
+            std::optional<QString> text;
+            SrgbColor accentLight, accentDark;
+            bool white;
+        };
         const QList<Stored> rows{
             {"blue", QStringLiteral("blue"), blue, blue, false},
             {"green", QStringLiteral("green"), {0.52, 0.82, 0.65}, {0.52, 0.82, 0.65}, false},

@@ -56,8 +56,8 @@ class TestShellApp : public QObject
     QProcessEnvironment environment(const QString &busAddress = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME",
-                                 "XDG_DATA_HOME", "DBUS_SESSION_BUS_ADDRESS"})
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                 "DBUS_SESSION_BUS_ADDRESS"})
             env.remove(QString::fromLatin1(name));
         env.insert(QStringLiteral("HOME"), m_home.path());
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
@@ -105,17 +105,15 @@ private Q_SLOTS:
                               << QString();
         QTest::newRow("version") << QStringList{QStringLiteral("--version")} << 0
                                  << QStringLiteral("korvalo " KORVALO_VERSION "\n") << QString();
-        QTest::newRow("help with Qt's options") << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"),
-                                                               QStringLiteral("-h")}
-                                                << 0 << QStringLiteral("--demo") << QString();
+        QTest::newRow("help with Qt's options")
+            << QStringList{QStringLiteral("-platform"), QStringLiteral("xcb"), QStringLiteral("-h")} << 0
+            << QStringLiteral("--demo") << QString();
         // Qt's own options too, which only a QGuiApplication lists, yet no
         // display is needed.
-        QTest::newRow("help-all")
-            << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--qwindowgeometry <geometry>")
-            << QString();
-        QTest::newRow("help-all names korvalo's too")
-            << QStringList{QStringLiteral("--help-all")} << 0 << QStringLiteral("--appearance <light|dark>")
-            << QString();
+        QTest::newRow("help-all") << QStringList{QStringLiteral("--help-all")} << 0
+                                  << QStringLiteral("--qwindowgeometry <geometry>") << QString();
+        QTest::newRow("help-all names korvalo's too") << QStringList{QStringLiteral("--help-all")} << 0
+                                                      << QStringLiteral("--appearance <light|dark>") << QString();
         QTest::newRow("unknown option") << QStringList{QStringLiteral("--frobnicate")} << 1 << QString()
                                         << QStringLiteral("frobnicate");
         QTest::newRow("bad appearance") << QStringList{QStringLiteral("--appearance"), QStringLiteral("sepia")} << 1
@@ -145,7 +143,8 @@ private Q_SLOTS:
     {
         const QString light = m_home.filePath(QStringLiteral("light.png"));
         const QString dark = m_home.filePath(QStringLiteral("dark.png"));
-        for (const auto &[scheme, path] : {std::pair{QStringLiteral("light"), light}, std::pair{QStringLiteral("dark"), dark}}) {
+        for (const auto &[scheme, path] :
+             {std::pair{QStringLiteral("light"), light}, std::pair{QStringLiteral("dark"), dark}}) {
             const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--demo"),
                                     QStringLiteral("--appearance"), scheme, QStringLiteral("--screenshot"), path},
                                    environment());
@@ -177,9 +176,10 @@ private Q_SLOTS:
     void screenshotWithoutTheDemoShowsTheEditor()
     {
         const QString path = m_home.filePath(QStringLiteral("editor.png"));
-        const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--appearance"),
-                                QStringLiteral("dark"), QStringLiteral("--screenshot"), path},
-                               environment());
+        const Run result
+            = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--appearance"),
+                   QStringLiteral("dark"), QStringLiteral("--screenshot"), path},
+                  environment());
         QCOMPARE(result.exitCode, 0);
         const QImage image(path);
         QVERIFY(!image.isNull());
@@ -188,9 +188,10 @@ private Q_SLOTS:
 
     void screenshotThatCannotBeWrittenFails()
     {
-        const Run result = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--screenshot"),
-                                m_home.filePath(QStringLiteral("missing/folder/shot.png"))},
-                               environment());
+        const Run result
+            = run({QStringLiteral("-platform"), QStringLiteral("offscreen"), QStringLiteral("--screenshot"),
+                   m_home.filePath(QStringLiteral("missing/folder/shot.png"))},
+                  environment());
         QCOMPARE(result.exitCode, 1);
         QVERIFY2(result.err.contains(QStringLiteral("missing/folder/shot.png")), qPrintable(result.err));
     }

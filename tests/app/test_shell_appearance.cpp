@@ -17,7 +17,8 @@ class FakeSettingsPortal : public QObject, protected QDBusContext
 public:
     enum class Answer { Value, NotFound, Never };
 
-    explicit FakeSettingsPortal(QDBusConnection bus) : m_bus(std::move(bus))
+    explicit FakeSettingsPortal(QDBusConnection bus)
+        : m_bus(std::move(bus))
     {
         m_bus.registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), this,
                              QDBusConnection::ExportScriptableSlots);
@@ -171,8 +172,8 @@ private Q_SLOTS:
     void withoutABusTheFallbackDecides()
     {
         m_fallback = AppearanceMonitor::light;
-        const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                   QStringLiteral("no-bus"));
+        const QDBusConnection none
+            = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
         AppearanceMonitor monitor(none, fallback());
         QVERIFY(!monitor.start());
         QCOMPARE(monitor.colorScheme(), QStringLiteral("light"));

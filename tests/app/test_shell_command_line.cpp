@@ -83,7 +83,8 @@ private Q_SLOTS:
         CommandLine commandLine;
         commandLine.parse({QStringLiteral("korvalo"), QStringLiteral("--help")});
         const QString help = commandLine.helpText();
-        for (const char *option : {"--screenshot <path>", "--appearance <light|dark>", "--demo", "--background", "--version"})
+        for (const char *option :
+             {"--screenshot <path>", "--appearance <light|dark>", "--demo", "--background", "--version"})
             QVERIFY2(help.contains(QLatin1StringView(option)), option);
         QVERIFY(!help.contains(QStringLiteral("platformtheme")));
     }

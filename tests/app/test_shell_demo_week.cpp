@@ -89,8 +89,8 @@ private Q_SLOTS:
             if (day > 0)
                 QCOMPARE(Calendar::hourMinute(schedule.firstBellTime), (Calendar::HourMinute{8, 30}));
         }
-        for (const char *subject : {"Алгебра", "Русский язык", "Литература", "История", "Физика",
-                                    "Английский язык", "Биология", "Физкультура"})
+        for (const char *subject : {"Алгебра", "Русский язык", "Литература", "История", "Физика", "Английский язык",
+                                    "Биология", "Физкультура"})
             QVERIFY2(subjects.contains(QString::fromUtf8(subject)), subject);
     }
 

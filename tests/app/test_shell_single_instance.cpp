@@ -72,8 +72,8 @@ private Q_SLOTS:
 
     void withoutABusTheAppRunsUnguarded()
     {
-        const QDBusConnection none = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"),
-                                                                   QStringLiteral("no-bus"));
+        const QDBusConnection none
+            = QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/bus"), QStringLiteral("no-bus"));
         SingleInstance instance(none);
         QCOMPARE(instance.claim(), SingleInstance::Role::Unguarded);
         QDBusConnection::disconnectFromBus(QStringLiteral("no-bus"));

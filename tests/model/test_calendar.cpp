@@ -34,7 +34,7 @@ QDateTime libcLocal(Instant instant)
 }
 
 constexpr qint64 yearOneMidnightUtc = -62135596800; // 0001-01-01T00:00:00Z
-constexpr qint64 june15NoonUtc = 1718452800;        // 2024-06-15T12:00:00Z
+constexpr qint64 june15NoonUtc = 1718452800; // 2024-06-15T12:00:00Z
 
 } // namespace
 
@@ -86,7 +86,8 @@ private slots:
             QTest::newRow("first 02:30 of the autumn change") << unix(1729989000) << 2 << 30;
             QTest::newRow("second 02:30 of the autumn change") << unix(1729992600) << 2 << 30;
         }
-        QTest::newRow("not finite: reads as the default") << Instant{std::numeric_limits<double>::quiet_NaN()} << 8 << 30;
+        QTest::newRow("not finite: reads as the default")
+            << Instant{std::numeric_limits<double>::quiet_NaN()} << 8 << 30;
         QTest::newRow("infinite: reads as the default") << Instant{std::numeric_limits<double>::infinity()} << 8 << 30;
         QTest::newRow("far beyond any calendar: the default") << Instant{1e300} << 8 << 30;
     }
@@ -111,28 +112,32 @@ private slots:
             QTest::newRow("08:30") << june15 << 8 << 30 << qint64(1718440200);
             QTest::newRow("midnight of today") << june15.addingTimeInterval(0.999) << 0 << 0 << qint64(1718409600);
             QTest::newRow("year 1") << unix(yearOneMidnightUtc + 5) << 8 << 30 << yearOneMidnightUtc + 30600;
-            QTest::newRow("last fraction of a day in year 1") << unix(yearOneMidnightUtc + 86400).addingTimeInterval(-0.5)
-                                                              << 8 << 30 << yearOneMidnightUtc + 30600;
+            QTest::newRow("last fraction of a day in year 1")
+                << unix(yearOneMidnightUtc + 86400).addingTimeInterval(-0.5) << 8 << 30 << yearOneMidnightUtc + 30600;
         } else if (inZone("Europe/Moscow")) {
             QTest::newRow("08:30") << june15 << 8 << 30 << qint64(1718429400);
             QTest::newRow("year 1, local mean time") << unix(yearOneMidnightUtc + 5) << 8 << 30 << qint64(-62135575217);
             QTest::newRow("2011 spring gap 02:30 moves to 03:30") << unix(1301227200) << 2 << 30 << qint64(1301182200);
         } else if (inZone("Asia/Kolkata")) {
             QTest::newRow("08:30") << june15 << 8 << 30 << qint64(1718420400);
-            QTest::newRow("year 1, local mean time") << unix(yearOneMidnightUtc + 86400) << 8 << 30 << qint64(-62135587408 + 86400);
+            QTest::newRow("year 1, local mean time")
+                << unix(yearOneMidnightUtc + 86400) << 8 << 30 << qint64(-62135587408 + 86400);
         } else if (inZone("America/St_Johns")) {
             QTest::newRow("08:30") << june15 << 8 << 30 << qint64(1718449200);
             QTest::newRow("spring gap 02:30 moves to 03:30") << unix(1710086400) << 2 << 30 << qint64(1710050400);
         } else if (inZone("Australia/Lord_Howe")) {
             // Noon UTC is 22:30 local: today is still 15 June there.
             QTest::newRow("08:30") << june15 << 8 << 30 << qint64(1718402400);
-            QTest::newRow("half-hour spring gap 02:15 moves to 02:45") << unix(1728172800) << 2 << 15 << qint64(1728143100);
-            QTest::newRow("half-hour autumn overlap 01:45 takes the earlier") << unix(1712448000) << 1 << 45 << qint64(1712414700);
+            QTest::newRow("half-hour spring gap 02:15 moves to 02:45")
+                << unix(1728172800) << 2 << 15 << qint64(1728143100);
+            QTest::newRow("half-hour autumn overlap 01:45 takes the earlier")
+                << unix(1712448000) << 1 << 45 << qint64(1712414700);
         } else if (inZone("Europe/Berlin")) {
             QTest::newRow("08:30") << june15 << 8 << 30 << qint64(1718433000);
             QTest::newRow("spring gap 02:30 moves to 03:30") << unix(1711879200) << 2 << 30 << qint64(1711848600);
             QTest::newRow("spring day 01:30 before the gap") << unix(1711879200) << 1 << 30 << qint64(1711845000);
-            QTest::newRow("autumn overlap 02:30 takes the earlier") << unix(1730023200) << 2 << 30 << qint64(1729989000);
+            QTest::newRow("autumn overlap 02:30 takes the earlier")
+                << unix(1730023200) << 2 << 30 << qint64(1729989000);
             QTest::newRow("autumn, asked during the second 02:30") << unix(1729992600) << 2 << 30 << qint64(1729989000);
             QTest::newRow("autumn day 01:30 before the overlap") << unix(1730023200) << 1 << 30 << qint64(1729985400);
         }
@@ -157,7 +162,8 @@ private slots:
         for (qint64 now = 1704067200; now < 1735689600; now += 6 * 3600) { // 2024
             const QDate today = QDateTime::fromSecsSinceEpoch(now, Qt::LocalTime).date();
             for (const auto &[hour, minute] : wallTimes) {
-                const std::optional<Instant> placed = Calendar::todayAt(unix(now).addingTimeInterval(0.5), hour, minute);
+                const std::optional<Instant> placed
+                    = Calendar::todayAt(unix(now).addingTimeInterval(0.5), hour, minute);
                 QVERIFY(placed);
                 QCOMPARE(std::floor(placed->secondsSinceReferenceDate), placed->secondsSinceReferenceDate);
                 QCOMPARE(libcLocal(*placed), QDateTime(today, QTime(hour, minute), Qt::LocalTime));
@@ -190,7 +196,8 @@ private slots:
         const qint64 offset = QTimeZone::systemTimeZone().offsetFromUtc(
             QDateTime::fromSecsSinceEpoch(yearOneMidnightUtc, QTimeZone::utc()));
         QCOMPARE(bell->unixSeconds(), double(yearOneMidnightUtc + 8 * 3600 + 30 * 60 - offset));
-        const QDateTime inZone = QDateTime::fromSecsSinceEpoch(qint64(bell->unixSeconds()), QTimeZone::systemTimeZone());
+        const QDateTime inZone
+            = QDateTime::fromSecsSinceEpoch(qint64(bell->unixSeconds()), QTimeZone::systemTimeZone());
         QCOMPARE(inZone.date(), QDate(1, 1, 1));
         QCOMPARE(inZone.time(), QTime(8, 30));
     }

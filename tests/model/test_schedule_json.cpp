@@ -22,8 +22,8 @@ quint64 bitsOf(double value)
 QString randomText(QRandomGenerator &random)
 {
     static const char32_t ranges[][2] = {
-        {0x20, 0x7E}, {0x00, 0x1F}, {0x410, 0x44F}, {0x4E00, 0x4E40}, {0x1F600, 0x1F64F}, {0x2028, 0x2029},
-        {0xFEFF, 0xFEFF}, {0x7F, 0xFF}, {0x10FFF0, 0x10FFFF},
+        {0x20, 0x7E},     {0x00, 0x1F},     {0x410, 0x44F}, {0x4E00, 0x4E40},     {0x1F600, 0x1F64F},
+        {0x2028, 0x2029}, {0xFEFF, 0xFEFF}, {0x7F, 0xFF},   {0x10FFF0, 0x10FFFF},
     };
     QString text;
     const int length = random.bounded(0, 24);
@@ -42,9 +42,18 @@ QString randomText(QRandomGenerator &random)
 double randomFiniteDouble(QRandomGenerator &random)
 {
     static const double specials[] = {
-        0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
-        std::numeric_limits<double>::min(), std::numeric_limits<double>::max(), std::numeric_limits<double>::lowest(),
-        -62135565000.0, 9007199254740993.0, 1e21, 1e-7, 0.1,
+        0.0,
+        -0.0,
+        std::numeric_limits<double>::denorm_min(),
+        -std::numeric_limits<double>::denorm_min(),
+        std::numeric_limits<double>::min(),
+        std::numeric_limits<double>::max(),
+        std::numeric_limits<double>::lowest(),
+        -62135565000.0,
+        9007199254740993.0,
+        1e21,
+        1e-7,
+        0.1,
     };
     if (random.bounded(4) == 0)
         return specials[random.bounded(int(std::size(specials)))];
@@ -58,12 +67,9 @@ double randomFiniteDouble(QRandomGenerator &random)
 qint64 randomInteger(QRandomGenerator &random)
 {
     switch (random.bounded(4)) {
-    case 0:
-        return random.bounded(0, 5);
-    case 1:
-        return random.bounded(2) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
-    default:
-        return qint64(random.generate64());
+    case 0: return random.bounded(0, 5);
+    case 1: return random.bounded(2) ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
+    default: return qint64(random.generate64());
     }
 }
 
@@ -82,8 +88,8 @@ Week randomWeek(QRandomGenerator &random)
             default: room = randomText(random);
             }
             const ScheduleType type = random.bounded(2) ? ScheduleType::Lesson : ScheduleType::Break;
-            day.items.append(ScheduleItem::create(type, randomText(random), room, randomInteger(random),
-                                                  randomText(random)));
+            day.items.append(
+                ScheduleItem::create(type, randomText(random), room, randomInteger(random), randomText(random)));
         }
         week.append(day);
     }
@@ -160,28 +166,31 @@ void TestScheduleJson::randomWeeksRoundTripBitForBit()
 void TestScheduleJson::writesTheExactStoredForm()
 {
     const Week week{
-        DaySchedule{0, Instant{-62135565000.0},
-                    {ScheduleItem{QUuid(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}")), ScheduleType::Lesson,
-                                  QStringLiteral("Математика"), QStringLiteral("каб. 12"), 45,
-                                  QStringLiteral("book.fill")},
-                     ScheduleItem{QUuid(QStringLiteral("{00000000-0000-4000-8000-00000000000a}")), ScheduleType::Break,
-                                  QStringLiteral("Перемена \"большая\"\n\\"), std::nullopt, 20,
-                                  QStringLiteral("cup.and.saucer.fill")},
-                     ScheduleItem{QUuid(QStringLiteral("{00000000-0000-4000-8000-00000000000b}")), ScheduleType::Lesson,
-                                  QStringLiteral("\x01\t"), QString(), 0, QString()}}},
+        DaySchedule{
+            0,
+            Instant{-62135565000.0},
+            {ScheduleItem{QUuid(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}")), ScheduleType::Lesson,
+                          QStringLiteral("Математика"), QStringLiteral("каб. 12"), 45, QStringLiteral("book.fill")},
+             ScheduleItem{QUuid(QStringLiteral("{00000000-0000-4000-8000-00000000000a}")), ScheduleType::Break,
+                          QStringLiteral("Перемена \"большая\"\n\\"), std::nullopt, 20,
+                          QStringLiteral("cup.and.saucer.fill")},
+             ScheduleItem{QUuid(QStringLiteral("{00000000-0000-4000-8000-00000000000b}")), ScheduleType::Lesson,
+                          QStringLiteral("\x01\t"), QString(), 0, QString()}}},
         DaySchedule{4, Instant{-0.0}, {}},
         DaySchedule{1, Instant{0.5}, {}},
     };
-    const QByteArray expected = QStringLiteral(
-        R"([{"dayOfWeek":0,"firstBellTime":-62135565000,"items":[)"
-        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"Математика","room":"каб. 12",)"
-        R"("durationMinutes":45,"iconName":"book.fill"},)"
-        R"({"id":"00000000-0000-4000-8000-00000000000A","type":"BREAK","title":"Перемена \"большая\"\n\\",)"
-        R"("durationMinutes":20,"iconName":"cup.and.saucer.fill"},)"
-        R"({"id":"00000000-0000-4000-8000-00000000000B","type":"LESSON","title":"\u0001\t","room":"",)"
-        R"("durationMinutes":0,"iconName":""}]},)"
-        R"({"dayOfWeek":4,"firstBellTime":-0,"items":[]},)"
-        R"({"dayOfWeek":1,"firstBellTime":0.5,"items":[]}])").toUtf8();
+    const QByteArray expected
+        = QStringLiteral(
+              R"([{"dayOfWeek":0,"firstBellTime":-62135565000,"items":[)"
+              R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"Математика","room":"каб. 12",)"
+              R"("durationMinutes":45,"iconName":"book.fill"},)"
+              R"({"id":"00000000-0000-4000-8000-00000000000A","type":"BREAK","title":"Перемена \"большая\"\n\\",)"
+              R"("durationMinutes":20,"iconName":"cup.and.saucer.fill"},)"
+              R"({"id":"00000000-0000-4000-8000-00000000000B","type":"LESSON","title":"\u0001\t","room":"",)"
+              R"("durationMinutes":0,"iconName":""}]},)"
+              R"({"dayOfWeek":4,"firstBellTime":-0,"items":[]},)"
+              R"({"dayOfWeek":1,"firstBellTime":0.5,"items":[]}])")
+              .toUtf8();
     const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
     QVERIFY2(encoded.bytes, qPrintable(encoded.error));
     QCOMPARE(*encoded.bytes, expected);
@@ -201,8 +210,11 @@ void TestScheduleJson::writesEveryKindOfCharacter_data()
     QTest::newRow("control characters") << units({0x00, 0x1F, 0x08, 0x0C, 0x0A, 0x0D, 0x09, 0x7F})
                                         << QByteArray("\"\\u0000\\u001f\\b\\f\\n\\r\\t\x7F\"");
     QTest::newRow("two- and three-byte characters")
-        << QStringLiteral("\u00E9\u0444\u0800\u2028\uFFFF") << QByteArray("\"\xC3\xA9\xD1\x84\xE0\xA0\x80\xE2\x80\xA8\xEF\xBF\xBF\"");
-    QTest::newRow("leading U+FEFF kept") << QStringLiteral("\uFEFFa") << QByteArray("\"\xEF\xBB\xBF" "a\"");
+        << QStringLiteral("\u00E9\u0444\u0800\u2028\uFFFF")
+        << QByteArray("\"\xC3\xA9\xD1\x84\xE0\xA0\x80\xE2\x80\xA8\xEF\xBF\xBF\"");
+    QTest::newRow("leading U+FEFF kept") << QStringLiteral("\uFEFFa")
+                                         << QByteArray("\"\xEF\xBB\xBF"
+                                                       "a\"");
     QTest::newRow("beyond the Basic Multilingual Plane")
         << QStringLiteral("\U0001F600\U0010FFFF") << QByteArray("\"\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF\"");
     // UTF-8 cannot hold a surrogate on its own: each one is written '?', a
@@ -221,9 +233,10 @@ void TestScheduleJson::writesEveryKindOfCharacter()
     const QUuid id(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}"));
     // The same text as title, room and icon name: all three go through the same escaping.
     const Week week{DaySchedule{0, Instant{0.0}, {ScheduleItem{id, ScheduleType::Lesson, title, title, 45, title}}}};
-    const QByteArray expected = R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
-                                R"("type":"LESSON","title":)" + written + R"(,"room":)" + written
-        + R"(,"durationMinutes":45,"iconName":)" + written + "}]}]";
+    const QByteArray expected
+        = R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+          R"("type":"LESSON","title":)"
+        + written + R"(,"room":)" + written + R"(,"durationMinutes":45,"iconName":)" + written + "}]}]";
     const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
     QVERIFY2(encoded.bytes, qPrintable(encoded.error));
     QCOMPARE(*encoded.bytes, expected);
@@ -232,7 +245,8 @@ void TestScheduleJson::writesEveryKindOfCharacter()
 void TestScheduleJson::writesExtremeValuesExactly()
 {
     const Week week{
-        DaySchedule{std::numeric_limits<qint64>::min(), Instant{1e21},
+        DaySchedule{std::numeric_limits<qint64>::min(),
+                    Instant{1e21},
                     {ScheduleItem{QUuid(QStringLiteral("{abcdef01-2345-6789-abcd-ef0123456789}")), ScheduleType::Break,
                                   QString(), QString(), std::numeric_limits<qint64>::max(), QString()},
                      ScheduleItem{QUuid(), ScheduleType::Lesson, QString(), std::nullopt, -1, QString()}}},
@@ -253,7 +267,7 @@ void TestScheduleJson::writesExtremeValuesExactly()
 
 void TestScheduleJson::writesTextsBeyondTheUsualSize_data()
 {
-    QTest::addColumn<QString>("unit");      // repeated to make the long text
+    QTest::addColumn<QString>("unit"); // repeated to make the long text
     QTest::addColumn<QByteArray>("written"); // how one unit appears in the stored text
     QTest::addColumn<int>("repeats");
     // A control character takes six bytes, twice what the writer first sets
@@ -278,14 +292,15 @@ void TestScheduleJson::writesTextsBeyondTheUsualSize()
     // of the week, and again for the room and the icon name.
     DaySchedule day{1, Instant{0.0}, {}};
     for (int i = 0; i < 3; ++i)
-        day.items.append(ScheduleItem{id, ScheduleType::Break, QStringLiteral("b"), std::nullopt, 10, QStringLiteral("c")});
+        day.items.append(
+            ScheduleItem{id, ScheduleType::Break, QStringLiteral("b"), std::nullopt, 10, QStringLiteral("c")});
     day.items.append(ScheduleItem{id, ScheduleType::Lesson, longText, longText, 45, longText});
     const Week week{day, DaySchedule{2, Instant{0.5}, {}}};
 
     const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
     QVERIFY2(encoded.bytes, qPrintable(encoded.error));
-    const QByteArray shortItem =
-        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"BREAK","title":"b","durationMinutes":10,"iconName":"c"},)";
+    const QByteArray shortItem
+        = R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"BREAK","title":"b","durationMinutes":10,"iconName":"c"},)";
     const QByteArray longWritten = '"' + written.repeated(repeats) + '"';
     const QByteArray expected = R"([{"dayOfWeek":1,"firstBellTime":0,"items":[)" + shortItem.repeated(3)
         + R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":)" + longWritten + R"(,"room":)"
@@ -319,8 +334,8 @@ void TestScheduleJson::nonFiniteInstantFailsToWrite()
 
 namespace {
 // A sound day with one sound item whose members can be swapped out by the tables below.
-constexpr const char *soundItem =
-    R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})";
+constexpr const char *soundItem
+    = R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})";
 QByteArray weekWithItem(const char *item)
 {
     return QByteArray(R"([{"dayOfWeek":0,"firstBellTime":0,"items":[)") + soundItem
@@ -370,8 +385,10 @@ void TestScheduleJson::rejectsInvalidStoredText_data()
     whole("day is a number", "[3]", {QStringLiteral("day 0"), QStringLiteral("the number 3")});
 
     day("missing items", R"({"dayOfWeek":1,"firstBellTime":0})", {QStringLiteral("missing \"items\"")});
-    day("items null", R"({"dayOfWeek":1,"firstBellTime":0,"items":null})", {QStringLiteral("\"items\""), QStringLiteral("null")});
-    day("items object", R"({"dayOfWeek":1,"firstBellTime":0,"items":{}})", {QStringLiteral("\"items\""), QStringLiteral("an object")});
+    day("items null", R"({"dayOfWeek":1,"firstBellTime":0,"items":null})",
+        {QStringLiteral("\"items\""), QStringLiteral("null")});
+    day("items object", R"({"dayOfWeek":1,"firstBellTime":0,"items":{}})",
+        {QStringLiteral("\"items\""), QStringLiteral("an object")});
     day("missing dayOfWeek", R"({"firstBellTime":0,"items":[]})", {QStringLiteral("missing \"dayOfWeek\"")});
     day("missing firstBellTime", R"({"dayOfWeek":1,"items":[]})", {QStringLiteral("missing \"firstBellTime\"")});
     day("dayOfWeek 1.5", R"({"dayOfWeek":1.5,"firstBellTime":0,"items":[]})",
@@ -389,60 +406,100 @@ void TestScheduleJson::rejectsInvalidStoredText_data()
         {QStringLiteral("\"dayOfWeek\""), QStringLiteral("the string \"1\"")});
     day("firstBellTime as string", R"({"dayOfWeek":1,"firstBellTime":"08:30","items":[]})",
         {QStringLiteral("\"firstBellTime\""), QStringLiteral("08:30")});
-    day("firstBellTime null", R"({"dayOfWeek":1,"firstBellTime":null,"items":[]})", {QStringLiteral("\"firstBellTime\"")});
+    day("firstBellTime null", R"({"dayOfWeek":1,"firstBellTime":null,"items":[]})",
+        {QStringLiteral("\"firstBellTime\"")});
     day("firstBellTime overflows", R"({"dayOfWeek":1,"firstBellTime":1e309,"items":[]})",
         {QStringLiteral("\"firstBellTime\""), QStringLiteral("1e309")});
     day("item is a string", R"({"dayOfWeek":1,"firstBellTime":0,"items":["x"]})",
         {QStringLiteral("item 0"), QStringLiteral("must be an object")});
 
-    item("lower-case type", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"lesson","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"type\""), QStringLiteral("\"lesson\"")});
-    item("type with trailing blank", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"BREAK ","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"type\""), QStringLiteral("\"BREAK \"")});
-    item("unknown type", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"HOLIDAY","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"type\""), QStringLiteral("HOLIDAY")});
-    item("type as number", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":0,"title":"A","durationMinutes":45,"iconName":"i"})",
+    item(
+        "lower-case type",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"lesson","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"type\""), QStringLiteral("\"lesson\"")});
+    item(
+        "type with trailing blank",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"BREAK ","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"type\""), QStringLiteral("\"BREAK \"")});
+    item(
+        "unknown type",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"HOLIDAY","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"type\""), QStringLiteral("HOLIDAY")});
+    item("type as number",
+         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":0,"title":"A","durationMinutes":45,"iconName":"i"})",
          {QStringLiteral("\"type\""), QStringLiteral("the number 0")});
     item("id not a UUID", R"({"id":"lesson-1","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
          {QStringLiteral("\"id\""), QStringLiteral("lesson-1")});
-    item("id with braces", R"({"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+    item(
+        "id with braces",
+        R"({"id":"{E621E1F8-C36C-495A-93FC-0C247A3E6E5F}","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"id\"")});
+    item("id without dashes",
+         R"({"id":"E621E1F8C36C495A93FC0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
          {QStringLiteral("\"id\"")});
-    item("id without dashes", R"({"id":"E621E1F8C36C495A93FC0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"id\"")});
-    item("id with non-hex digit", R"({"id":"G621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"id\"")});
+    item(
+        "id with non-hex digit",
+        R"({"id":"G621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"id\"")});
     item("id as number", R"({"id":7,"type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
          {QStringLiteral("\"id\""), QStringLiteral("the number 7")});
-    item("missing id", R"({"type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})", {QStringLiteral("missing \"id\"")});
-    item("missing title", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","durationMinutes":45,"iconName":"i"})",
+    item("missing id", R"({"type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+         {QStringLiteral("missing \"id\"")});
+    item("missing title",
+         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","durationMinutes":45,"iconName":"i"})",
          {QStringLiteral("missing \"title\"")});
-    item("missing iconName", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45})",
+    item("missing iconName",
+         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45})",
          {QStringLiteral("missing \"iconName\"")});
-    item("missing durationMinutes", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","iconName":"i"})",
+    item("missing durationMinutes",
+         R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","iconName":"i"})",
          {QStringLiteral("missing \"durationMinutes\"")});
-    item("room as number", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","room":204,"durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"room\""), QStringLiteral("the number 204")});
-    item("room as false", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","room":false,"durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"room\""), QStringLiteral("false")});
-    item("title null", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":null,"durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"title\""), QStringLiteral("null")});
-    item("durationMinutes 45.5", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45.5,"iconName":"i"})",
-         {QStringLiteral("\"durationMinutes\""), QStringLiteral("45.5")});
-    item("durationMinutes as string", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":"45","iconName":"i"})",
-         {QStringLiteral("\"durationMinutes\"")});
+    item(
+        "room as number",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","room":204,"durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"room\""), QStringLiteral("the number 204")});
+    item(
+        "room as false",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","room":false,"durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"room\""), QStringLiteral("false")});
+    item(
+        "title null",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":null,"durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"title\""), QStringLiteral("null")});
+    item(
+        "durationMinutes 45.5",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45.5,"iconName":"i"})",
+        {QStringLiteral("\"durationMinutes\""), QStringLiteral("45.5")});
+    item(
+        "durationMinutes as string",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":"45","iconName":"i"})",
+        {QStringLiteral("\"durationMinutes\"")});
     // Keys and ids are compared as text, never as bytes that merely look alike.
-    item("key with a Cyrillic letter", R"({"іd":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+    item(
+        "key with a Cyrillic letter",
+        R"({"іd":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("missing \"id\"")});
+    item("key with a raw Cyrillic letter",
+         "{\"\xD1\x96"
+         "d\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"type\":\"LESSON\",\"title\":\"A\",\"durationMinutes\":45,"
+         "\"iconName\":\"i\"}",
          {QStringLiteral("missing \"id\"")});
-    item("key with a raw Cyrillic letter", "{\"\xD1\x96" "d\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\",\"type\":\"LESSON\",\"title\":\"A\",\"durationMinutes\":45,\"iconName\":\"i\"}",
-         {QStringLiteral("missing \"id\"")});
-    item("id of 36 bytes, not 36 characters", "{\"id\":\"\xD0\x90\xD0\x90\xD0\x90\xD0\x90-\xD0\x90\xD0\x90-495A-93FC-0C247A3E6E5F\",\"type\":\"LESSON\",\"title\":\"A\",\"durationMinutes\":45,\"iconName\":\"i\"}",
+    item("id of 36 bytes, not 36 characters",
+         "{\"id\":\"\xD0\x90\xD0\x90\xD0\x90\xD0\x90-\xD0\x90\xD0\x90-495A-93FC-0C247A3E6E5F\",\"type\":\"LESSON\","
+         "\"title\":\"A\",\"durationMinutes\":45,\"iconName\":\"i\"}",
          {QStringLiteral("\"id\""), QStringLiteral("АААА-АА-495A")});
-    item("id with a full-width digit", R"({"id":"\uFF10621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"id\""), QStringLiteral("０621E1F8")});
-    item("id with a dash out of place", R"({"id":"E621E1F-8C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"id\"")});
-    item("type escaped into another word", R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSO\u004e\u0020","title":"A","durationMinutes":45,"iconName":"i"})",
-         {QStringLiteral("\"type\""), QStringLiteral("\"LESSON \"")});
+    item(
+        "id with a full-width digit",
+        R"({"id":"\uFF10621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"id\""), QStringLiteral("０621E1F8")});
+    item(
+        "id with a dash out of place",
+        R"({"id":"E621E1F-8C36C-495A-93FC-0C247A3E6E5F","type":"LESSON","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"id\"")});
+    item(
+        "type escaped into another word",
+        R"({"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F","type":"LESSO\u004e\u0020","title":"A","durationMinutes":45,"iconName":"i"})",
+        {QStringLiteral("\"type\""), QStringLiteral("\"LESSON \"")});
 }
 
 void TestScheduleJson::rejectsInvalidStoredText()
@@ -452,7 +509,8 @@ void TestScheduleJson::rejectsInvalidStoredText()
     const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek(text);
     QVERIFY2(!result.week, "a partial or wrong week was returned");
     for (const QString &mention : mentions)
-        QVERIFY2(result.error.contains(mention), qPrintable(QStringLiteral("\"%1\" not in: %2").arg(mention, result.error)));
+        QVERIFY2(result.error.contains(mention),
+                 qPrintable(QStringLiteral("\"%1\" not in: %2").arg(mention, result.error)));
 }
 
 void TestScheduleJson::acceptsValidStoredText_data()
@@ -462,8 +520,8 @@ void TestScheduleJson::acceptsValidStoredText_data()
 
     const QUuid id(QStringLiteral("{e621e1f8-c36c-495a-93fc-0c247a3e6e5f}"));
     const auto lesson = [&](std::optional<QString> room, qint64 minutes = 45) {
-        return ScheduleItem{id, ScheduleType::Lesson, QStringLiteral("Физика"), std::move(room), minutes,
-                            QStringLiteral("atom")};
+        return ScheduleItem{id,      ScheduleType::Lesson,  QStringLiteral("Физика"), std::move(room),
+                            minutes, QStringLiteral("atom")};
     };
     const auto oneItem = [](ScheduleItem item) { return Week{DaySchedule{2, Instant{0.0}, {std::move(item)}}}; };
     const auto itemText = [](const char *members) {
@@ -480,7 +538,8 @@ void TestScheduleJson::acceptsValidStoredText_data()
     QTest::newRow("room missing") << itemText(R"("durationMinutes":45)") << oneItem(lesson(std::nullopt));
     QTest::newRow("room null") << itemText(R"("room":null,"durationMinutes":45)") << oneItem(lesson(std::nullopt));
     QTest::newRow("room empty") << itemText(R"("room":"","durationMinutes":45)") << oneItem(lesson(QString()));
-    QTest::newRow("room present") << itemText(R"("room":"204","durationMinutes":45)") << oneItem(lesson(QStringLiteral("204")));
+    QTest::newRow("room present") << itemText(R"("room":"204","durationMinutes":45)")
+                                  << oneItem(lesson(QStringLiteral("204")));
     QTest::newRow("room escaped") << itemText(R"("room":"\u0410\ud83d\ude00\/","durationMinutes":45)")
                                   << oneItem(lesson(QStringLiteral("А😀/")));
     QTest::newRow("duration 45.0") << itemText(R"("durationMinutes":45.0)") << oneItem(lesson(std::nullopt));
@@ -488,38 +547,39 @@ void TestScheduleJson::acceptsValidStoredText_data()
     QTest::newRow("duration 4500e-2") << itemText(R"("durationMinutes":4500e-2)") << oneItem(lesson(std::nullopt));
     QTest::newRow("duration -0") << itemText(R"("durationMinutes":-0)") << oneItem(lesson(std::nullopt, 0));
     QTest::newRow("duration negative") << itemText(R"("durationMinutes":-15)") << oneItem(lesson(std::nullopt, -15));
-    QTest::newRow("extra keys ignored")
-        << QByteArray(R"([{"note":{"deep":[1,{"x":null}]},"items":[{"colour":"red","iconName":"atom","durationMinutes":45,)"
-                      R"("title":"Физика","type":"LESSON","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}],)"
-                      R"("firstBellTime":0,"dayOfWeek":2,"version":9}])")
-        << oneItem(lesson(std::nullopt));
-    QTest::newRow("lower-case id") << QByteArray(R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f",)"
-                                                 R"("type":"LESSON","title":"Физика","iconName":"atom","durationMinutes":45}]}])")
+    QTest::newRow("extra keys ignored") << QByteArray(
+        R"([{"note":{"deep":[1,{"x":null}]},"items":[{"colour":"red","iconName":"atom","durationMinutes":45,)"
+        R"("title":"Физика","type":"LESSON","id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F"}],)"
+        R"("firstBellTime":0,"dayOfWeek":2,"version":9}])")
+                                        << oneItem(lesson(std::nullopt));
+    QTest::newRow("lower-case id") << QByteArray(
+        R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"e621e1f8-c36c-495a-93fc-0c247a3e6e5f",)"
+        R"("type":"LESSON","title":"Физика","iconName":"atom","durationMinutes":45}]}])")
                                    << oneItem(lesson(std::nullopt));
     QTest::newRow("duplicate key, last wins")
         << QByteArray(R"([{"dayOfWeek":7,"dayOfWeek":2,"firstBellTime":0,"items":[]}])")
         << Week{DaySchedule{2, Instant{0.0}, {}}};
     // Escapes spell the same text as plain bytes, in keys and in values alike.
-    QTest::newRow("escaped keys")
-        << QByteArray(R"([{"day\u004ffWeek":2,"firstBellTime":0,"\u0069tems":[{"\u0069\u0064":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
-                      R"("typ\u0065":"LESSON","t\u0069tle":"Физика","icon\u004eame":"atom","duration\u004dinutes":45}]}])")
-        << oneItem(lesson(std::nullopt));
-    QTest::newRow("escaped id, type and title")
-        << QByteArray(R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"\u0045621E1F8-C36C-495A-93FC-0C247A3E6E5\u0066",)"
-                      R"("type":"\u004cESSON","title":"\u0424\u0438\u0437\u0438\u043a\u0430","iconName":"\u0061t\u006fm",)"
-                      R"("durationMinutes":45}]}])")
-        << oneItem(lesson(std::nullopt));
+    QTest::newRow("escaped keys") << QByteArray(
+        R"([{"day\u004ffWeek":2,"firstBellTime":0,"\u0069tems":[{"\u0069\u0064":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+        R"("typ\u0065":"LESSON","t\u0069tle":"Физика","icon\u004eame":"atom","duration\u004dinutes":45}]}])")
+                                  << oneItem(lesson(std::nullopt));
+    QTest::newRow("escaped id, type and title") << QByteArray(
+        R"([{"dayOfWeek":2,"firstBellTime":0,"items":[{"id":"\u0045621E1F8-C36C-495A-93FC-0C247A3E6E5\u0066",)"
+        R"("type":"\u004cESSON","title":"\u0424\u0438\u0437\u0438\u043a\u0430","iconName":"\u0061t\u006fm",)"
+        R"("durationMinutes":45}]}])") << oneItem(lesson(std::nullopt));
     QTest::newRow("byte order mark and other characters in a title")
-        << QByteArray("[{\"dayOfWeek\":2,\"firstBellTime\":0,\"items\":[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\","
-                      "\"type\":\"LESSON\",\"title\":\"\xEF\xBB\xBF\xF0\x9F\x98\x80\\u2028\xE2\x80\xA8\\t\x7F\xC3\xA9\","
-                      "\"iconName\":\"atom\",\"durationMinutes\":45}]}]")
+        << QByteArray(
+               "[{\"dayOfWeek\":2,\"firstBellTime\":0,\"items\":[{\"id\":\"E621E1F8-C36C-495A-93FC-0C247A3E6E5F\","
+               "\"type\":\"LESSON\",\"title\":\"\xEF\xBB\xBF\xF0\x9F\x98\x80\\u2028\xE2\x80\xA8\\t\x7F\xC3\xA9\","
+               "\"iconName\":\"atom\",\"durationMinutes\":45}]}]")
         << oneItem(ScheduleItem{id, ScheduleType::Lesson, QStringLiteral("\uFEFF\U0001F600\u2028\u2028\t\x7F\u00E9"),
                                 std::nullopt, 45, QStringLiteral("atom")});
-    QTest::newRow("days kept as stored")
-        << QByteArray(R"([{"dayOfWeek":4,"firstBellTime":1,"items":[]},{"dayOfWeek":4,"firstBellTime":2,"items":[]},)"
-                      R"({"dayOfWeek":-9223372036854775808,"firstBellTime":3,"items":[]}])")
-        << Week{DaySchedule{4, Instant{1.0}, {}}, DaySchedule{4, Instant{2.0}, {}},
-                DaySchedule{std::numeric_limits<qint64>::min(), Instant{3.0}, {}}};
+    QTest::newRow("days kept as stored") << QByteArray(
+        R"([{"dayOfWeek":4,"firstBellTime":1,"items":[]},{"dayOfWeek":4,"firstBellTime":2,"items":[]},)"
+        R"({"dayOfWeek":-9223372036854775808,"firstBellTime":3,"items":[]}])")
+                                         << Week{DaySchedule{4, Instant{1.0}, {}}, DaySchedule{4, Instant{2.0}, {}},
+                                                 DaySchedule{std::numeric_limits<qint64>::min(), Instant{3.0}, {}}};
 }
 
 void TestScheduleJson::acceptsValidStoredText()
@@ -570,8 +630,8 @@ void TestScheduleJson::readsFirstBellTimeExactly_data()
     QTest::newRow("integer beyond 64 bits") << QByteArray("123456789012345678901234567890") << 1.2345678901234568e29;
     QTest::newRow("year 1 at 08:30") << QByteArray("-62135565000") << -62135565000.0;
     QTest::newRow("one tenth") << QByteArray("0.1") << 0.1;
-    QTest::newRow("rounds up to the smallest subnormal") << QByteArray("2.4703282292062328e-324")
-                                                          << std::numeric_limits<double>::denorm_min();
+    QTest::newRow("rounds up to the smallest subnormal")
+        << QByteArray("2.4703282292062328e-324") << std::numeric_limits<double>::denorm_min();
     QTest::newRow("zero with a huge exponent") << QByteArray("0e999999999999999999") << 0.0;
 }
 
@@ -635,11 +695,12 @@ void TestScheduleJson::readsNumbersTooSmallForADoubleAsZero()
     QFETCH(bool, accepted);
     QFETCH(double, expected);
 
-    const QByteArray day = key == "firstBellTime"
-        ? R"({"dayOfWeek":1,"firstBellTime":)" + number + R"(,"items":[]})"
-        : key == "dayOfWeek" ? R"({"dayOfWeek":)" + number + R"(,"firstBellTime":0,"items":[]})"
-                             : R"({"dayOfWeek":1,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
-                               R"("type":"LESSON","title":"A","durationMinutes":)" + number + R"(,"iconName":"i"}]})";
+    const QByteArray day = key == "firstBellTime" ? R"({"dayOfWeek":1,"firstBellTime":)" + number + R"(,"items":[]})"
+        : key == "dayOfWeek"
+        ? R"({"dayOfWeek":)" + number + R"(,"firstBellTime":0,"items":[]})"
+        : R"({"dayOfWeek":1,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+          R"("type":"LESSON","title":"A","durationMinutes":)"
+            + number + R"(,"iconName":"i"}]})";
     const ScheduleJson::DecodeResult result = ScheduleJson::decodeWeek("[" + day + "]");
     if (!accepted) {
         QVERIFY2(!result.week, "a number out of range was read");

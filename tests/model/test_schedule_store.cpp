@@ -171,8 +171,8 @@ void TestScheduleStore::firstLaunchInstallsAndSavesTheDefaultWeek()
         QCOMPARE(week.at(i).firstBellTime, week.first().firstBellTime);
     }
     QCOMPARE(f.storedOnDisk(), std::optional<QByteArray>(encoded(week)));
-    QCOMPARE(f.log.lines(), QStringList());     // a missing key is no failure
-    QVERIFY(!QFileInfo::exists(f.copiesDir));    // nothing to keep
+    QCOMPARE(f.log.lines(), QStringList()); // a missing key is no failure
+    QVERIFY(!QFileInfo::exists(f.copiesDir)); // nothing to keep
 }
 
 void TestScheduleStore::unreadableValueIsKeptThenReplacedByTheDefaultWeek_data()
@@ -181,10 +181,10 @@ void TestScheduleStore::unreadableValueIsKeptThenReplacedByTheDefaultWeek_data()
     QTest::addColumn<QString>("problem");
     QTest::newRow("not JSON") << QByteArray("not json at all") << QStringLiteral("not valid JSON");
     QTest::newRow("empty bytes") << QByteArray() << QStringLiteral("empty");
-    QTest::newRow("unknown type")
-        << QByteArray(R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
-                      R"("type":"EXAM","title":"Алгебра","durationMinutes":45,"iconName":"x"}]}])")
-        << QStringLiteral("\"type\"");
+    QTest::newRow("unknown type") << QByteArray(
+        R"([{"dayOfWeek":0,"firstBellTime":0,"items":[{"id":"E621E1F8-C36C-495A-93FC-0C247A3E6E5F",)"
+        R"("type":"EXAM","title":"Алгебра","durationMinutes":45,"iconName":"x"}]}])")
+                                  << QStringLiteral("\"type\"");
     QTest::newRow("binary") << QByteArray("\x00\xFF\x01 [", 5) << QStringLiteral("not valid JSON");
 }
 
@@ -198,7 +198,8 @@ void TestScheduleStore::unreadableValueIsKeptThenReplacedByTheDefaultWeek()
     ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
 
     QCOMPARE(f.log.lines().size(), 1);
-    QVERIFY2(f.log.lines().first().startsWith(QStringLiteral("Failed to decode schedules: ")), qPrintable(f.log.lines().first()));
+    QVERIFY2(f.log.lines().first().startsWith(QStringLiteral("Failed to decode schedules: ")),
+             qPrintable(f.log.lines().first()));
     QVERIFY2(f.log.lines().first().contains(problem), qPrintable(f.log.lines().first()));
     QCOMPARE(store.schedules().size(), 5);
     QCOMPARE(f.storedOnDisk(), std::optional<QByteArray>(encoded(store.schedules())));
@@ -215,16 +216,22 @@ void TestScheduleStore::everyFailureKeepsItsOwnCopy()
     const QByteArray third("third, a minute later");
 
     QVERIFY(f.settings.setData(key, first));
-    { ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir); }
+    {
+        ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    }
     QVERIFY(f.settings.setData(key, second));
-    { ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir); } // same second: the name takes a counter
+    {
+        ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    } // same second: the name takes a counter
     f.clock.advance(60);
     QVERIFY(f.settings.setData(key, third));
-    { ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir); }
+    {
+        ScheduleStore store(f.settings, f.log, f.clock, f.copiesDir);
+    }
 
-    QCOMPARE(filesIn(f.copiesDir), (QStringList{QStringLiteral("week-20261212T224200Z-2.json"),
-                                                QStringLiteral("week-20261212T224200Z.json"),
-                                                QStringLiteral("week-20261212T224300Z.json")}));
+    QCOMPARE(filesIn(f.copiesDir),
+             (QStringList{QStringLiteral("week-20261212T224200Z-2.json"), QStringLiteral("week-20261212T224200Z.json"),
+                          QStringLiteral("week-20261212T224300Z.json")}));
     QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-20261212T224200Z.json")), first);
     QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-20261212T224200Z-2.json")), second);
     QCOMPARE(fileBytes(f.copiesDir + QStringLiteral("/week-20261212T224300Z.json")), third);
@@ -300,7 +307,8 @@ void TestScheduleStore::unreadableWeekStaysUntilItsCopyExists()
 
     // Once the copy can be made, the next edit keeps the bytes and saves the
     // whole week, the refused edits included.
-    QVERIFY(QFile::setPermissions(f.copiesDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
+    QVERIFY(
+        QFile::setPermissions(f.copiesDir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner));
     if (obstacle != QStringLiteral("mode 0000"))
         QVERIFY(QFile::remove(f.copiesDir));
     f.clock.advance(90);
@@ -422,9 +430,8 @@ void TestScheduleStore::observersHearOnceBeforeAndOnceAfterEachChange()
                      .arg(store.schedules().at(1).items.size())
                      .arg(settings.writeCount());
     });
-    connect(&store, &ScheduleStore::schedulesChanged, this, [&] {
-        heard << QStringLiteral("after day 1 has %1 items").arg(store.schedules().at(1).items.size());
-    });
+    connect(&store, &ScheduleStore::schedulesChanged, this,
+            [&] { heard << QStringLiteral("after day 1 has %1 items").arg(store.schedules().at(1).items.size()); });
 
     DaySchedule tuesday = original.at(1);
     tuesday.items.append(item("Литература"));
@@ -432,10 +439,10 @@ void TestScheduleStore::observersHearOnceBeforeAndOnceAfterEachChange()
     tuesday.items.append(item("Перемена", 15));
     store.updateSchedule(1, tuesday);
 
-    QCOMPARE(heard, (QStringList{QStringLiteral("before day 1 has 0 items, 1 writes"),
-                                 QStringLiteral("after day 1 has 1 items"),
-                                 QStringLiteral("before day 1 has 1 items, 2 writes"),
-                                 QStringLiteral("after day 1 has 2 items")}));
+    QCOMPARE(
+        heard,
+        (QStringList{QStringLiteral("before day 1 has 0 items, 1 writes"), QStringLiteral("after day 1 has 1 items"),
+                     QStringLiteral("before day 1 has 1 items, 2 writes"), QStringLiteral("after day 1 has 2 items")}));
 }
 
 void TestScheduleStore::failedSettingsWriteKeepsTheChangeInMemory()
@@ -475,7 +482,8 @@ void TestScheduleStore::unencodableWeekIsLoggedAndNothingStored()
     store.updateSchedule(3, broken);
 
     QCOMPARE(log.lines().size(), 1);
-    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Failed to encode schedules: day 3")), qPrintable(log.lines().first()));
+    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Failed to encode schedules: day 3")),
+             qPrintable(log.lines().first()));
     QCOMPARE(settings.writeCount(), 1);
     QCOMPARE(settings.data(key), std::optional<QByteArray>(savedBefore));
     QCOMPARE(store.schedules().at(3).dayOfWeek, 3);
@@ -583,9 +591,9 @@ void TestScheduleStore::outsideWeekIsKeptOnlyWhenItDiffers()
     Week result = store.schedules();
     result[0] = monday;
     const QByteArray outsideBytes = outside == QStringLiteral("week B") ? encoded(weekB())
-        : outside == QStringLiteral("unreadable")                        ? QByteArray("[{")
-        : outside == QStringLiteral("same")                              ? encoded(weekA())
-                                                                         : encoded(result);
+        : outside == QStringLiteral("unreadable")                       ? QByteArray("[{")
+        : outside == QStringLiteral("same")                             ? encoded(weekA())
+                                                                        : encoded(result);
     // Written from outside with no word to the store (a watcher that has not
     // reported yet, or none at all).
     QVERIFY(f.settings.setData(key, outsideBytes));
@@ -615,10 +623,11 @@ void TestScheduleStore::outsideWeekWithoutACopyIsNotOverwritten()
     const DaySchedule monday = withItem(store.schedules().at(0), "Биология");
     store.updateSchedule(0, monday);
     QCOMPARE(f.log.lines().size(), 1);
-    QVERIFY2(f.log.lines().constFirst().startsWith(
-                 QStringLiteral("Not saving schedules over the week changed from outside, which could not be copied: \"")
-                 + f.copiesDir + QStringLiteral("\" is a file, not a folder")),
-             qPrintable(f.log.lines().constFirst()));
+    QVERIFY2(
+        f.log.lines().constFirst().startsWith(
+            QStringLiteral("Not saving schedules over the week changed from outside, which could not be copied: \"")
+            + f.copiesDir + QStringLiteral("\" is a file, not a folder")),
+        qPrintable(f.log.lines().constFirst()));
     QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(weekB())));
     QCOMPARE(store.schedules().at(0), monday);
     QVERIFY(store.hasUnsavedChange());
@@ -693,8 +702,9 @@ void TestScheduleStore::weekRemovedFromOutsideIsStoredAgain()
     QCOMPARE(store.schedules(), weekA());
     QCOMPARE(after.count(), 0);
     QCOMPARE(f.settings.data(key), std::optional<QByteArray>(encoded(weekA())));
-    QCOMPARE(f.log.lines(), QStringList{QStringLiteral(
-                                "Schedules were removed from the settings from outside; saving the week in memory again")});
+    QCOMPARE(f.log.lines(),
+             QStringList{QStringLiteral(
+                 "Schedules were removed from the settings from outside; saving the week in memory again")});
 }
 
 QTEST_GUILESS_MAIN(TestScheduleStore)

@@ -54,8 +54,8 @@ private slots:
         QTest::newRow("an older portal's own handle") << "--other-handle" << true << true << true << QString();
         QTest::newRow("background allowed, autostart not") << "--no-autostart" << true << true << false << QString();
         QTest::newRow("refused") << "--deny" << true << false << false << QString();
-        QTest::newRow("cancelled by the user") << "--cancel" << true << false << false
-                                               << QStringLiteral("the request was cancelled");
+        QTest::newRow("cancelled by the user")
+            << "--cancel" << true << false << false << QStringLiteral("the request was cancelled");
     }
 
     void answers()

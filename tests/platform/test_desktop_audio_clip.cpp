@@ -82,9 +82,9 @@ private Q_SLOTS:
             << riff(chunk("fmt ", formatBody(1, 1, 22050, 16)) + chunk("LIST", "INFOabc") + chunk("data", "\x01\x02"))
             << 22050 << 1 << 2 << QByteArray("\x01\x02");
         // A torn last frame is left out, so every pass starts on a frame.
-        QTest::newRow("torn last frame")
-            << riff(chunk("fmt ", formatBody(1, 2, 44100, 16)) + chunk("data", "\x01\x02\x03\x04\x05\x06"))
-            << 44100 << 2 << 2 << QByteArray("\x01\x02\x03\x04");
+        QTest::newRow("torn last frame") << riff(chunk("fmt ", formatBody(1, 2, 44100, 16))
+                                                 + chunk("data", "\x01\x02\x03\x04\x05\x06"))
+                                         << 44100 << 2 << 2 << QByteArray("\x01\x02\x03\x04");
     }
 
     void readsOtherPcmLayouts()
@@ -122,16 +122,15 @@ private Q_SLOTS:
         QTest::newRow("24-bit") << riff(chunk("fmt ", formatBody(1, 1, 44100, 24)) + data) << notWave;
         QTest::newRow("no channels") << riff(chunk("fmt ", formatBody(1, 0, 44100, 16)) + data) << notWave;
         QTest::newRow("no rate") << riff(chunk("fmt ", formatBody(1, 1, 0, 16)) + data) << notWave;
-        QTest::newRow("block size disagrees") << riff(chunk("fmt ", formatBody(1, 2, 44100, 16, 2)) + data)
-                                              << notWave;
-        QTest::newRow("short format chunk") << riff(chunk("fmt ", formatBody(1, 1, 44100, 16).left(14)) + data)
-                                            << notWave;
-        QTest::newRow("chunk longer than the file") << riff(fmt + chunk("data", QByteArray(4, '\0')).left(10))
-                                                    << notWave;
+        QTest::newRow("block size disagrees") << riff(chunk("fmt ", formatBody(1, 2, 44100, 16, 2)) + data) << notWave;
+        QTest::newRow("short format chunk")
+            << riff(chunk("fmt ", formatBody(1, 1, 44100, 16).left(14)) + data) << notWave;
+        QTest::newRow("chunk longer than the file")
+            << riff(fmt + chunk("data", QByteArray(4, '\0')).left(10)) << notWave;
         QTest::newRow("empty samples") << riff(fmt + chunk("data", QByteArray()))
                                        << QStringLiteral("the audio clip holds no samples");
-        QTest::newRow("less than a frame") << riff(fmt + chunk("data", QByteArray(1, '\0')))
-                                           << QStringLiteral("the audio clip holds no samples");
+        QTest::newRow("less than a frame")
+            << riff(fmt + chunk("data", QByteArray(1, '\0'))) << QStringLiteral("the audio clip holds no samples");
     }
 
     void refusesWhatIsNotPcm()

@@ -2,8 +2,8 @@
 // is missing or broken makes every call fail with the reason (the tracker logs
 // it) instead of crashing; the real module plays into a PulseAudio null sink
 // started for this test, and its refusal without an output comes through.
-#include "platform/desktop/LazyAudioService.h"
 #include "PulseTestAudio.h"
+#include "platform/desktop/LazyAudioService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,10 +25,7 @@ class TestDesktopAudioModule : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY2(m_scratch.isValid(), qPrintable(m_scratch.errorString()));
-    }
+    void initTestCase() { QVERIFY2(m_scratch.isValid(), qPrintable(m_scratch.errorString())); }
 
     void anUnusableModuleFailsEveryCallWithTheReason_data()
     {
@@ -83,7 +80,8 @@ private Q_SLOTS:
     void theFirstUsableModuleIsTaken()
     {
         const QString real = QStringLiteral(KORVALO_AUDIO_MODULE);
-        LazyAudioService audio({m_scratch.filePath(QStringLiteral("absent.so")), QStringLiteral(KORVALO_MODULE_WITHOUT_ENTRY), real});
+        LazyAudioService audio(
+            {m_scratch.filePath(QStringLiteral("absent.so")), QStringLiteral(KORVALO_MODULE_WITHOUT_ENTRY), real});
         QString error;
         QVERIFY2(audio.setActive(true, &error), qPrintable(error));
         QCOMPARE(audio.loadedFile(), real);
@@ -130,7 +128,8 @@ private Q_SLOTS:
         QVERIFY(audio.createPlayer(silentWave(100), &error) == nullptr);
         QCOMPARE(error, QStringLiteral("no audio output device"));
 
-        pactl({QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=nullsink")});
+        pactl(
+            {QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=nullsink")});
         QVERIFY(!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).isEmpty());
         QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
     }

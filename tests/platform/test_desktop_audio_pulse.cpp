@@ -1,8 +1,8 @@
 // Keep-alive audio into a real PulseAudio null sink started for this test:
 // the clip loops until stopped, a finite loop ends where it should, and the
 // server dying mid-playback harms nothing.
-#include "platform/desktop/QtAudioService.h"
 #include "PulseTestAudio.h"
+#include "platform/desktop/QtAudioService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,9 +1,9 @@
 // Bell notifications: the in-app scheduler of one-shot alerts and their
 // posting to a stand-in notification server on a private session bus.
-#include "support/FakeClock.h"
 #include "peers/StandInPeer.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/SystemClock.h"
+#include "support/FakeClock.h"
 #include "tracking/NotificationPlan.h"
 
 #include <QCoreApplication>
@@ -280,14 +280,16 @@ private Q_SLOTS:
             NotificationRequest renamed = request;
             renamed.identifier = request.identifier == QStringLiteral("start_") + canonicalUuidText(first.id)
                 ? QStringLiteral("start_1")
-                : request.identifier == QStringLiteral("start_") + canonicalUuidText(endless.id) ? QStringLiteral("start_2")
-                                                                                                 : request.identifier;
+                : request.identifier == QStringLiteral("start_") + canonicalUuidText(endless.id)
+                ? QStringLiteral("start_2")
+                : request.identifier;
             center.add(renamed);
         }
         QCOMPARE(center.pendingIdentifiers(), pending);
         const std::optional<double> armed = center.armedUnixSeconds();
         QVERIFY(armed.has_value());
-        QVERIFY2(std::abs(*armed - now.addingTimeInterval(1800).unixSeconds()) < 5, qPrintable(QString::number(*armed)));
+        QVERIFY2(std::abs(*armed - now.addingTimeInterval(1800).unixSeconds()) < 5,
+                 qPrintable(QString::number(*armed)));
         const double cpu = cpuSecondsWhileIdling(300);
         QVERIFY2(cpu < 0.05, qPrintable(QString::number(cpu)));
     }
@@ -312,7 +314,8 @@ private Q_SLOTS:
                                      << started + fsi + QStringLiteral("Химия") + pdi
                                      << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("3-12") + pdi + duration;
         QTest::newRow("NULs in title and room")
-            << QStringLiteral("Хи") + QChar(u'\0') + QStringLiteral("мия") << QStringLiteral("3") + QChar(u'\0') + QStringLiteral("12")
+            << QStringLiteral("Хи") + QChar(u'\0') + QStringLiteral("мия")
+            << QStringLiteral("3") + QChar(u'\0') + QStringLiteral("12")
             << started + fsi + QStringLiteral("Химия") + pdi
             << QStringLiteral("Кабинет: ") + fsi + QStringLiteral("312") + pdi + duration;
         QTest::newRow("room that is only a NUL")
@@ -357,8 +360,8 @@ private Q_SLOTS:
         const Instant now = m_realClock.now();
         FakeClock clock(now);
         DesktopNotificationCenter center(clock);
-        const ScheduleItem lesson =
-            ScheduleItem::create(ScheduleType::Lesson, title, room, 45, QStringLiteral("book.fill"));
+        const ScheduleItem lesson
+            = ScheduleItem::create(ScheduleType::Lesson, title, room, 45, QStringLiteral("book.fill"));
         const QList<TimeRangeItem> timeline{
             TimeRangeItem{lesson, now.addingTimeInterval(0.05), now.addingTimeInterval(0.05 + 45 * 60)}};
         const QList<NotificationRequest> plan = notificationPlan(timeline, now);
@@ -374,8 +377,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("capabilities");
         QTest::addColumn<QString>("body");
-        QTest::newRow("plain text server") << QStringLiteral("body")
-                                           << QStringLiteral("<b>Алгебра</b> & <a href=\"x\">'Каб'</a>");
+        QTest::newRow("plain text server")
+            << QStringLiteral("body") << QStringLiteral("<b>Алгебра</b> & <a href=\"x\">'Каб'</a>");
         QTest::newRow("markup server")
             << QStringLiteral("body,body-markup,sound")
             << QStringLiteral("&lt;b&gt;Алгебра&lt;/b&gt; &amp; &lt;a href=&quot;x&quot;&gt;&apos;Каб&apos;&lt;/a&gt;");

@@ -1,19 +1,18 @@
 // The live status as a resident freedesktop notification, against a stand-in
 // notification server on a private session bus.
-#include "support/FakeClock.h"
 #include "peers/StandInPeer.h"
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
+#include "support/FakeClock.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
-#include <QFile>
-#include <QProcess>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QJsonArray>
-#include <QDBusMessage>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -104,12 +103,9 @@ private Q_SLOTS:
         const auto notifies = server->records(QStringLiteral("Notify"));
         QCOMPARE(notifies.size(), 2);
         const QJsonObject expectedHints{
-            {QStringLiteral("urgency"), typed("y", 0)},
-            {QStringLiteral("resident"), typed("b", true)},
-            {QStringLiteral("transient"), typed("b", false)},
-            {QStringLiteral("suppress-sound"), typed("b", true)},
-            {QStringLiteral("value"), typed("i", 40)},
-            {QStringLiteral("desktop-entry"), typed("s", appId)},
+            {QStringLiteral("urgency"), typed("y", 0)},       {QStringLiteral("resident"), typed("b", true)},
+            {QStringLiteral("transient"), typed("b", false)}, {QStringLiteral("suppress-sound"), typed("b", true)},
+            {QStringLiteral("value"), typed("i", 40)},        {QStringLiteral("desktop-entry"), typed("s", appId)},
         };
         const QJsonObject expectedFirst{
             {QStringLiteral("method"), QStringLiteral("Notify")},
@@ -119,9 +115,9 @@ private Q_SLOTS:
             {QStringLiteral("appIcon"), appId},
             {QStringLiteral("summary"), QStringLiteral("Алгебра")},
             {QStringLiteral("body"), QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 25:00")},
-            {QStringLiteral("actions"), QJsonArray{QStringLiteral("default"), QStringLiteral("Открыть"),
-                                                   QStringLiteral("stop-tracking"),
-                                                   QStringLiteral("Выключить трекинг")}},
+            {QStringLiteral("actions"),
+             QJsonArray{QStringLiteral("default"), QStringLiteral("Открыть"), QStringLiteral("stop-tracking"),
+                        QStringLiteral("Выключить трекинг")}},
             {QStringLiteral("hints"), expectedHints},
             {QStringLiteral("expireTimeout"), 0},
         };
@@ -151,16 +147,16 @@ private Q_SLOTS:
         QSignalSpy opened(&center, &FreedesktopLiveActivityCenter::openRequested);
         QSignalSpy stopped(&center, &FreedesktopLiveActivityCenter::stopRequested);
         Completions completions;
-        const auto activity = center.request(VantikAttributes{QStringLiteral("Пн")}, lesson(QStringLiteral("Алгебра"), 1500, 0.4),
-                                             completions.started(QStringLiteral("start")));
+        const auto activity
+            = center.request(VantikAttributes{QStringLiteral("Пн")}, lesson(QStringLiteral("Алгебра"), 1500, 0.4),
+                             completions.started(QStringLiteral("start")));
         QTRY_COMPARE(completions.events.size(), 1);
         const uint id = activity->id().toUInt();
 
         const auto click = [](uint nid, const QString &key) {
-            QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.Notifications"),
-                                                               QStringLiteral("/org/freedesktop/Notifications"),
-                                                               QStringLiteral("io.github.korvalo.Tests"),
-                                                               QStringLiteral("Click"));
+            QDBusMessage call = QDBusMessage::createMethodCall(
+                QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+                QStringLiteral("io.github.korvalo.Tests"), QStringLiteral("Click"));
             call << nid << key;
             QDBusConnection::sessionBus().call(call);
         };
@@ -194,8 +190,8 @@ private Q_SLOTS:
                       completions.finished(QStringLiteral("update 2")));
         QCOMPARE(completions.events, QStringList()); // all of it completes later
         QTRY_COMPARE(completions.events.size(), 3);
-        QCOMPARE(completions.events, (QStringList{QStringLiteral("start:"), QStringLiteral("update 1"),
-                                                  QStringLiteral("update 2")}));
+        QCOMPARE(completions.events,
+                 (QStringList{QStringLiteral("start:"), QStringLiteral("update 1"), QStringLiteral("update 2")}));
 
         const auto notifies = server->records(QStringLiteral("Notify"));
         QCOMPARE(notifies.size(), 3);
@@ -205,8 +201,8 @@ private Q_SLOTS:
             summaries.append(notify.value(QStringLiteral("summary")).toString());
             replaced.append(notify.value(QStringLiteral("replacesId")).toInt());
         }
-        QCOMPARE(summaries, (QStringList{QStringLiteral("Алгебра"), QStringLiteral("Геометрия"),
-                                         QStringLiteral("Физика")}));
+        QCOMPARE(summaries,
+                 (QStringList{QStringLiteral("Алгебра"), QStringLiteral("Геометрия"), QStringLiteral("Физика")}));
         QCOMPARE(replaced, (QList<int>{0, 1, 1}));
     }
 
@@ -230,8 +226,9 @@ private Q_SLOTS:
         for (const auto &record : server->records())
             calls.append(record.value(QStringLiteral("method")).toString());
         // The update was overtaken by the end: showing it only to close it would flash.
-        QCOMPARE(calls, (QStringList{QStringLiteral("GetCapabilities"), QStringLiteral("Notify"),
-                                     QStringLiteral("CloseNotification")}));
+        QCOMPARE(calls,
+                 (QStringList{QStringLiteral("GetCapabilities"), QStringLiteral("Notify"),
+                              QStringLiteral("CloseNotification")}));
         QCOMPARE(server->records(QStringLiteral("CloseNotification"))[0].value(QStringLiteral("id")).toInt(), 1);
     }
 
@@ -333,12 +330,14 @@ private Q_SLOTS:
                                      << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
         QTest::newRow("NULs in title and room")
             << QStringLiteral("Алг") + QChar(u'\0') + QStringLiteral("ебра") << QChar(u'\0') + QStringLiteral("204")
-            << QStringLiteral("Алгебра") << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+            << QStringLiteral("Алгебра")
+            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
         QTest::newRow("override in the title stays, unwrapped")
             << rlo + QStringLiteral("Алгебра") << QStringLiteral("204") << rlo + QStringLiteral("Алгебра")
             << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
         QTest::newRow("unclosed override in the room")
-            << QStringLiteral("Алгебра") << QStringLiteral("20") + rlo + QStringLiteral("4") << QStringLiteral("Алгебра")
+            << QStringLiteral("Алгебра") << QStringLiteral("20") + rlo + QStringLiteral("4")
+            << QStringLiteral("Алгебра")
             << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("20") + rlo + QStringLiteral("4") + pdi + left;
         QTest::newRow("very long title cut")
             << QString(300, u'ж') << QStringLiteral("204") << QString(99, u'ж') + u'…'
@@ -390,15 +389,17 @@ private Q_SLOTS:
         QVERIFY(baseConfig.open(QIODevice::ReadOnly));
         QString config = QString::fromUtf8(baseConfig.readAll());
         config.replace(QStringLiteral("</busconfig>"),
-                       QStringLiteral("  <servicedir>%1</servicedir>\n</busconfig>").arg(dir.filePath(QStringLiteral("services"))));
+                       QStringLiteral("  <servicedir>%1</servicedir>\n</busconfig>")
+                           .arg(dir.filePath(QStringLiteral("services"))));
         QFile configFile(dir.filePath(QStringLiteral("bus.conf")));
         QVERIFY(configFile.open(QIODevice::WriteOnly));
         configFile.write(config.toUtf8());
         configFile.close();
 
         QProcess daemon;
-        daemon.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--config-file=") + configFile.fileName(),
-                                                     QStringLiteral("--nofork"), QStringLiteral("--print-address=1")});
+        daemon.start(QStringLiteral("dbus-daemon"),
+                     {QStringLiteral("--config-file=") + configFile.fileName(), QStringLiteral("--nofork"),
+                      QStringLiteral("--print-address=1")});
         QVERIFY(daemon.waitForReadyRead(5000));
         const QString address = QString::fromUtf8(daemon.readLine()).trimmed();
         const QString connectionName = QStringLiteral("korvalo-activation-bus");
@@ -427,8 +428,8 @@ private Q_SLOTS:
         FreedesktopLiveActivityCenter center(clock);
         QVERIFY(!center.areActivitiesEnabled());
         std::optional<QString> error;
-        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1),
-                                             [&](const QString &e) { error = e; });
+        const auto activity
+            = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
         QTRY_VERIFY(error.has_value());
         QVERIFY(!error->isEmpty());
         QCOMPARE(activity->id(), QString());

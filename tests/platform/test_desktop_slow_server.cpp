@@ -48,8 +48,8 @@ struct SlowServerRig
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};
     RecordingLog log;
-    std::unique_ptr<LiveTracker> tracker = std::make_unique<LiveTracker>(
-        TrackerServices{clock, ticks, *live, notifications, background, audio, log});
+    std::unique_ptr<LiveTracker> tracker
+        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, *live, notifications, background, audio, log});
 
     ~SlowServerRig() { quit(); }
 
@@ -123,8 +123,8 @@ private Q_SLOTS:
         rig.quit();
         const qint64 quitMs = quitting.elapsed();
         // The close was sent before the center went away; the server records it when it arrives.
-        [[maybe_unused]] const bool allClosed =
-            QTest::qWaitFor([&] { return server->openNotifications().isEmpty(); }, 2000);
+        [[maybe_unused]] const bool allClosed
+            = QTest::qWaitFor([&] { return server->openNotifications().isEmpty(); }, 2000);
         const int openAfterQuit = int(server->openNotifications().size());
         qInfo("live statuses left by a slow server: %d open after 30 s (at most %d at once, %d created), "
               "%d after a quit of %lld ms",
@@ -148,8 +148,8 @@ private Q_SLOTS:
     void quitBeforeTheFirstAnswerClosesTheStatus()
     {
         QFETCH(QString, delay);
-        const auto server = StandInPeer::notificationServer(QStringLiteral("body"),
-                                                            {QStringLiteral("--reply-delay"), delay});
+        const auto server
+            = StandInPeer::notificationServer(QStringLiteral("body"), {QStringLiteral("--reply-delay"), delay});
         SlowServerRig rig;
         rig.tracker->startTracking(SchoolDay().schedule());
         // The start goes out once the capabilities are known (one delay).
@@ -162,8 +162,9 @@ private Q_SLOTS:
         const qint64 quitMs = quitting.elapsed();
         QVERIFY2(quitMs < 1500, qPrintable(QString::number(quitMs)));
         QTRY_VERIFY_WITH_TIMEOUT(server->openNotifications().isEmpty(), 2000);
-        QCOMPARE(methods(*server), (QStringList{QStringLiteral("GetCapabilities"), QStringLiteral("Notify"),
-                                                QStringLiteral("CloseNotification")}));
+        QCOMPARE(methods(*server),
+                 (QStringList{QStringLiteral("GetCapabilities"), QStringLiteral("Notify"),
+                              QStringLiteral("CloseNotification")}));
     }
 
     // A permission question answered late, or lost and asked again, still

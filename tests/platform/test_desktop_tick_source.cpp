@@ -22,7 +22,7 @@ struct TickLog
 {
     std::mutex mutex;
     std::condition_variable ticked;
-    std::vector<qint64> atMs;        // since the log's clock started
+    std::vector<qint64> atMs; // since the log's clock started
     std::vector<QThread *> threads;
     QElapsedTimer clock;
 
@@ -132,10 +132,13 @@ private Q_SLOTS:
         QObject context;
         timer = source.startRepeating(0.005, [&] {
             ++posted;
-            QMetaObject::invokeMethod(&context, [&] {
-                if (++handled == 5)
-                    timer->cancel();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &context,
+                [&] {
+                    if (++handled == 5)
+                        timer->cancel();
+                },
+                Qt::QueuedConnection);
         });
         QTRY_VERIFY_WITH_TIMEOUT(handled >= 5, 2000);
         const int postedAtCancel = posted;

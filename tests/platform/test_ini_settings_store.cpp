@@ -5,7 +5,6 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
-#include <QTimeZone>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -14,6 +13,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimeZone>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -176,13 +176,17 @@ void TestIniSettingsStore::valuesReadBackThroughTheStoreAndThroughQt_data()
     QTest::addColumn<QVariant>("value");
     QTest::newRow("bytes: every byte value") << QVariant(allByteValues());
     QTest::newRow("bytes: empty") << QVariant(QByteArray());
-    QTest::newRow("bytes: week JSON with Cyrillic")
-        << QVariant(
-               QStringLiteral(R"([{"dayOfWeek":0,"firstBellTime":-62135565000,"items":[{"title":"Русский язык; \"=\\"}]}])")
-                   .toUtf8());
-    QTest::newRow("bytes: looks like INI lines") << QVariant(QByteArray("x\n[General]\nweekly_schedule_v1=@ByteArray(e)\n"));
+    QTest::newRow("bytes: week JSON with Cyrillic") << QVariant(
+        QStringLiteral(R"([{"dayOfWeek":0,"firstBellTime":-62135565000,"items":[{"title":"Русский язык; \"=\\"}]}])")
+            .toUtf8());
+    QTest::newRow("bytes: looks like INI lines")
+        << QVariant(QByteArray("x\n[General]\nweekly_schedule_v1=@ByteArray(e)\n"));
     QTest::newRow("bytes: looks like a QSettings value") << QVariant(QByteArray("@ByteArray(x)"));
-    QTest::newRow("bytes: hex digits after escaped bytes") << QVariant(QByteArray("\x00" "1a\x7f" "F\xff" "0", 7));
+    QTest::newRow("bytes: hex digits after escaped bytes") << QVariant(QByteArray("\x00"
+                                                                                  "1a\x7f"
+                                                                                  "F\xff"
+                                                                                  "0",
+                                                                                  7));
     QTest::newRow("bytes: blanks at both ends") << QVariant(QByteArray(" \t x \t "));
     QTest::newRow("bytes: commas and quotes only") << QVariant(QByteArray(",\",\","));
     QTest::newRow("bytes: large") << QVariant(QByteArray(200000, 'w'));
@@ -197,7 +201,9 @@ void TestIniSettingsStore::valuesReadBackThroughTheStoreAndThroughQt_data()
     QTest::newRow("text: INI specials") << QVariant(QStringLiteral("\"quoted\" ; = \\ [x] #"));
     QTest::newRow("text: ends with a backslash") << QVariant(QStringLiteral("C:\\"));
     QTest::newRow("text: written escapes stay text") << QVariant(QStringLiteral("\\x41\\n\\0"));
-    QTest::newRow("text: hex digits after a control character") << QVariant(QStringLiteral("\x01" "beef\x1f" "0"));
+    QTest::newRow("text: hex digits after a control character") << QVariant(QStringLiteral("\x01"
+                                                                                           "beef\x1f"
+                                                                                           "0"));
     QTest::newRow("text: Cyrillic and emoji") << QVariant(QStringLiteral("Тема 🎨"));
     QTest::newRow("text: half a surrogate pair") << QVariant(QString(QChar(0xD83C)) + QStringLiteral("x"));
     QTest::newRow("text: number-like") << QVariant(QStringLiteral("0012"));
@@ -243,8 +249,8 @@ void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave_data()
     const QString oddTheme = QStringLiteral(" dark, \"blue\"; @x \\ Ж\n ");
     const QVariant none;
 
-    QTest::newRow("written by Qt")
-        << qtWrites({{weekKey, json}, {themeKey, oddTheme}}) << QVariant(json) << QVariant(oddTheme) << false << true;
+    QTest::newRow("written by Qt") << qtWrites({{weekKey, json}, {themeKey, oddTheme}}) << QVariant(json)
+                                   << QVariant(oddTheme) << false << true;
     QTest::newRow("written by Qt: every byte")
         << qtWrites({{weekKey, allByteValues()}}) << QVariant(allByteValues()) << none << false << true;
     QTest::newRow("written by Qt: other kinds of values beside")
@@ -265,12 +271,12 @@ void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave_data()
         << QByteArray("; written by hand\n\n[General]\n  ; the colour\napp_theme_color=blue ; was red\n\n   \n"
                       "weekly_schedule_v1=@ByteArray([])\n\n; end\n")
         << QVariant(QByteArray("[]")) << QVariant(QStringLiteral("blue")) << false << true;
-    QTest::newRow("CRLF line ends")
-        << QByteArray("[General]\r\napp_theme_color=blue\r\nweekly_schedule_v1=\"@ByteArray([1,2])\"\r\n")
-        << QVariant(QByteArray("[1,2]")) << QVariant(QStringLiteral("blue")) << false << true;
-    QTest::newRow("UTF-8 byte order mark")
-        << QByteArray("\xEF\xBB\xBF[General]\napp_theme_color=Ж\n") << none << QVariant(QStringLiteral("Ж")) << false
-        << true;
+    QTest::newRow("CRLF line ends") << QByteArray(
+        "[General]\r\napp_theme_color=blue\r\nweekly_schedule_v1=\"@ByteArray([1,2])\"\r\n")
+                                    << QVariant(QByteArray("[1,2]")) << QVariant(QStringLiteral("blue")) << false
+                                    << true;
+    QTest::newRow("UTF-8 byte order mark") << QByteArray("\xEF\xBB\xBF[General]\napp_theme_color=Ж\n") << none
+                                           << QVariant(QStringLiteral("Ж")) << false << true;
     QTest::newRow("sections: general in any case, %General, others")
         << QByteArray("[general]\napp_theme_color=blue\n[%General]\nweekly_schedule_v1=@ByteArray(a)\n"
                       "[ui]\napp_theme_color=red\n")
@@ -278,30 +284,28 @@ void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave_data()
     QTest::newRow("keys written with %HH, %UHHHH and \\")
         << QByteArray("app%5Ftheme%5Fcolor=blue\n%U0077eekly_schedule_v1=@ByteArray(w)\nui\\app_theme_color=red\n")
         << QVariant(QByteArray("w")) << QVariant(QStringLiteral("blue")) << false << true;
-    QTest::newRow("escapes")
-        << QByteArray("app_theme_color=\\x41\\101\\t\\\"q\\\"\\\\\\x416\\e\\?\n"
-                      "weekly_schedule_v1=@ByteArray(\\0\\xff\\n)\n")
-        << QVariant(QByteArray("\0\xff\n", 3)) << QVariant(QStringLiteral("AA\t\"q\"\\\u0416?")) << false << true;
+    QTest::newRow("escapes") << QByteArray("app_theme_color=\\x41\\101\\t\\\"q\\\"\\\\\\x416\\e\\?\n"
+                                           "weekly_schedule_v1=@ByteArray(\\0\\xff\\n)\n")
+                             << QVariant(QByteArray("\0\xff\n", 3)) << QVariant(QStringLiteral("AA\t\"q\"\\\u0416?"))
+                             << false << true;
     QTest::newRow("quotes in parts of a value")
         << QByteArray("app_theme_color=\"  dark\" blue \" ;\"\nweekly_schedule_v1=@ByteArray(\"a,b;\")\n")
         << QVariant(QByteArray("a,b;")) << QVariant(QStringLiteral("  darkblue  ;")) << false << true;
-    QTest::newRow("quoted value over two lines")
-        << QByteArray("app_theme_color=\"two\nlines\"\n") << none << QVariant(QStringLiteral("two\nlines")) << false
-        << true;
+    QTest::newRow("quoted value over two lines") << QByteArray("app_theme_color=\"two\nlines\"\n") << none
+                                                 << QVariant(QStringLiteral("two\nlines")) << false << true;
     QTest::newRow("value continued on the next line")
         << QByteArray("app_theme_color=dark\\\n-blue\nweekly_schedule_v1=\"@ByteArray([1,\\\r\n2])\"\n")
         << QVariant(QByteArray("[1,2]")) << QVariant(QStringLiteral("dark-blue")) << false << true;
-    QTest::newRow("raw UTF-8 text")
-        << QByteArray("app_theme_color=Синяя тема\n") << none << QVariant(QStringLiteral("Синяя тема")) << false
-        << true;
+    QTest::newRow("raw UTF-8 text") << QByteArray("app_theme_color=Синяя тема\n") << none
+                                    << QVariant(QStringLiteral("Синяя тема")) << false << true;
 
     // This store's earlier writer left bare quotes and commas inside byte
     // values (Qt reads a list there) and wrote "\xHH" with two digits only.
     QTest::newRow("written by the earlier writer")
         << QByteArray("[General]\napp_theme_color=blue\n"
                       "weekly_schedule_v1=@ByteArray([{\"dayOfWeek\":0,\"title\":\"\\xD0\\x9F1 \\\\\"\"}])\n")
-        << QVariant(QStringLiteral(R"([{"dayOfWeek":0,"title":"П1 \""}])").toUtf8())
-        << QVariant(QStringLiteral("blue")) << false << false;
+        << QVariant(QStringLiteral(R"([{"dayOfWeek":0,"title":"П1 \""}])").toUtf8()) << QVariant(QStringLiteral("blue"))
+        << false << false;
     QTest::newRow("the earlier writer's line edited by hand")
         << QByteArray("weekly_schedule_v1 = @ByteArray([{\"dayOfWeek\":0,\"items\":[]}])  \r\n")
         << QVariant(QByteArray(R"([{"dayOfWeek":0,"items":[]}])")) << none << false << false;
@@ -314,18 +318,14 @@ void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave_data()
     QTest::newRow("repeated key: the last one wins")
         << QByteArray("app_theme_color=red\nweekly_schedule_v1=@ByteArray(1)\n[General]\napp_theme_color=blue\n")
         << QVariant(QByteArray("1")) << QVariant(QStringLiteral("blue")) << true << true;
-    QTest::newRow("line without '='")
-        << QByteArray("app_theme_color=blue\nthis is not a setting\n") << none << QVariant(QStringLiteral("blue"))
-        << true << true;
-    QTest::newRow("section header without ']'")
-        << QByteArray("app_theme_color=blue\n[extra\nx=1\n") << none << QVariant(QStringLiteral("blue")) << true
-        << true;
-    QTest::newRow("quote never closed")
-        << QByteArray("app_theme_color=blue\nnote=\"open\nx=1\n") << none << QVariant(QStringLiteral("blue")) << true
-        << true;
-    QTest::newRow("bytes that are not UTF-8")
-        << QByteArray("app_theme_color=blue\nnote=caf\xE9\n") << none << QVariant(QStringLiteral("blue")) << true
-        << true;
+    QTest::newRow("line without '='") << QByteArray("app_theme_color=blue\nthis is not a setting\n") << none
+                                      << QVariant(QStringLiteral("blue")) << true << true;
+    QTest::newRow("section header without ']'") << QByteArray("app_theme_color=blue\n[extra\nx=1\n") << none
+                                                << QVariant(QStringLiteral("blue")) << true << true;
+    QTest::newRow("quote never closed") << QByteArray("app_theme_color=blue\nnote=\"open\nx=1\n") << none
+                                        << QVariant(QStringLiteral("blue")) << true << true;
+    QTest::newRow("bytes that are not UTF-8") << QByteArray("app_theme_color=blue\nnote=caf\xE9\n") << none
+                                              << QVariant(QStringLiteral("blue")) << true << true;
 }
 
 void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave()
@@ -336,12 +336,10 @@ void TestIniSettingsStore::fileTextsReadAsQtReadsThemAndSurviveASave()
     QFETCH(bool, keepsCopy);
     QFETCH(bool, qtAgrees);
 
-    const auto asBytes = [](const QVariant &v) {
-        return v.isValid() ? std::optional<QByteArray>(v.toByteArray()) : std::nullopt;
-    };
-    const auto asText = [](const QVariant &v) {
-        return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt;
-    };
+    const auto asBytes
+        = [](const QVariant &v) { return v.isValid() ? std::optional<QByteArray>(v.toByteArray()) : std::nullopt; };
+    const auto asText
+        = [](const QVariant &v) { return v.isValid() ? std::optional<QString>(v.toString()) : std::nullopt; };
 
     const QVariantMap qtBefore = qtReads(text);
     if (qtAgrees) {
@@ -448,9 +446,10 @@ void TestIniSettingsStore::saveThatCannotKeepTheCopyLeavesTheFileAsItWas()
 
     QVERIFY(!disk.store.setData(weekKey, QByteArray("[1]")));
     QCOMPARE(disk.log.lines().size(), 1);
-    const QString expectedStart = QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in %1: it "
-                                                 "has lines this app cannot read, and no copy of it could be kept: ")
-                                      .arg(disk.path);
+    const QString expectedStart
+        = QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in %1: it "
+                         "has lines this app cannot read, and no copy of it could be kept: ")
+              .arg(disk.path);
     QVERIFY2(disk.log.lines().constFirst().startsWith(expectedStart), qPrintable(disk.log.lines().constFirst()));
     QVERIFY2(disk.log.lines().constFirst().contains(disk.kept), qPrintable(disk.log.lines().constFirst()));
 
@@ -511,9 +510,10 @@ void TestIniSettingsStore::writeToAnUncreatableFolderFails()
     IniSettingsStore store(path, dir.filePath(QStringLiteral("kept")), clock, log);
 
     QVERIFY(!store.setData(weekKey, QByteArray("[]")));
-    QCOMPARE(log.lines(), QStringList{QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in "
-                                                     "%1: %2 is not a folder")
-                                          .arg(path, dir.filePath(QStringLiteral("config")))});
+    QCOMPARE(log.lines(),
+             QStringList{QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in "
+                                        "%1: %2 is not a folder")
+                             .arg(path, dir.filePath(QStringLiteral("config")))});
     // The failed value is not handed out later as if it had been saved.
     QCOMPARE(store.data(weekKey), std::nullopt);
 

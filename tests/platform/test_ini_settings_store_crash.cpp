@@ -43,7 +43,8 @@ Week weekNumber(qint64 n)
         DaySchedule schedule{day, Instant{double(n) * 0.25 - 62135565000.0}, {}};
         for (qint64 i = 0; i < n % 4; ++i) {
             schedule.items.append(ScheduleItem::create(ScheduleType::Lesson, QStringLiteral("Урок %1.%2").arg(n).arg(i),
-                                                       QStringLiteral("каб. %1").arg(i), n, QStringLiteral("book.fill")));
+                                                       QStringLiteral("каб. %1").arg(i), n,
+                                                       QStringLiteral("book.fill")));
         }
         week.append(schedule);
     }

@@ -44,14 +44,13 @@ QString run(const QString &program, const QStringList &arguments)
 // itself refuses an entry whose program is not installed.)
 QStringList execAsGLibReadsIt(const QString &entryPath)
 {
-    const QString script = QStringLiteral(
-        "import sys, json\n"
-        "from gi.repository import GLib\n"
-        "keys = GLib.KeyFile()\n"
-        "keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
-        "execLine = keys.get_string('Desktop Entry', 'Exec').replace('%%', '%')\n"
-        "ok, argv = GLib.shell_parse_argv(execLine)\n"
-        "print(json.dumps(argv))\n");
+    const QString script = QStringLiteral("import sys, json\n"
+                                          "from gi.repository import GLib\n"
+                                          "keys = GLib.KeyFile()\n"
+                                          "keys.load_from_file(sys.argv[1], GLib.KeyFileFlags.NONE)\n"
+                                          "execLine = keys.get_string('Desktop Entry', 'Exec').replace('%%', '%')\n"
+                                          "ok, argv = GLib.shell_parse_argv(execLine)\n"
+                                          "print(json.dumps(argv))\n");
     QProcess process;
     process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral("-c"), script, entryPath});
     if (!process.waitForFinished(30000) || process.exitCode() != 0)
@@ -76,7 +75,8 @@ private slots:
     {
         QTemporaryDir home;
         qputenv("XDG_CONFIG_HOME", home.path().toUtf8());
-        QCOMPARE(XdgAutostartEntry::defaultEntryPath(), home.path() + QStringLiteral("/autostart/io.github.korvalo.Korvalo.desktop"));
+        QCOMPARE(XdgAutostartEntry::defaultEntryPath(),
+                 home.path() + QStringLiteral("/autostart/io.github.korvalo.Korvalo.desktop"));
         qunsetenv("XDG_CONFIG_HOME");
     }
 
@@ -114,7 +114,8 @@ private slots:
     void switchingOffWithoutAnEntrySucceeds()
     {
         QTemporaryDir home;
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), home.filePath(QStringLiteral("autostart/x.desktop")));
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"),
+                                home.filePath(QStringLiteral("autostart/x.desktop")));
         const Answer off = apply(entry, false);
         QVERIFY(off.called);
         QCOMPARE(off.error, QString());
@@ -139,7 +140,8 @@ private slots:
         QFile blocker(home.filePath(QStringLiteral("autostart")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), home.filePath(QStringLiteral("autostart/x.desktop")));
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"),
+                                home.filePath(QStringLiteral("autostart/x.desktop")));
         const Answer on = apply(entry, true);
         QVERIFY(on.called);
         QVERIFY2(on.error.contains(home.filePath(QStringLiteral("autostart"))), qPrintable(on.error));

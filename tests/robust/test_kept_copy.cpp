@@ -85,14 +85,12 @@ void TestKeptCopy::failureNamesTheCause_data()
 {
     QTest::addColumn<QString>("setup");
     QTest::addColumn<QString>("folder"); // relative to a temporary folder
-    QTest::addColumn<QString>("error");  // with <dir> for that folder
+    QTest::addColumn<QString>("error"); // with <dir> for that folder
     QTest::newRow("no folder given") << QString() << QString() << QStringLiteral("no folder to keep copies in");
-    QTest::newRow("the folder is a file")
-        << QStringLiteral("file copies") << QStringLiteral("copies")
-        << QStringLiteral("\"<dir>/copies\" is a file, not a folder");
-    QTest::newRow("a parent is a file")
-        << QStringLiteral("file data") << QStringLiteral("data/korvalo/copies")
-        << QStringLiteral("\"<dir>/data\" is a file, not a folder");
+    QTest::newRow("the folder is a file") << QStringLiteral("file copies") << QStringLiteral("copies")
+                                          << QStringLiteral("\"<dir>/copies\" is a file, not a folder");
+    QTest::newRow("a parent is a file") << QStringLiteral("file data") << QStringLiteral("data/korvalo/copies")
+                                        << QStringLiteral("\"<dir>/data\" is a file, not a folder");
     QTest::newRow("no access to the folder")
         << QStringLiteral("locked copies") << QStringLiteral("copies")
         << QStringLiteral("cannot write in \"<dir>/copies\": ") + systemText(EACCES);

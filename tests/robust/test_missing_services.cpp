@@ -71,7 +71,8 @@ class TestMissingServices : public QObject
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_home.filePath(QStringLiteral("runtime")));
         // No sound server: an address where none listens also keeps the
         // client from spawning one of its own.
-        env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + m_home.filePath(QStringLiteral("no-pulse")));
+        env.insert(QStringLiteral("PULSE_SERVER"),
+                   QStringLiteral("unix:") + m_home.filePath(QStringLiteral("no-pulse")));
         if (!sessionBus.isEmpty())
             env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), sessionBus);
         env.insert(QStringLiteral("DBUS_SYSTEM_BUS_ADDRESS"),
@@ -154,14 +155,20 @@ private Q_SLOTS:
         if (services == Services::NeverAnswering) {
             // The live status's start waits for its reply until the bounded
             // D-Bus timeout, then is given up and logged.
-            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(), [](const Line &line) {
-                return line.text.startsWith(QStringLiteral("Failed to start Live Activity: "));
-            }), 20000);
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(),
+                                                 [](const Line &line) {
+                                                     return line.text.startsWith(
+                                                         QStringLiteral("Failed to start Live Activity: "));
+                                                 }),
+                                     20000);
             // The permission question is asked a few times, backing off,
             // before the day goes without bells (about 20 s).
-            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(), [](const Line &line) {
-                return line.text.startsWith(QStringLiteral("Notification permission error: "));
-            }), 40000);
+            QTRY_VERIFY_WITH_TIMEOUT(std::any_of(lines.cbegin(), lines.cend(),
+                                                 [](const Line &line) {
+                                                     return line.text.startsWith(
+                                                         QStringLiteral("Notification permission error: "));
+                                                 }),
+                                     40000);
         }
         QCOMPARE(app.state(), QProcess::Running);
         const qint64 askedToQuitAt = clock.elapsed();
@@ -191,17 +198,20 @@ private Q_SLOTS:
             if (!isQtLine(line.text))
                 own.append(line.text);
         }
-        const QString audio = QStringLiteral("Failed to start background audio: cannot connect to the sound server (Connection refused)");
+        const QString audio = QStringLiteral(
+            "Failed to start background audio: cannot connect to the sound server (Connection refused)");
         const QString permission = QStringLiteral("Notification permission error: no notification server answered (");
         QCOMPARE(own.count(audio), 1);
-        QCOMPARE(std::count_if(own.cbegin(), own.cend(), [&](const QString &l) { return l.startsWith(permission); }), 1);
+        QCOMPARE(std::count_if(own.cbegin(), own.cend(), [&](const QString &l) { return l.startsWith(permission); }),
+                 1);
         QStringList rest;
         for (const QString &line : std::as_const(own)) {
             if (line == audio || line.startsWith(permission))
                 continue;
             const bool liveStatusTimedOut = services == Services::NeverAnswering
                 && (line.startsWith(QStringLiteral("Failed to start Live Activity: org.freedesktop.DBus.Error.NoReply"))
-                    || line == QStringLiteral("Updated Live Activity") || line == QStringLiteral("Ended Live Activity"));
+                    || line == QStringLiteral("Updated Live Activity")
+                    || line == QStringLiteral("Ended Live Activity"));
             if (!liveStatusTimedOut)
                 rest.append(line);
         }
@@ -241,7 +251,8 @@ private Q_SLOTS:
                 return seen;
             while (!file.atEnd()) {
                 const QJsonObject entry = QJsonDocument::fromJson(file.readLine()).object();
-                seen.append({entry.value(QStringLiteral("method")).toString(), entry.value(QStringLiteral("id")).toInt()});
+                seen.append(
+                    {entry.value(QStringLiteral("method")).toString(), entry.value(QStringLiteral("id")).toInt()});
             }
             return seen;
         };

@@ -99,10 +99,7 @@ struct WatchedStore
                          &ScheduleStore::reloadIfChangedOutside);
     }
 
-    bool saveFromAnotherProcess(const QByteArray &weekBytes)
-    {
-        return writeFromAnotherProcess({path}, weekBytes);
-    }
+    bool saveFromAnotherProcess(const QByteArray &weekBytes) { return writeFromAnotherProcess({path}, weekBytes); }
 };
 
 } // namespace
@@ -189,8 +186,9 @@ void TestOutsideWeekChanges::laterEditKeepsTheOutsideWeekOnlyWhenItDiffers()
     if (kept) {
         QCOMPARE(filesIn(w.copiesDir), QStringList{QStringLiteral("week-replaced-20261212T224200Z.json")});
         QCOMPARE(fileBytes(w.copiesDir + QStringLiteral("/week-replaced-20261212T224200Z.json")), outside);
-        QCOMPARE(w.log.lines(), QStringList{QStringLiteral("Kept the schedules changed from outside as ") + w.copiesDir
-                                            + QStringLiteral("/week-replaced-20261212T224200Z.json")});
+        QCOMPARE(w.log.lines(),
+                 QStringList{QStringLiteral("Kept the schedules changed from outside as ") + w.copiesDir
+                             + QStringLiteral("/week-replaced-20261212T224200Z.json")});
     } else {
         QVERIFY(!QFileInfo::exists(w.copiesDir));
         QCOMPARE(w.log.lines(), QStringList());

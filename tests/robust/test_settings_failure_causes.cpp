@@ -18,8 +18,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <csignal>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 #include <grp.h>
@@ -148,8 +148,8 @@ private Q_SLOTS:
     {
         QVERIFY(m_dir.isValid());
         // "nobody" must reach the files below the temporary folder.
-        QVERIFY(QFile::setPermissions(m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
-                                                        | QFile::ReadOther | QFile::ExeOther));
+        QVERIFY(QFile::setPermissions(
+            m_dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther));
         if (::unshare(CLONE_NEWNS) != 0) {
             m_mountError = QStringLiteral("no mount namespace of its own (%1)").arg(systemError());
             return;
@@ -177,14 +177,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<Refusal>("how");
         QTest::addColumn<QString>("cause"); // %1: the settings folder, %2: the config folder
-        QTest::newRow("read-only file system") << Refusal::ReadOnlyFileSystem
-                                               << QStringLiteral("the file system is read-only");
+        QTest::newRow("read-only file system")
+            << Refusal::ReadOnlyFileSystem << QStringLiteral("the file system is read-only");
         QTest::newRow("full disk") << Refusal::FullDisk << QStringLiteral("the disk is full");
         QTest::newRow("quota used up") << Refusal::QuotaUsedUp << QStringLiteral("the disk quota is used up");
-        QTest::newRow("file without permission") << Refusal::FileWithoutPermission
-                                                 << QStringLiteral("no permission to read or write the file");
-        QTest::newRow("folder without permission") << Refusal::FolderWithoutPermission
-                                                   << QStringLiteral("no permission to write in the folder %1");
+        QTest::newRow("file without permission")
+            << Refusal::FileWithoutPermission << QStringLiteral("no permission to read or write the file");
+        QTest::newRow("folder without permission")
+            << Refusal::FolderWithoutPermission << QStringLiteral("no permission to write in the folder %1");
         QTest::newRow("path through a file") << Refusal::PathThroughAFile << QStringLiteral("%2 is not a folder");
         QTest::newRow("settings file is a folder")
             << Refusal::SettingsFileIsAFolder << QStringLiteral("%1/korvalo.ini is a folder, not a file");
@@ -246,9 +246,7 @@ private Q_SLOTS:
                 QVERIFY(blocker.open(QIODevice::WriteOnly));
             }
             break;
-        case Refusal::SettingsFileIsAFolder:
-            QVERIFY(QDir().mkpath(settingsPath()));
-            break;
+        case Refusal::SettingsFileIsAFolder: QVERIFY(QDir().mkpath(settingsPath())); break;
         case Refusal::FileSizeLimit:
             QVERIFY(QDir().mkpath(settingsFolder()));
             QVERIFY(save(settingsPath(), keptFolder(), "[]").saved);
@@ -275,10 +273,12 @@ private Q_SLOTS:
         QVERIFY(result);
 
         QVERIFY(!result->saved);
-        QCOMPARE(result->lines,
-                 QStringList{QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in %1: %2")
-                                 .arg(settingsPath(), cause.replace(QStringLiteral("%1"), settingsFolder())
-                                                          .replace(QStringLiteral("%2"), config))});
+        QCOMPARE(
+            result->lines,
+            QStringList{
+                QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in %1: %2")
+                    .arg(settingsPath(),
+                         cause.replace(QStringLiteral("%1"), settingsFolder()).replace(QStringLiteral("%2"), config))});
         QCOMPARE(fileBytes(settingsPath()), fileBefore);
     }
 };

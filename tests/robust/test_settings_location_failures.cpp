@@ -65,7 +65,8 @@ public:
 
     qint64 freeBytes() const
     {
-        struct statvfs info {};
+        struct statvfs info
+        { };
         return ::statvfs(m_path.constData(), &info) == 0 ? qint64(info.f_bavail) * qint64(info.f_frsize) : -1;
     }
 
@@ -167,8 +168,7 @@ class TestSettingsLocationFailures : public QObject
     bool refuse(Refusal how)
     {
         switch (how) {
-        case Refusal::ReadOnly:
-            return m_fs->setReadOnly(true);
+        case Refusal::ReadOnly: return m_fs->setReadOnly(true);
         case Refusal::Full:
         case Refusal::AlmostFull:
             // Almost full: room for the lock file, not for the new week.
@@ -244,10 +244,10 @@ private Q_SLOTS:
 
         // One console line that says what failed and where.
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().constFirst().startsWith(
-                     QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in ")
-                     + settingsPath()),
-                 qPrintable(log.lines().constFirst()));
+        QVERIFY2(
+            log.lines().constFirst().startsWith(
+                QStringLiteral("Failed to write settings: cannot save \"weekly_schedule_v1\" in ") + settingsPath()),
+            qPrintable(log.lines().constFirst()));
         // The user's edit stays in the app.
         QCOMPARE(store.schedules().constFirst(), edited);
         // On disk: the last good file, byte for byte, and no half-written
@@ -345,8 +345,8 @@ private Q_SLOTS:
         const DaySchedule edited = longDay(1, 3);
         store.updateSchedule(1, edited);
         QCOMPARE(log.lines().size(), 3);
-        QVERIFY2(log.lines().at(2).startsWith(
-                     QStringLiteral("Not saving schedules over the unreadable stored week, which could not be copied: "))
+        QVERIFY2(log.lines().at(2).startsWith(QStringLiteral(
+                     "Not saving schedules over the unreadable stored week, which could not be copied: "))
                      && log.lines().at(2).endsWith(cause),
                  qPrintable(log.lines().at(2)));
         QCOMPARE(fileBytes(settingsBesideTheMount()), fileBefore);

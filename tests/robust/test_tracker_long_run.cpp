@@ -142,7 +142,8 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
     RecordingBackgroundTasks background(events);
     RecordingAudioService audio(events);
     RecordingLog log;
-    auto tracker = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+    auto tracker
+        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
 
     tracker->startTracking(day);
     notifications.answerAll(true);

@@ -29,7 +29,8 @@ bool MemorySettingsStore::setString(const QString &key, const QString &value)
 bool MemorySettingsStore::write(const QString &key, const QVariant &value)
 {
     if (m_events)
-        m_events->record(QStringLiteral("settings: set ") + key + (m_failWrites ? QStringLiteral(" (failed)") : QString()));
+        m_events->record(QStringLiteral("settings: set ") + key
+                         + (m_failWrites ? QStringLiteral(" (failed)") : QString()));
     if (m_failWrites)
         return false;
     m_values.insert(key, value);

@@ -11,7 +11,10 @@
 class MemorySettingsStore final : public SettingsStore
 {
 public:
-    explicit MemorySettingsStore(EventLog *events = nullptr) : m_events(events) {}
+    explicit MemorySettingsStore(EventLog *events = nullptr)
+        : m_events(events)
+    {
+    }
 
     std::optional<QByteArray> data(const QString &key) const override;
     std::optional<QString> string(const QString &key) const override;

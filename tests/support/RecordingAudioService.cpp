@@ -3,14 +3,21 @@
 class RecordingAudioService::Player final : public AudioPlayer
 {
 public:
-    explicit Player(RecordingAudioService &service) : m_service(service) { ++m_service.m_livePlayers; }
+    explicit Player(RecordingAudioService &service)
+        : m_service(service)
+    {
+        ++m_service.m_livePlayers;
+    }
     ~Player() override
     {
         if (m_playing)
             --m_service.m_playingPlayers;
         --m_service.m_livePlayers;
     }
-    void setNumberOfLoops(int loops) override { m_service.m_events.record(QStringLiteral("audio: loops %1").arg(loops)); }
+    void setNumberOfLoops(int loops) override
+    {
+        m_service.m_events.record(QStringLiteral("audio: loops %1").arg(loops));
+    }
     void setVolume(float volume) override { m_service.m_events.record(QStringLiteral("audio: volume %1").arg(volume)); }
     void play() override
     {

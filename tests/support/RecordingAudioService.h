@@ -12,7 +12,10 @@
 class RecordingAudioService final : public AudioService
 {
 public:
-    explicit RecordingAudioService(EventLog &events) : m_events(events) {}
+    explicit RecordingAudioService(EventLog &events)
+        : m_events(events)
+    {
+    }
 
     bool setCategoryPlaybackMixWithOthers(QString *error) override;
     bool setActive(bool active, QString *error) override;

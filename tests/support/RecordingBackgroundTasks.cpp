@@ -16,7 +16,8 @@ BackgroundTaskService::Identifier RecordingBackgroundTasks::beginBackgroundTask(
 void RecordingBackgroundTasks::endBackgroundTask(Identifier identifier)
 {
     const bool held = m_held.remove(identifier) > 0;
-    m_events.record(QStringLiteral("background: end %1%2").arg(identifier).arg(held ? QString() : QStringLiteral(" (not held)")));
+    m_events.record(
+        QStringLiteral("background: end %1%2").arg(identifier).arg(held ? QString() : QStringLiteral(" (not held)")));
 }
 
 void RecordingBackgroundTasks::expire(Identifier identifier)

@@ -11,7 +11,10 @@
 class RecordingBackgroundTasks final : public BackgroundTaskService
 {
 public:
-    explicit RecordingBackgroundTasks(EventLog &events) : m_events(events) {}
+    explicit RecordingBackgroundTasks(EventLog &events)
+        : m_events(events)
+    {
+    }
 
     Identifier beginBackgroundTask(const QString &name, std::function<void()> expiration) override;
     void endBackgroundTask(Identifier identifier) override;

@@ -8,11 +8,15 @@
 class RecordingHaptics final : public Haptics
 {
 public:
-    explicit RecordingHaptics(EventLog &events) : m_events(events) {}
+    explicit RecordingHaptics(EventLog &events)
+        : m_events(events)
+    {
+    }
 
     void impactOccurred(ImpactStyle style) override
     {
-        m_events.record(style == ImpactStyle::Light ? QStringLiteral("haptic: light") : QStringLiteral("haptic: medium"));
+        m_events.record(style == ImpactStyle::Light ? QStringLiteral("haptic: light")
+                                                    : QStringLiteral("haptic: medium"));
     }
     void notificationOccurred(NotificationType) override { m_events.record(QStringLiteral("haptic: success")); }
 

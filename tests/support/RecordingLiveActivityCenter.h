@@ -19,7 +19,9 @@ public:
     {
     public:
         Activity(int number, VantikAttributes attributes, VantikAttributes::ContentState content)
-            : number(number), attributes(std::move(attributes)), lastContent(std::move(content))
+            : number(number)
+            , attributes(std::move(attributes))
+            , lastContent(std::move(content))
         {
         }
         QString id() const override { return shownId; }
@@ -28,7 +30,7 @@ public:
         const int number;
         const VantikAttributes attributes;
         VantikAttributes::ContentState lastContent;
-        QString shownId;   // set once the start succeeded
+        QString shownId; // set once the start succeeded
         bool ended = false; // set once an end completed
     };
 
@@ -36,12 +38,15 @@ public:
     struct Call
     {
         enum Kind { Request, Update, End } kind;
-        int activity;                       // the activity's number
-        VantikAttributes attributes;        // for Request
+        int activity; // the activity's number
+        VantikAttributes attributes; // for Request
         VantikAttributes::ContentState content;
     };
 
-    explicit RecordingLiveActivityCenter(EventLog &events) : m_events(events) {}
+    explicit RecordingLiveActivityCenter(EventLog &events)
+        : m_events(events)
+    {
+    }
 
     bool areActivitiesEnabled() const override { return m_enabled; }
     std::shared_ptr<LiveActivity> request(const VantikAttributes &attributes,

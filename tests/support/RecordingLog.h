@@ -9,7 +9,10 @@
 class RecordingLog final : public ConsoleLog
 {
 public:
-    explicit RecordingLog(EventLog *events = nullptr) : m_events(events) {}
+    explicit RecordingLog(EventLog *events = nullptr)
+        : m_events(events)
+    {
+    }
     void line(const QString &text) override
     {
         m_lines.append(text);

@@ -9,8 +9,10 @@ void RecordingNotificationCenter::requestAuthorization(Answer answer)
 
 void RecordingNotificationCenter::add(const NotificationRequest &request)
 {
-    m_events.record(QStringLiteral("notifications: add %1 in %2 s").arg(request.identifier).arg(request.timeIntervalSeconds));
-    m_pending.removeIf([&request](const NotificationRequest &pending) { return pending.identifier == request.identifier; });
+    m_events.record(
+        QStringLiteral("notifications: add %1 in %2 s").arg(request.identifier).arg(request.timeIntervalSeconds));
+    m_pending.removeIf(
+        [&request](const NotificationRequest &pending) { return pending.identifier == request.identifier; });
     m_pending.append(request);
 }
 

@@ -16,7 +16,10 @@ class RecordingNotificationCenter final : public NotificationCenter
 public:
     using Answer = std::function<void(bool granted, const std::optional<QString> &error)>;
 
-    explicit RecordingNotificationCenter(EventLog &events) : m_events(events) {}
+    explicit RecordingNotificationCenter(EventLog &events)
+        : m_events(events)
+    {
+    }
 
     void requestAuthorization(Answer answer) override;
     void add(const NotificationRequest &request) override;

@@ -5,7 +5,11 @@
 class RecordingTickSource::Handle final : public RepeatingTimer
 {
 public:
-    Handle(EventLog &events, std::shared_ptr<Timer> timer) : m_events(events), m_timer(std::move(timer)) {}
+    Handle(EventLog &events, std::shared_ptr<Timer> timer)
+        : m_events(events)
+        , m_timer(std::move(timer))
+    {
+    }
     ~Handle() override { cancel(); }
     void cancel() override
     {

@@ -17,7 +17,10 @@
 class RecordingTickSource final : public TickSource
 {
 public:
-    explicit RecordingTickSource(EventLog &events) : m_events(events) {}
+    explicit RecordingTickSource(EventLog &events)
+        : m_events(events)
+    {
+    }
 
     std::unique_ptr<RepeatingTimer> startRepeating(double periodSeconds, std::function<void()> onFire) override;
 

@@ -60,8 +60,8 @@ struct SchoolDay
     DaySchedule schedule(qint64 dayOfWeek = 4) const
     {
         // The first bell's date plays no part; only 08:30 counts.
-        return DaySchedule{dayOfWeek, localInstant(QDate(2001, 1, 1), QTime(8, 30, 45)),
-                           {algebra, recess, assembly, history}};
+        return DaySchedule{
+            dayOfWeek, localInstant(QDate(2001, 1, 1), QTime(8, 30, 45)), {algebra, recess, assembly, history}};
     }
 };
 
@@ -89,10 +89,11 @@ struct TrackerRig
     // Declared last: destroyed first, while the services it uses still exist.
     std::unique_ptr<LiveTracker> tracker;
 
-    explicit TrackerRig(Instant now = today(7, 0)) : clock(now)
+    explicit TrackerRig(Instant now = today(7, 0))
+        : clock(now)
     {
-        tracker = std::make_unique<LiveTracker>(
-            TrackerServices{clock, ticks, live, notifications, background, audio, log});
+        tracker
+            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
         LiveTracker *const t = tracker.get();
         QObject::connect(t, &LiveTracker::isTrackingActiveChanged, t, [this, t] {
             events.record(QStringLiteral("published: isTrackingActive %1")

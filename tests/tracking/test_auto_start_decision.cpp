@@ -34,8 +34,8 @@ DaySchedule day(qint64 dayOfWeek, Instant bell, const QList<std::pair<ScheduleTy
 {
     DaySchedule d{dayOfWeek, bell, {}};
     for (const auto &[type, minutes] : items)
-        d.items.append(ScheduleItem::create(type, QStringLiteral("Пункт"), std::nullopt, minutes,
-                                            QStringLiteral("book.fill")));
+        d.items.append(
+            ScheduleItem::create(type, QStringLiteral("Пункт"), std::nullopt, minutes, QStringLiteral("book.fill")));
     return d;
 }
 
@@ -44,10 +44,8 @@ DaySchedule day(qint64 dayOfWeek, Instant bell, const QList<std::pair<ScheduleTy
 Week schoolWeek()
 {
     using enum ScheduleType;
-    return {day(0, firstBell(8, 30), {{Lesson, 45}, {Break, 10}, {Lesson, 45}}),
-            day(1, firstBell(8, 30), {}),
-            day(2, firstBell(0, 10), {{Lesson, 45}}),
-            day(3, firstBell(8, 0), {{Lesson, 45}}),
+    return {day(0, firstBell(8, 30), {{Lesson, 45}, {Break, 10}, {Lesson, 45}}), day(1, firstBell(8, 30), {}),
+            day(2, firstBell(0, 10), {{Lesson, 45}}), day(3, firstBell(8, 0), {{Lesson, 45}}),
             day(4, firstBell(13, 0), {{Lesson, 45}})};
 }
 
@@ -96,24 +94,23 @@ private slots:
         QTest::newRow("off") << local(monday, "09:00:00") << false << 15 << nothing << idle << wait << qint64(-1)
                              << none();
         QTest::newRow("before the lead: wait for it") << local(monday, "07:00:00") << true << 15 << nothing << idle
-                                                      << wait << qint64(-1)
-                                                      << std::optional(local(monday, "08:15:00"));
-        QTest::newRow("at the lead") << local(monday, "08:15:00") << true << 15 << nothing << idle << start
-                                     << qint64(0) << tuesdayMidnight;
+                                                      << wait << qint64(-1) << std::optional(local(monday, "08:15:00"));
+        QTest::newRow("at the lead") << local(monday, "08:15:00") << true << 15 << nothing << idle << start << qint64(0)
+                                     << tuesdayMidnight;
         QTest::newRow("a longer lead") << local(monday, "07:00:00") << true << 60 << nothing << idle << wait
                                        << qint64(-1) << std::optional(local(monday, "07:30:00"));
-        QTest::newRow("woken from suspend during a lesson") << local(monday, "09:40:00") << true << 15 << nothing
-                                                            << idle << start << qint64(0) << tuesdayMidnight;
-        QTest::newRow("woken in the last second") << local(monday, "10:09:59") << true << 15 << nothing << idle
-                                                  << start << qint64(0) << tuesdayMidnight;
-        QTest::newRow("woken after the day ended") << local(monday, "10:10:00") << true << 15 << nothing << idle
-                                                   << wait << qint64(-1) << tuesdayMidnight;
-        QTest::newRow("already started today") << local(monday, "08:20:00") << true << 15
-                                               << AutoStartMemory{monday, std::nullopt} << idle << wait << qint64(-1)
-                                               << tuesdayMidnight;
-        QTest::newRow("stopped by the pupil today") << local(monday, "08:20:00") << true << 15
-                                                    << AutoStartMemory{std::nullopt, monday} << idle << wait
-                                                    << qint64(-1) << tuesdayMidnight;
+        QTest::newRow("woken from suspend during a lesson")
+            << local(monday, "09:40:00") << true << 15 << nothing << idle << start << qint64(0) << tuesdayMidnight;
+        QTest::newRow("woken in the last second")
+            << local(monday, "10:09:59") << true << 15 << nothing << idle << start << qint64(0) << tuesdayMidnight;
+        QTest::newRow("woken after the day ended")
+            << local(monday, "10:10:00") << true << 15 << nothing << idle << wait << qint64(-1) << tuesdayMidnight;
+        QTest::newRow("already started today")
+            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{monday, std::nullopt} << idle << wait
+            << qint64(-1) << tuesdayMidnight;
+        QTest::newRow("stopped by the pupil today")
+            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{std::nullopt, monday} << idle << wait
+            << qint64(-1) << tuesdayMidnight;
         QTest::newRow("started and stopped on earlier days")
             << local(monday, "08:20:00") << true << 15 << AutoStartMemory{monday.addDays(-3), monday.addDays(-3)}
             << idle << start << qint64(0) << tuesdayMidnight;
@@ -124,13 +121,12 @@ private slots:
             << std::optional(local(thursday, "00:00:00"));
         QTest::newRow("a short lead") << local(thursday, "07:54:00") << true << 5 << nothing << idle << wait
                                       << qint64(-1) << std::optional(local(thursday, "07:55:00"));
-        QTest::newRow("Saturday") << local(saturday, "09:00:00") << true << 15 << nothing << idle << wait
-                                  << qint64(-1) << std::optional(local(sunday, "00:00:00"));
+        QTest::newRow("Saturday") << local(saturday, "09:00:00") << true << 15 << nothing << idle << wait << qint64(-1)
+                                  << std::optional(local(sunday, "00:00:00"));
         QTest::newRow("Sunday, then Monday") << local(sunday, "23:00:00") << true << 15 << nothing << idle << wait
                                              << qint64(-1) << std::optional(local(monday.addDays(7), "00:00:00"));
         QTest::newRow("a Sunday with a clock change") << local(dstSunday, "12:00:00") << true << 15 << nothing << idle
-                                                      << wait << qint64(-1)
-                                                      << std::optional(local(monday, "00:00:00"));
+                                                      << wait << qint64(-1) << std::optional(local(monday, "00:00:00"));
         QTest::newRow("the Saturday before a clock change")
             << local(dstSunday.addDays(-1), "23:30:00") << true << 15 << nothing << idle << wait << qint64(-1)
             << std::optional(local(dstSunday, "00:00:00"));
@@ -170,7 +166,8 @@ private slots:
         QFETCH(qint64, dayOfWeek);
         QFETCH(std::optional<Instant>, decideAgainAt);
 
-        const AutoStartStep step = decideAutoStart(schoolWeek(), now, AutoStartSettings{enabled, lead}, memory, tracking);
+        const AutoStartStep step
+            = decideAutoStart(schoolWeek(), now, AutoStartSettings{enabled, lead}, memory, tracking);
         QCOMPARE(int(step.action), action);
         QCOMPARE(step.dayOfWeek, dayOfWeek);
         const auto describe = [](std::optional<Instant> at) {

@@ -58,18 +58,19 @@ private Q_SLOTS:
         QTest::newRow("lesson with room") << lesson << QStringLiteral("Химия") << std::optional(QStringLiteral("3-12"))
                                           << qint64(45) << QStringLiteral("Начался урок: \u2068Химия\u2069")
                                           << QStringLiteral("Кабинет: \u20683-12\u2069 (Длительность: 45 мин.)");
-        QTest::newRow("lesson with empty room") << lesson << QStringLiteral("Химия") << std::optional(QString())
-                                                << qint64(45) << QStringLiteral("Начался урок: \u2068Химия\u2069")
-                                                << QStringLiteral("Длительность: 45 мин.");
-        QTest::newRow("lesson without room") << lesson << QStringLiteral("Химия") << std::optional<QString>()
-                                             << qint64(40) << QStringLiteral("Начался урок: \u2068Химия\u2069")
-                                             << QStringLiteral("Длительность: 40 мин.");
+        QTest::newRow("lesson with empty room")
+            << lesson << QStringLiteral("Химия") << std::optional(QString()) << qint64(45)
+            << QStringLiteral("Начался урок: \u2068Химия\u2069") << QStringLiteral("Длительность: 45 мин.");
+        QTest::newRow("lesson without room")
+            << lesson << QStringLiteral("Химия") << std::optional<QString>() << qint64(40)
+            << QStringLiteral("Начался урок: \u2068Химия\u2069") << QStringLiteral("Длительность: 40 мин.");
         QTest::newRow("lesson with blank room, kept as it is")
             << lesson << QStringLiteral(" ") << std::optional(QStringLiteral(" ")) << qint64(1)
-            << QStringLiteral("Начался урок: \u2068 \u2069") << QStringLiteral("Кабинет: \u2068 \u2069 (Длительность: 1 мин.)");
-        QTest::newRow("long lesson, no grouping") << lesson << QStringLiteral("Практикум") << std::optional<QString>()
-                                                  << qint64(12345) << QStringLiteral("Начался урок: \u2068Практикум\u2069")
-                                                  << QStringLiteral("Длительность: 12345 мин.");
+            << QStringLiteral("Начался урок: \u2068 \u2069")
+            << QStringLiteral("Кабинет: \u2068 \u2069 (Длительность: 1 мин.)");
+        QTest::newRow("long lesson, no grouping")
+            << lesson << QStringLiteral("Практикум") << std::optional<QString>() << qint64(12345)
+            << QStringLiteral("Начался урок: \u2068Практикум\u2069") << QStringLiteral("Длительность: 12345 мин.");
         QTest::newRow("break ignores title and room")
             << breakTime << QStringLiteral("Большая перемена") << std::optional(QStringLiteral("Столовая"))
             << qint64(20) << QStringLiteral("Началась перемена!") << QStringLiteral("Время отдыхать: 20 мин.");
@@ -112,8 +113,7 @@ private Q_SLOTS:
             << -0.25 << QStringLiteral("ABCDE")
             << QList<double>{0.25, 0.25 + 45 * minute, 0.25 + 55 * minute, 0.25 + 55 * minute, 0.25 + 100 * minute};
         QTest::newRow("exactly at the first bell: A starts now, no alert for it")
-            << 0.0 << QStringLiteral("BCDE")
-            << QList<double>{45 * minute, 55 * minute, 55 * minute, 100 * minute};
+            << 0.0 << QStringLiteral("BCDE") << QList<double>{45 * minute, 55 * minute, 55 * minute, 100 * minute};
         QTest::newRow("inside A") << 600.0 << QStringLiteral("BCDE")
                                   << QList<double>{35 * minute, 45 * minute, 45 * minute, 90 * minute};
         QTest::newRow("exactly when C and D start") << 55 * minute << QStringLiteral("E") << QList<double>{45 * minute};
@@ -132,12 +132,14 @@ private Q_SLOTS:
         const ScheduleItem b = item(ScheduleType::Break, QStringLiteral("B"), std::nullopt, 10);
         const ScheduleItem c = item(ScheduleType::Lesson, QStringLiteral("C"), std::nullopt, 0);
         const ScheduleItem d = item(ScheduleType::Lesson, QStringLiteral("D"), std::nullopt, 45);
-        const QHash<QString, QString> identifiers{{QStringLiteral("A"), startId(a)}, {QStringLiteral("B"), startId(b)},
-                                                  {QStringLiteral("C"), startId(c)}, {QStringLiteral("D"), startId(d)},
+        const QHash<QString, QString> identifiers{{QStringLiteral("A"), startId(a)},
+                                                  {QStringLiteral("B"), startId(b)},
+                                                  {QStringLiteral("C"), startId(c)},
+                                                  {QStringLiteral("D"), startId(d)},
                                                   {QStringLiteral("E"), QStringLiteral("end_all")}};
 
-        const QList<NotificationRequest> plan =
-            notificationPlan(timeline({a, b, c, d}), eightThirty.addingTimeInterval(secondsFromFirstBell));
+        const QList<NotificationRequest> plan
+            = notificationPlan(timeline({a, b, c, d}), eightThirty.addingTimeInterval(secondsFromFirstBell));
 
         QStringList ids;
         QList<double> intervals;
@@ -158,7 +160,8 @@ private Q_SLOTS:
         first.id = QUuid(QStringLiteral("{0f8fad5b-d9cb-469f-a165-70867728950e}"));
         const ScheduleItem twin = item(ScheduleType::Lesson, QStringLiteral("Урок"), std::nullopt, 45);
 
-        const QList<NotificationRequest> plan = notificationPlan(timeline({first, twin}), eightThirty.addingTimeInterval(-1));
+        const QList<NotificationRequest> plan
+            = notificationPlan(timeline({first, twin}), eightThirty.addingTimeInterval(-1));
 
         QCOMPARE(plan.size(), 3);
         QCOMPARE(plan[0].identifier, QStringLiteral("start_0F8FAD5B-D9CB-469F-A165-70867728950E"));
@@ -167,10 +170,7 @@ private Q_SLOTS:
         QCOMPARE(plan[2].identifier, QStringLiteral("end_all"));
     }
 
-    void emptyTimelineHasNoAlerts()
-    {
-        QVERIFY(notificationPlan({}, eightThirty).isEmpty());
-    }
+    void emptyTimelineHasNoAlerts() { QVERIFY(notificationPlan({}, eightThirty).isEmpty()); }
 };
 
 QTEST_GUILESS_MAIN(TestNotificationPlan)

@@ -63,8 +63,8 @@ private slots:
     {
         QTest::addColumn<int>("offset");
         QTest::addColumn<int>("width");
-        QTest::addColumn<QByteArray>("text");  // for identifiers
-        QTest::addColumn<quint32>("number");   // for little-endian numbers
+        QTest::addColumn<QByteArray>("text"); // for identifiers
+        QTest::addColumn<quint32>("number"); // for little-endian numbers
 
         QTest::newRow("RIFF") << 0 << 4 << QByteArray("RIFF") << 0u;
         QTest::newRow("RIFF size") << 4 << 4 << QByteArray() << 88236u;

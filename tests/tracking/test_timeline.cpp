@@ -46,7 +46,9 @@ QString describe(Instant instant, Instant now)
         return QStringLiteral("not a whole second: %1").arg(instant.secondsSinceReferenceDate, 0, 'f', 6);
     const QDate today = QDateTime::fromSecsSinceEpoch(qint64(std::floor(now.unixSeconds())), Qt::LocalTime).date();
     const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(instant.unixSeconds()), Qt::LocalTime);
-    return QStringLiteral("%1 %2").arg(today.daysTo(local.date())).arg(local.time().toString(QStringLiteral("HH:mm:ss")));
+    return QStringLiteral("%1 %2")
+        .arg(today.daysTo(local.date()))
+        .arg(local.time().toString(QStringLiteral("HH:mm:ss")));
 }
 
 QStringList times(std::initializer_list<const char *> texts)
@@ -99,22 +101,26 @@ private slots:
         QTest::addColumn<QList<qint64>>("durations");
         QTest::addColumn<QStringList>("boundaries"); // first start, then every end
 
-        QTest::newRow("45, 10, 45 from 08:30") << firstBellAt(QDate(2023, 9, 1), QTime(8, 30)) << QList<qint64>{45, 10, 45}
-                                               << times({"0 08:30:00", "0 09:15:00", "0 09:25:00", "0 10:10:00"});
+        QTest::newRow("45, 10, 45 from 08:30")
+            << firstBellAt(QDate(2023, 9, 1), QTime(8, 30)) << QList<qint64>{45, 10, 45}
+            << times({"0 08:30:00", "0 09:15:00", "0 09:25:00", "0 10:10:00"});
         QTest::newRow("one item of 45") << firstBellAt(QDate(2030, 5, 6), QTime(8, 30)) << QList<qint64>{45}
                                         << times({"0 08:30:00", "0 09:15:00"});
-        QTest::newRow("past midnight into tomorrow") << firstBellAt(QDate(2020, 2, 29), QTime(23, 30)) << QList<qint64>{45, 45}
-                                                     << times({"0 23:30:00", "1 00:15:00", "1 01:00:00"});
+        QTest::newRow("past midnight into tomorrow")
+            << firstBellAt(QDate(2020, 2, 29), QTime(23, 30)) << QList<qint64>{45, 45}
+            << times({"0 23:30:00", "1 00:15:00", "1 01:00:00"});
         QTest::newRow("zero-length item") << firstBellAt(QDate(2024, 6, 1), QTime(8, 0)) << QList<qint64>{30, 0, 15}
                                           << times({"0 08:00:00", "0 08:30:00", "0 08:30:00", "0 08:45:00"});
         QTest::newRow("seconds of the first bell dropped") << firstBellAt(QDate(1999, 12, 31), QTime(7, 59, 59))
                                                            << QList<qint64>{1} << times({"0 07:59:00", "0 08:00:00"});
-        QTest::newRow("negative duration runs backwards") << firstBellAt(QDate(2024, 6, 1), QTime(8, 0)) << QList<qint64>{-30, 45}
-                                                          << times({"0 08:00:00", "0 07:30:00", "0 08:15:00"});
+        QTest::newRow("negative duration runs backwards")
+            << firstBellAt(QDate(2024, 6, 1), QTime(8, 0)) << QList<qint64>{-30, 45}
+            << times({"0 08:00:00", "0 07:30:00", "0 08:15:00"});
         QTest::newRow("year-1 default first bell") << *Calendar::defaultFirstBell() << QList<qint64>{45, 10}
                                                    << times({"0 08:30:00", "0 09:15:00", "0 09:25:00"});
-        QTest::newRow("unusable first bell falls back to 08:30") << Instant{std::numeric_limits<double>::infinity()}
-                                                                 << QList<qint64>{45} << times({"0 08:30:00", "0 09:15:00"});
+        QTest::newRow("unusable first bell falls back to 08:30")
+            << Instant{std::numeric_limits<double>::infinity()} << QList<qint64>{45}
+            << times({"0 08:30:00", "0 09:15:00"});
     }
 
     void placesItemsOnToday()
@@ -150,20 +156,20 @@ private slots:
         const QByteArray zone = qgetenv("TZ");
         if (zone == "Europe/Berlin") {
             // 31 March 2024: 02:00 CET becomes 03:00 CEST. 01:30, +60, +60 -> 03:30, 04:30.
-            QTest::newRow("spring, from 01:30") << unix(1711879200) << 1 << 30
-                                                << QList<qint64>{1711845000, 1711848600, 1711852200};
+            QTest::newRow("spring, from 01:30")
+                << unix(1711879200) << 1 << 30 << QList<qint64>{1711845000, 1711848600, 1711852200};
             // A first bell in the gap starts an hour later on the clock.
-            QTest::newRow("spring, first bell in the gap") << unix(1711879200) << 2 << 30
-                                                           << QList<qint64>{1711848600, 1711851300};
+            QTest::newRow("spring, first bell in the gap")
+                << unix(1711879200) << 2 << 30 << QList<qint64>{1711848600, 1711851300};
             // 27 October 2024: 03:00 CEST becomes 02:00 CET. 01:30, +60, +60 -> 02:30 twice.
-            QTest::newRow("autumn, from 01:30") << unix(1730023200) << 1 << 30
-                                                << QList<qint64>{1729985400, 1729989000, 1729992600};
-            QTest::newRow("autumn, first bell in the overlap takes the earlier") << unix(1730023200) << 2 << 30
-                                                                                 << QList<qint64>{1729989000, 1729991700};
+            QTest::newRow("autumn, from 01:30")
+                << unix(1730023200) << 1 << 30 << QList<qint64>{1729985400, 1729989000, 1729992600};
+            QTest::newRow("autumn, first bell in the overlap takes the earlier")
+                << unix(1730023200) << 2 << 30 << QList<qint64>{1729989000, 1729991700};
         } else if (zone == "Australia/Lord_Howe") {
             // 6 October 2024: 02:00 becomes 02:30. 01:45, +30 -> 02:45 on the clock.
-            QTest::newRow("half-hour spring change") << unix(1728172800) << 1 << 45
-                                                     << QList<qint64>{1728141300, 1728143100};
+            QTest::newRow("half-hour spring change")
+                << unix(1728172800) << 1 << 45 << QList<qint64>{1728141300, 1728143100};
         } else if (zone == "America/St_Johns") {
             // 10 March 2024: 02:00 NST becomes 03:00 NDT. 01:30, +60 -> 03:30.
             QTest::newRow("spring change") << unix(1710086400) << 1 << 30 << QList<qint64>{1710046800, 1710050400};

@@ -22,7 +22,8 @@ private Q_SLOTS:
         QTest::addColumn<Instant>("now");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("an hour before the first bell") << today(7, 30) << QStringLiteral("preSchool 3600 s before Алгебра");
+        QTest::newRow("an hour before the first bell")
+            << today(7, 30) << QStringLiteral("preSchool 3600 s before Алгебра");
         QTest::newRow("a moment before the first bell")
             << today(8, 29, 59.75) << QStringLiteral("preSchool 0.25 s before Алгебра");
         QTest::newRow("exactly at the first bell")
@@ -34,7 +35,8 @@ private Q_SLOTS:
         QTest::newRow("the zero-length entry is never current")
             << today(9, 25) << QStringLiteral("active История, 2700 s left, progress 0, next none");
         QTest::newRow("half a second before the end")
-            << today(10, 9, 59.5) << QStringLiteral("active История, 0.5 s left, progress %1, next none").arg(2699.5 / 2700);
+            << today(10, 9, 59.5)
+            << QStringLiteral("active История, 0.5 s left, progress %1, next none").arg(2699.5 / 2700);
         QTest::newRow("exactly at the last end") << today(10, 10) << QStringLiteral("completed");
         QTest::newRow("in the evening") << today(19, 0) << QStringLiteral("completed");
     }
@@ -96,10 +98,12 @@ private Q_SLOTS:
         const auto start = rig.live.calls().constFirst();
         QCOMPARE(start.kind, RecordingLiveActivityCenter::Call::Request);
         QCOMPARE(start.attributes.dayName, QStringLiteral("Пт"));
-        QCOMPARE(start.content, (VantikAttributes::ContentState{QStringLiteral("До начала: Алгебра"), QStringLiteral("204"),
-                                                               QStringLiteral("ОЖИДАНИЕ"), today(7, 0), today(8, 30), 0.0}));
-        QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully")}
-                                      << QStringLiteral("Started Live Activity: activity-1"));
+        QCOMPARE(start.content,
+                 (VantikAttributes::ContentState{QStringLiteral("До начала: Алгебра"), QStringLiteral("204"),
+                                                 QStringLiteral("ОЖИДАНИЕ"), today(7, 0), today(8, 30), 0.0}));
+        QCOMPARE(rig.log.lines(),
+                 QStringList{QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully")}
+                     << QStringLiteral("Started Live Activity: activity-1"));
 
         struct Step
         {
@@ -112,8 +116,9 @@ private Q_SLOTS:
         const QList<Step> steps{
             // The first tick comes at once; while waiting the range starts at each evaluation.
             {today(7, 0, 1),
-             {QStringLiteral("published: state preSchool 5399 s before Алгебра"), QStringLiteral("live: update #1 До начала: Алгебра"),
-              QStringLiteral("live: updated #1"), QStringLiteral("log: Updated Live Activity")},
+             {QStringLiteral("published: state preSchool 5399 s before Алгебра"),
+              QStringLiteral("live: update #1 До начала: Алгебра"), QStringLiteral("live: updated #1"),
+              QStringLiteral("log: Updated Live Activity")},
              VantikAttributes::ContentState{QStringLiteral("До начала: Алгебра"), QStringLiteral("204"),
                                             QStringLiteral("ОЖИДАНИЕ"), today(7, 0, 1), today(8, 30), 0.0}},
             {today(8, 30),
@@ -142,8 +147,8 @@ private Q_SLOTS:
                                             today(10, 10), 0.0}},
             // The end of the day ends the status with what it last showed.
             {today(10, 10),
-             {QStringLiteral("published: state completed"), QStringLiteral("live: end #1"), QStringLiteral("live: ended #1"),
-              QStringLiteral("log: Ended Live Activity")},
+             {QStringLiteral("published: state completed"), QStringLiteral("live: end #1"),
+              QStringLiteral("live: ended #1"), QStringLiteral("log: Ended Live Activity")},
              std::nullopt},
             // Tracking goes on after the day: the state is published again, nothing else happens.
             {today(10, 10, 1), {QStringLiteral("published: state completed")}, std::nullopt},
@@ -155,14 +160,16 @@ private Q_SLOTS:
             const qsizetype calls = rig.live.calls().size();
             rig.tickAt(step.now);
             rig.live.completeAll();
-            QVERIFY2(compareTranscripts(rig.events.since(mark), step.transcript), qPrintable(describe(rig.tracker->state())));
+            QVERIFY2(compareTranscripts(rig.events.since(mark), step.transcript),
+                     qPrintable(describe(rig.tracker->state())));
             if (step.content) {
                 QCOMPARE(rig.live.calls().size(), calls + 1);
                 QCOMPARE(rig.live.calls().constLast().content, *step.content);
             }
         }
-        const auto end = std::find_if(rig.live.calls().cbegin(), rig.live.calls().cend(),
-                                      [](const auto &call) { return call.kind == RecordingLiveActivityCenter::Call::End; });
+        const auto end = std::find_if(rig.live.calls().cbegin(), rig.live.calls().cend(), [](const auto &call) {
+            return call.kind == RecordingLiveActivityCenter::Call::End;
+        });
         QVERIFY(end != rig.live.calls().cend());
         QCOMPARE(end->content.title, QStringLiteral("История"));
         QCOMPARE(rig.live.shownActivities(), 0);

@@ -19,7 +19,8 @@ QStringList lines(std::initializer_list<const char16_t *> texts)
     return list;
 }
 
-const QString audioStarted = QStringLiteral("log: Started silent 16-bit 44.1kHz WAV background audio loop successfully");
+const QString audioStarted
+    = QStringLiteral("log: Started silent 16-bit 44.1kHz WAV background audio loop successfully");
 
 // The "on" branch as it runs when nothing was running before.
 QStringList servicesOn(int task)
@@ -45,7 +46,8 @@ private Q_SLOTS:
 
         QStringList expected = lines({u"published: timeRangeItems 4", u"published: isTrackingActive true"});
         expected << servicesOn(1)
-                 << lines({u"published: state preSchool 5400 s before Алгебра", u"live: request #1 [Пт] До начала: Алгебра"});
+                 << lines({u"published: state preSchool 5400 s before Алгебра",
+                           u"live: request #1 [Пт] До начала: Алгебра"});
         QVERIFY(compareTranscripts(rig.events.events(), expected));
     }
 
@@ -110,11 +112,11 @@ private Q_SLOTS:
         QStringList expected;
         if (viaStartTracking)
             expected << QStringLiteral("published: timeRangeItems 4");
-        expected << lines({u"published: isTrackingActive true", u"ticks: cancel", u"ticks: start every 1 s",
-                           u"notifications: request authorization", u"background: end 1",
-                           u"background: begin VantikTracking -> 2", u"audio: stop", u"audio: deactivate",
-                           u"audio: category playback, mix with others", u"audio: activate",
-                           u"audio: create player (88244 bytes)", u"audio: loops -1", u"audio: volume 0", u"audio: play"})
+        expected << lines(
+            {u"published: isTrackingActive true", u"ticks: cancel", u"ticks: start every 1 s",
+             u"notifications: request authorization", u"background: end 1", u"background: begin VantikTracking -> 2",
+             u"audio: stop", u"audio: deactivate", u"audio: category playback, mix with others", u"audio: activate",
+             u"audio: create player (88244 bytes)", u"audio: loops -1", u"audio: volume 0", u"audio: play"})
                  << audioStarted;
         if (viaStartTracking) {
             // The status requested by the first start is still pending: it counts as
@@ -251,12 +253,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("expected");
 
         const QString line = QStringLiteral("log: Failed to start background audio: no device");
-        QTest::newRow("category") << QStringLiteral("category")
-                                  << (lines({u"audio: deactivate", u"audio: category playback, mix with others"}) << line);
-        QTest::newRow("activate") << QStringLiteral("activate")
-                                  << (lines({u"audio: deactivate", u"audio: category playback, mix with others",
-                                             u"audio: activate"})
-                                      << line);
+        QTest::newRow("category") << QStringLiteral(
+            "category") << (lines({u"audio: deactivate", u"audio: category playback, mix with others"}) << line);
+        QTest::newRow("activate")
+            << QStringLiteral("activate")
+            << (lines({u"audio: deactivate", u"audio: category playback, mix with others", u"audio: activate"})
+                << line);
         QTest::newRow("player") << QStringLiteral("player")
                                 << (lines({u"audio: deactivate", u"audio: category playback, mix with others",
                                            u"audio: activate", u"audio: create player (88244 bytes)"})

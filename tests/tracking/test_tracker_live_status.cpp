@@ -21,7 +21,8 @@ private Q_SLOTS:
         rig.tracker->stopTracking();
 
         QVERIFY(rig.live.calls().isEmpty());
-        QCOMPARE(rig.log.lines(), QStringList{QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully")});
+        QCOMPARE(rig.log.lines(),
+                 QStringList{QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully")});
         QCOMPARE(rig.ticks.startedTimers(), 1);
         QCOMPARE(rig.background.heldTasks(), 0);
     }
@@ -106,12 +107,12 @@ private Q_SLOTS:
         TrackerRig rig(today(8, 40));
         rig.live.setRequestError(QStringLiteral("busy"));
         rig.tracker->startTracking(SchoolDay().schedule()); // request #1, will fail
-        rig.tickAt(today(10, 30));                         // day over: end #1 while its request is pending
-        rig.live.completeNext();                            // #1 fails and is forgotten
+        rig.tickAt(today(10, 30)); // day over: end #1 while its request is pending
+        rig.live.completeNext(); // #1 fails and is forgotten
         rig.live.setRequestError(QString());
         rig.clock.set(today(9, 0));
         rig.tracker->startTracking(SchoolDay().schedule()); // request #2
-        rig.live.completeAll();                             // end #1 completes, then #2 starts
+        rig.live.completeAll(); // end #1 completes, then #2 starts
 
         rig.tick();
         QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveActivityCenter::Call::Update);

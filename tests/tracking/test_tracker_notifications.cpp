@@ -60,7 +60,8 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("error");
         QTest::addColumn<QStringList>("expectedLog");
         QTest::newRow("with error") << std::optional(QStringLiteral("Notifications are not allowed"))
-                                    << QStringList{QStringLiteral("Notification permission error: Notifications are not allowed")};
+                                    << QStringList{QStringLiteral(
+                                           "Notification permission error: Notifications are not allowed")};
         QTest::newRow("without error") << std::optional<QString>() << QStringList{};
     }
 

@@ -43,8 +43,9 @@ private Q_SLOTS:
         const ScheduleItem physics = lesson(QStringLiteral("Физика"));
         const ScheduleItem art = lesson(QStringLiteral("ИЗО"));
         const Active base{math, 600.0, 0.5, physics};
-        auto active = [&](double seconds, double progress, std::optional<ScheduleItem> next,
-                          const ScheduleItem &item) { return TrackerState(Active{item, seconds, progress, next}); };
+        auto active = [&](double seconds, double progress, std::optional<ScheduleItem> next, const ScheduleItem &item) {
+            return TrackerState(Active{item, seconds, progress, next});
+        };
 
         QTest::newRow("active: identical") << TrackerState(base) << TrackerState(base) << true;
         QTest::newRow("active: 0.5 s and 0.005 apart")

@@ -52,10 +52,12 @@ private slots:
     {
         QCOMPARE(VantikAttributesJson::encodeContentState(lesson()).bytes.value(),
                  QStringLiteral(R"({"title":"Алгебра","room":"214","type":"УРОК","startTime":740000000,)"
-                                R"("endTime":740002700.5,"progress":0.25})").toUtf8());
+                                R"("endTime":740002700.5,"progress":0.25})")
+                     .toUtf8());
         VantikAttributes attributes;
         attributes.dayName = QStringLiteral("Пт");
-        QCOMPARE(VantikAttributesJson::encodeAttributes(attributes).bytes.value(), QStringLiteral(R"({"dayName":"Пт"})").toUtf8());
+        QCOMPARE(VantikAttributesJson::encodeAttributes(attributes).bytes.value(),
+                 QStringLiteral(R"({"dayName":"Пт"})").toUtf8());
     }
 
     // Numbers are written in the shortest text that reads back exactly, whole
@@ -77,7 +79,8 @@ private slots:
         QTest::newRow("beyond exact integers") << 9007199254740992.0 << QByteArray("9.007199254740992e+15");
         QTest::newRow("huge") << 1e21 << QByteArray("1e+21");
         QTest::newRow("smallest subnormal") << std::numeric_limits<double>::denorm_min() << QByteArray("5e-324");
-        QTest::newRow("largest double") << -std::numeric_limits<double>::max() << QByteArray("-1.7976931348623157e+308");
+        QTest::newRow("largest double") << -std::numeric_limits<double>::max()
+                                        << QByteArray("-1.7976931348623157e+308");
     }
 
     void numberTexts()
@@ -132,10 +135,12 @@ private slots:
         const VantikAttributesJson::EncodeResult encoded = VantikAttributesJson::encodeContentState(state);
         QVERIFY2(encoded.bytes, qPrintable(encoded.error));
         QVERIFY(QJsonDocument::fromJson(*encoded.bytes).isObject()); // any JSON reader accepts it
-        const VantikAttributesJson::ContentStateDecodeResult decoded = VantikAttributesJson::decodeContentState(*encoded.bytes);
+        const VantikAttributesJson::ContentStateDecodeResult decoded
+            = VantikAttributesJson::decodeContentState(*encoded.bytes);
         QVERIFY2(decoded.state, qPrintable(decoded.error));
         QCOMPARE(*decoded.state, state);
-        QCOMPARE(QJsonDocument::fromJson(*encoded.bytes).object().contains(QStringLiteral("room")), state.room.has_value());
+        QCOMPARE(QJsonDocument::fromJson(*encoded.bytes).object().contains(QStringLiteral("room")),
+                 state.room.has_value());
     }
 
     void attributesRoundTrip_data()
@@ -151,15 +156,16 @@ private slots:
         QFETCH(QString, dayName);
         VantikAttributes attributes;
         attributes.dayName = dayName;
-        const VantikAttributesJson::AttributesDecodeResult decoded =
-            VantikAttributesJson::decodeAttributes(*VantikAttributesJson::encodeAttributes(attributes).bytes);
+        const VantikAttributesJson::AttributesDecodeResult decoded
+            = VantikAttributesJson::decodeAttributes(*VantikAttributesJson::encodeAttributes(attributes).bytes);
         QVERIFY2(decoded.attributes, qPrintable(decoded.error));
         QCOMPARE(*decoded.attributes, attributes);
     }
 
     void escapedSurrogatePairReadsAsOneCharacter()
     {
-        const QByteArray json = QByteArray(validStateJson()).replace(QStringLiteral("Алгебра").toUtf8(), R"(\ud83d\udcda)");
+        const QByteArray json
+            = QByteArray(validStateJson()).replace(QStringLiteral("Алгебра").toUtf8(), R"(\ud83d\udcda)");
         const auto decoded = VantikAttributesJson::decodeContentState(json);
         QVERIFY2(decoded.state, qPrintable(decoded.error));
         QCOMPARE(decoded.state->title, QStringLiteral("📚"));
@@ -175,7 +181,8 @@ private slots:
     void roomNullOrMissingReadsAsAbsent()
     {
         QFETCH(QJsonValue, room);
-        const auto decoded = VantikAttributesJson::decodeContentState(withMember(validStateJson(), QStringLiteral("room"), room));
+        const auto decoded
+            = VantikAttributesJson::decodeContentState(withMember(validStateJson(), QStringLiteral("room"), room));
         QVERIFY2(decoded.state, qPrintable(decoded.error));
         QVERIFY(!decoded.state->room.has_value());
     }
@@ -200,14 +207,17 @@ private slots:
             QTest::addRow("%s null", key) << withMember(valid, name, QJsonValue::Null) << name;
         }
         QTest::newRow("title a number") << withMember(valid, QStringLiteral("title"), 5) << QStringLiteral("title");
-        QTest::newRow("type an object") << withMember(valid, QStringLiteral("type"), QJsonObject()) << QStringLiteral("type");
+        QTest::newRow("type an object") << withMember(valid, QStringLiteral("type"), QJsonObject())
+                                        << QStringLiteral("type");
         QTest::newRow("room a number") << withMember(valid, QStringLiteral("room"), 214) << QStringLiteral("room");
         QTest::newRow("room false") << withMember(valid, QStringLiteral("room"), false) << QStringLiteral("room");
-        QTest::newRow("startTime a date text") << withMember(valid, QStringLiteral("startTime"), QStringLiteral("2024-06-15T12:00:00Z"))
-                                               << QStringLiteral("startTime");
-        QTest::newRow("endTime true") << withMember(valid, QStringLiteral("endTime"), true) << QStringLiteral("endTime");
-        QTest::newRow("progress an array") << withMember(valid, QStringLiteral("progress"), QJsonArray{0.5})
-                                           << QStringLiteral("progress");
+        QTest::newRow("startTime a date text")
+            << withMember(valid, QStringLiteral("startTime"), QStringLiteral("2024-06-15T12:00:00Z"))
+            << QStringLiteral("startTime");
+        QTest::newRow("endTime true") << withMember(valid, QStringLiteral("endTime"), true)
+                                      << QStringLiteral("endTime");
+        QTest::newRow("progress an array")
+            << withMember(valid, QStringLiteral("progress"), QJsonArray{0.5}) << QStringLiteral("progress");
         QByteArray tooLarge = valid;
         tooLarge.replace("0.25", "1e999");
         QTest::newRow("number beyond double") << tooLarge << QStringLiteral("number");
@@ -223,7 +233,8 @@ private slots:
         };
         QTest::newRow("title with a lone high surrogate") << withTitle(R"(a\ud83db)") << QStringLiteral("title");
         QTest::newRow("title ending in a high surrogate") << withTitle(R"(a\ud83d)") << QStringLiteral("title");
-        QTest::newRow("title with a pair in the wrong order") << withTitle(R"(\udcda\ud83d)") << QStringLiteral("title");
+        QTest::newRow("title with a pair in the wrong order")
+            << withTitle(R"(\udcda\ud83d)") << QStringLiteral("title");
         QTest::newRow("room with a lone low surrogate")
             << QByteArray(valid).replace("\"214\"", R"("2\udcda14")") << QStringLiteral("room");
     }

@@ -2,7 +2,8 @@
 
 #include <QTcpSocket>
 
-HttpRecorder::HttpRecorder(QObject *parent) : QObject(parent)
+HttpRecorder::HttpRecorder(QObject *parent)
+    : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &HttpRecorder::accept);
     if (!m_server.listen(QHostAddress::LocalHost))

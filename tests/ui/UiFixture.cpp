@@ -69,10 +69,10 @@ void UiFixture::setDay(int dayIndex, int hour, int minute, const QVariantList &i
         std::optional<QString> room;
         if (map.contains(QStringLiteral("room")))
             room = map.value(QStringLiteral("room")).toString();
-        day.items.append(ScheduleItem::create(lesson ? ScheduleType::Lesson : ScheduleType::Break,
-                                              map.value(QStringLiteral("title")).toString(), room,
-                                              map.value(QStringLiteral("minutes"), 45).toLongLong(),
-                                              map.value(QStringLiteral("icon"), QStringLiteral("book.fill")).toString()));
+        day.items.append(ScheduleItem::create(
+            lesson ? ScheduleType::Lesson : ScheduleType::Break, map.value(QStringLiteral("title")).toString(), room,
+            map.value(QStringLiteral("minutes"), 45).toLongLong(),
+            map.value(QStringLiteral("icon"), QStringLiteral("book.fill")).toString()));
     }
     m_view->store().updateSchedule(dayIndex, day);
 }

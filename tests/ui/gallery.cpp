@@ -58,7 +58,9 @@ class Gallery
 {
 public:
     Gallery(QQuickWindow *window, UiFixture &fixture, QString folder)
-        : m_window(window), m_fixture(fixture), m_folder(std::move(folder))
+        : m_window(window)
+        , m_fixture(fixture)
+        , m_folder(std::move(folder))
     {
     }
 
@@ -131,7 +133,8 @@ private:
         if (qAbs(overlay->y() - target) > 0.01) {
             if (qEnvironmentVariableIsSet("GALLERY_DEBUG"))
                 QTextStream(stderr) << "overlay y " << overlay->y() << " target " << target << " slide "
-                                    << overlay->property("slide").toReal() << " shown " << overlay->property("shown").toBool() << '\n';
+                                    << overlay->property("slide").toReal() << " shown "
+                                    << overlay->property("shown").toBool() << '\n';
             return false;
         }
         // The ring reaches the published progress a second after each change.
@@ -148,18 +151,28 @@ private:
         settle([] { return true; });
         shoot(QStringLiteral("editor-empty"));
 
-        m_fixture.setDay(0, 8, 30, {
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Алгебра")}, {QStringLiteral("room"), QStringLiteral("Каб. 204")},
-                        {QStringLiteral("minutes"), 45}, {QStringLiteral("icon"), QStringLiteral("triangle.fill")}},
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Перемена")}, {QStringLiteral("lesson"), false},
-                        {QStringLiteral("minutes"), 10}, {QStringLiteral("icon"), QStringLiteral("cup.and.saucer.fill")}},
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Русский язык")}, {QStringLiteral("minutes"), 45},
-                        {QStringLiteral("icon"), QStringLiteral("book.fill")}},
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Большая перемена")}, {QStringLiteral("lesson"), false},
-                        {QStringLiteral("minutes"), 20}, {QStringLiteral("icon"), QStringLiteral("cup.and.saucer.fill")}},
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Информатика")}, {QStringLiteral("room"), QStringLiteral("Каб. 400")},
-                        {QStringLiteral("minutes"), 120}, {QStringLiteral("icon"), QStringLiteral("desktopcomputer")}},
-        });
+        m_fixture.setDay(0, 8, 30,
+                         {
+                             QVariantMap{{QStringLiteral("title"), QStringLiteral("Алгебра")},
+                                         {QStringLiteral("room"), QStringLiteral("Каб. 204")},
+                                         {QStringLiteral("minutes"), 45},
+                                         {QStringLiteral("icon"), QStringLiteral("triangle.fill")}},
+                             QVariantMap{{QStringLiteral("title"), QStringLiteral("Перемена")},
+                                         {QStringLiteral("lesson"), false},
+                                         {QStringLiteral("minutes"), 10},
+                                         {QStringLiteral("icon"), QStringLiteral("cup.and.saucer.fill")}},
+                             QVariantMap{{QStringLiteral("title"), QStringLiteral("Русский язык")},
+                                         {QStringLiteral("minutes"), 45},
+                                         {QStringLiteral("icon"), QStringLiteral("book.fill")}},
+                             QVariantMap{{QStringLiteral("title"), QStringLiteral("Большая перемена")},
+                                         {QStringLiteral("lesson"), false},
+                                         {QStringLiteral("minutes"), 20},
+                                         {QStringLiteral("icon"), QStringLiteral("cup.and.saucer.fill")}},
+                             QVariantMap{{QStringLiteral("title"), QStringLiteral("Информатика")},
+                                         {QStringLiteral("room"), QStringLiteral("Каб. 400")},
+                                         {QStringLiteral("minutes"), 120},
+                                         {QStringLiteral("icon"), QStringLiteral("desktopcomputer")}},
+                         });
         settle([] { return true; });
         shoot(QStringLiteral("editor-day"));
 
@@ -187,24 +200,33 @@ private:
     void shootUnusualTexts()
     {
         const QString longTitle = QStringLiteral("Очень длинное название урока, которое не помещается ").repeated(40);
-        m_fixture.setDay(0, 8, 30, {
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("<b>Жирный?</b> &amp; <a href=\"x\">ссылка</a>")},
-                        {QStringLiteral("room"), QStringLiteral("<i>204</i>")}, {QStringLiteral("minutes"), 45}},
-            QVariantMap{{QStringLiteral("title"), longTitle}, {QStringLiteral("room"), longTitle},
-                        {QStringLiteral("minutes"), QStringLiteral("9223372036854775807")}},
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("Строка\nвторая\nтретья\nчетвёртая")},
-                        {QStringLiteral("lesson"), false}, {QStringLiteral("minutes"), QStringLiteral("4294967301")}},
-        });
+        m_fixture.setDay(
+            0, 8, 30,
+            {
+                QVariantMap{{QStringLiteral("title"), QStringLiteral("<b>Жирный?</b> &amp; <a href=\"x\">ссылка</a>")},
+                            {QStringLiteral("room"), QStringLiteral("<i>204</i>")},
+                            {QStringLiteral("minutes"), 45}},
+                QVariantMap{{QStringLiteral("title"), longTitle},
+                            {QStringLiteral("room"), longTitle},
+                            {QStringLiteral("minutes"), QStringLiteral("9223372036854775807")}},
+                QVariantMap{{QStringLiteral("title"), QStringLiteral("Строка\nвторая\nтретья\nчетвёртая")},
+                            {QStringLiteral("lesson"), false},
+                            {QStringLiteral("minutes"), QStringLiteral("4294967301")}},
+            });
         settle([] { return true; });
         shoot(QStringLiteral("editor-unusual-texts"));
 
         // Tracked: the markup lesson now, the long title next.
-        m_fixture.setDay(0, 8, 30, {
-            QVariantMap{{QStringLiteral("title"), QStringLiteral("<b>Жирный?</b> &amp; <a href=\"x\">ссылка</a>")},
-                        {QStringLiteral("room"), QStringLiteral("<i>204</i>")}, {QStringLiteral("minutes"), 45}},
-            QVariantMap{{QStringLiteral("title"), longTitle}, {QStringLiteral("room"), longTitle},
-                        {QStringLiteral("minutes"), 45}},
-        });
+        m_fixture.setDay(
+            0, 8, 30,
+            {
+                QVariantMap{{QStringLiteral("title"), QStringLiteral("<b>Жирный?</b> &amp; <a href=\"x\">ссылка</a>")},
+                            {QStringLiteral("room"), QStringLiteral("<i>204</i>")},
+                            {QStringLiteral("minutes"), 45}},
+                QVariantMap{{QStringLiteral("title"), longTitle},
+                            {QStringLiteral("room"), longTitle},
+                            {QStringLiteral("minutes"), 45}},
+            });
         m_fixture.setNow(8, 52, 30);
         view()->startDayTracking();
         settle([this] { return overlaySettled(); }, "overlay");
@@ -231,7 +253,11 @@ private:
         settle([this] { return overlaySettled(); }, "overlay");
         shoot(QStringLiteral("overlay-preschool"));
 
-        const struct { int hour, minute; const char *name; } moments[] = {
+        const struct
+        {
+            int hour, minute;
+            const char *name;
+        } moments[] = {
             {8, 52, "overlay-active-lesson"},
             {9, 18, "overlay-active-break"},
             {11, 5, "overlay-active-last"},

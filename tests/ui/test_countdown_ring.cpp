@@ -192,7 +192,8 @@ private Q_SLOTS:
         if (perFrame * pixelsPerProgress >= CountdownRing::visibleStep || frames == 1)
             QCOMPARE(ring->paints, frames);
         else
-            QCOMPARE_LE(ring->paints, int(std::ceil(frames * perFrame * pixelsPerProgress / CountdownRing::visibleStep)));
+            QCOMPARE_LE(ring->paints,
+                        int(std::ceil(frames * perFrame * pixelsPerProgress / CountdownRing::visibleStep)));
     }
 
     // Anything else about the ring still draws it at once, however small the arc's move.

@@ -34,11 +34,11 @@ DaySchedule day(qint64 dayOfWeek, int items, const QString &firstTitle = {})
     result.items.reserve(items);
     for (int i = 0; i < items; ++i) {
         if (i % 2 == 0)
-            result.items.append(ScheduleItem::create(ScheduleType::Lesson, u"Алгебра"_s, QString::number(200 + i), 45,
-                                                     u"function"_s));
+            result.items.append(
+                ScheduleItem::create(ScheduleType::Lesson, u"Алгебра"_s, QString::number(200 + i), 45, u"function"_s));
         else
-            result.items.append(ScheduleItem::create(ScheduleType::Break, u"Перемена"_s, std::nullopt, 10,
-                                                     u"cup.and.saucer.fill"_s));
+            result.items.append(
+                ScheduleItem::create(ScheduleType::Break, u"Перемена"_s, std::nullopt, 10, u"cup.and.saucer.fill"_s));
     }
     if (!firstTitle.isEmpty() && !result.items.isEmpty())
         result.items.first().title = firstTitle;
@@ -109,8 +109,7 @@ private Q_SLOTS:
         app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         QElapsedTimer clock;
         clock.start();
-        app.start(QStringLiteral(KORVALO_EXECUTABLE),
-                  {u"-platform"_s, u"offscreen"_s, u"--screenshot"_s, picture});
+        app.start(QStringLiteral(KORVALO_EXECUTABLE), {u"-platform"_s, u"offscreen"_s, u"--screenshot"_s, picture});
         QVERIFY(app.waitForStarted());
 
         // Waits up to twice each bound, so a miss is measured, not cut off.

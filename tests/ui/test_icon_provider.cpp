@@ -52,14 +52,35 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         // Every system icon name the screens draw, lesson icons included.
-        const char *const names[] = {
-            "book.fill", "books.vertical.fill", "pencil", "ruler.fill", "triangle.fill", "desktopcomputer",
-            "leaf.fill", "flask.fill", "globe.europe.africa.fill", "music.note", "paintpalette.fill",
-            "figure.run", "exclamationmark.shield.fill", "brain.head.profile", "cup.and.saucer.fill",
-            "chevron.up", "chevron.down", "trash.fill", "info.circle", "calendar.badge.plus", "plus",
-            "bolt.fill", "bell.badge.fill", "arrow.up.arrow.down.square.fill",
-            "calendar.badge.exclamationmark", "face.smiling.fill", "arrow.right.circle.fill",
-            "hourglass.badge.plus", "clock.fill"};
+        const char *const names[] = {"book.fill",
+                                     "books.vertical.fill",
+                                     "pencil",
+                                     "ruler.fill",
+                                     "triangle.fill",
+                                     "desktopcomputer",
+                                     "leaf.fill",
+                                     "flask.fill",
+                                     "globe.europe.africa.fill",
+                                     "music.note",
+                                     "paintpalette.fill",
+                                     "figure.run",
+                                     "exclamationmark.shield.fill",
+                                     "brain.head.profile",
+                                     "cup.and.saucer.fill",
+                                     "chevron.up",
+                                     "chevron.down",
+                                     "trash.fill",
+                                     "info.circle",
+                                     "calendar.badge.plus",
+                                     "plus",
+                                     "bolt.fill",
+                                     "bell.badge.fill",
+                                     "arrow.up.arrow.down.square.fill",
+                                     "calendar.badge.exclamationmark",
+                                     "face.smiling.fill",
+                                     "arrow.right.circle.fill",
+                                     "hourglass.badge.plus",
+                                     "clock.fill"};
         for (const char *name : names)
             QTest::newRow(name) << QString::fromLatin1(name);
     }
@@ -91,7 +112,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("id");
         QTest::addColumn<QSize>("requested");
         QTest::addColumn<QSize>("expected");
-        QTest::newRow("unknown, sized") << QStringLiteral("no.such.icon?color=%23ff0000") << QSize(40, 40) << QSize(40, 40);
+        QTest::newRow("unknown, sized") << QStringLiteral("no.such.icon?color=%23ff0000") << QSize(40, 40)
+                                        << QSize(40, 40);
         QTest::newRow("unknown, no size") << QStringLiteral("sparkles") << QSize() << QSize(24, 24);
         QTest::newRow("empty name") << QStringLiteral("?color=%23ff0000") << QSize(16, 16) << QSize(16, 16);
         QTest::newRow("case differs") << QStringLiteral("Book.Fill") << QSize(16, 16) << QSize(16, 16);
@@ -169,7 +191,8 @@ private Q_SLOTS:
                 if (qAlpha(pixel) == 0)
                     continue;
                 ++painted;
-                QVERIFY(qRed(pixel) <= qAlpha(pixel) && qGreen(pixel) <= qAlpha(pixel) && qBlue(pixel) <= qAlpha(pixel));
+                QVERIFY(qRed(pixel) <= qAlpha(pixel) && qGreen(pixel) <= qAlpha(pixel)
+                        && qBlue(pixel) <= qAlpha(pixel));
                 if (qAlpha(pixel) == 255)
                     colours.insert(pixel);
             }

@@ -107,7 +107,8 @@ private Q_SLOTS:
                           "  Image { id: picture; source: '%1/image.png' }\n"
                           "  Text { textFormat: Text.RichText; text: '<img src=\"%1/rich.png\">' }\n"
                           "  Text { text: '<img src=\"%1/styled.png\">' }\n"
-                          "}\n"_s.arg(server.base()).toUtf8(),
+                          "}\n"_s.arg(server.base())
+                              .toUtf8(),
                           QUrl(u"qrc:/test/Remote.qml"_s));
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));

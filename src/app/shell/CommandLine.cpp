@@ -6,9 +6,10 @@ namespace {
 // only so that parsing the raw arguments does not reject them.
 void addQtGuiOptions(QCommandLineParser &parser)
 {
-    const char *const withValue[] = {"platform", "platformpluginpath", "platformtheme", "plugin", "qmljsdebugger",
-                                     "qwindowgeometry", "qwindowicon", "qwindowtitle", "display", "name", "title",
-                                     "geometry", "session", "style", "stylesheet"};
+    const char *const withValue[]
+        = {"platform",        "platformpluginpath", "platformtheme", "plugin",  "qmljsdebugger",
+           "qwindowgeometry", "qwindowicon",        "qwindowtitle",  "display", "name",
+           "title",           "geometry",           "session",       "style",   "stylesheet"};
     const char *const flags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount", "testability"};
     for (const char *name : withValue) {
         QCommandLineOption option(QString::fromLatin1(name), QString(), QStringLiteral("value"));
@@ -25,9 +26,10 @@ void addQtGuiOptions(QCommandLineParser &parser)
 } // namespace
 
 CommandLine::CommandLine()
-    : m_screenshotOption(QStringLiteral("screenshot"),
-                         QStringLiteral("Render the main window after its first frame into the PNG file <path> and exit."),
-                         QStringLiteral("path"))
+    : m_screenshotOption(
+        QStringLiteral("screenshot"),
+        QStringLiteral("Render the main window after its first frame into the PNG file <path> and exit."),
+        QStringLiteral("path"))
     , m_appearanceOption(QStringLiteral("appearance"),
                          QStringLiteral("Draw in the light or dark appearance instead of following the desktop."),
                          QStringLiteral("light|dark"))

@@ -3,8 +3,8 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
-#include <QEventLoop>
 #include <QDBusReply>
+#include <QEventLoop>
 
 SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent)
     : QObject(parent)
@@ -55,9 +55,8 @@ QString SingleInstance::activateRunning(int timeoutMs)
     if (!startupId.isEmpty())
         platformData.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(startupId));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath,
-                                                       QStringLiteral("org.freedesktop.Application"),
-                                                       QStringLiteral("Activate"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        serviceName, objectPath, QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
     call << platformData;
 
     // Waiting with the event loop running (not a blocking call): the instance

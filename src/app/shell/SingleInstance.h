@@ -19,7 +19,7 @@ public:
     static inline const QString objectPath = QStringLiteral("/io/github/korvalo/Korvalo");
 
     enum class Role {
-        Primary,   // this process owns the name and serves Activate
+        Primary, // this process owns the name and serves Activate
         Secondary, // another process owns it and was asked to show itself
         Unguarded, // no session bus (or the bus refused the name): run without a guard
     };

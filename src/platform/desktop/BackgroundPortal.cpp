@@ -50,10 +50,8 @@ void BackgroundPortal::requestBackground(const QString &reason, bool autostart, 
     listen(expected);
 
     QVariantMap options{
-        {QStringLiteral("handle_token"), token},
-        {QStringLiteral("reason"), reason},
-        {QStringLiteral("autostart"), autostart},
-        {QStringLiteral("commandline"), commandLine},
+        {QStringLiteral("handle_token"), token},     {QStringLiteral("reason"), reason},
+        {QStringLiteral("autostart"), autostart},    {QStringLiteral("commandline"), commandLine},
         {QStringLiteral("dbus-activatable"), false},
     };
     QDBusMessage call = QDBusMessage::createMethodCall(portalService, portalPath, backgroundInterface,
@@ -115,7 +113,8 @@ PortalLoginAutostart::PortalLoginAutostart(BackgroundPortal &portal, QStringList
 void PortalLoginAutostart::setStartAtLogin(bool enabled, Done done)
 {
     m_portal.requestBackground(QStringLiteral("Запускать трекинг учебного дня перед первым звонком"), enabled,
-                               m_commandLine, [enabled, done = std::move(done)](const BackgroundPortal::Answer &answer) {
+                               m_commandLine,
+                               [enabled, done = std::move(done)](const BackgroundPortal::Answer &answer) {
                                    if (!answer.error.isEmpty())
                                        done(QStringLiteral("the background portal did not answer: ") + answer.error);
                                    else if (answer.autostart != enabled)

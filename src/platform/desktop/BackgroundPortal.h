@@ -23,8 +23,8 @@ public:
     struct Answer
     {
         bool background = false; // may run without a window
-        bool autostart = false;  // starts at login
-        QString error;           // why there is no answer ("" when there is one)
+        bool autostart = false; // starts at login
+        QString error; // why there is no answer ("" when there is one)
     };
     using Done = std::function<void(const Answer &)>;
 

@@ -93,8 +93,8 @@ void DesktopNotificationCenter::givePermissionAnswer(const std::shared_ptr<Permi
 {
     question->answered = true;
     const bool granted = error.isEmpty();
-    const std::optional<QString> description =
-        granted ? std::nullopt : std::optional(QStringLiteral("no notification server answered (") + error + u')');
+    const std::optional<QString> description
+        = granted ? std::nullopt : std::optional(QStringLiteral("no notification server answered (") + error + u')');
     QThreadPool::globalInstance()->start(
         [answer = std::move(question->answer), granted, description] { answer(granted, description); });
 }
@@ -138,9 +138,8 @@ QStringList DesktopNotificationCenter::pendingIdentifiers() const
 QList<DesktopNotificationCenter::Pending> DesktopNotificationCenter::sortedLocked() const
 {
     QList<Pending> sorted = m_pending.values();
-    std::sort(sorted.begin(), sorted.end(), [](const Pending &a, const Pending &b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Pending &a, const Pending &b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     return sorted;
 }
 

@@ -3,7 +3,9 @@
 #include <QDBusMessage>
 #include <QVariantMap>
 
-FeedbackdHaptics::FeedbackdHaptics(QString appId, QDBusConnection bus) : m_appId(std::move(appId)), m_bus(std::move(bus))
+FeedbackdHaptics::FeedbackdHaptics(QString appId, QDBusConnection bus)
+    : m_appId(std::move(appId))
+    , m_bus(std::move(bus))
 {
 }
 
@@ -31,8 +33,8 @@ void FeedbackdHaptics::trigger(const QString &event)
 {
     if (!m_bus.isConnected())
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
-                                                       QStringLiteral("TriggerFeedback"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("TriggerFeedback"));
     const QVariantMap hints{{QStringLiteral("profile"), QStringLiteral("quiet")}};
     // timeout -1: run each feedback of the event once.
     call << m_appId << event << hints << -1;

@@ -16,7 +16,10 @@
 class FreedesktopLiveActivity final : public LiveActivity
 {
 public:
-    explicit FreedesktopLiveActivity(const VantikAttributes::ContentState &content) : m_content(content) {}
+    explicit FreedesktopLiveActivity(const VantikAttributes::ContentState &content)
+        : m_content(content)
+    {
+    }
 
     QString id() const override { return m_started ? QString::number(m_notificationId) : QString(); }
     VantikAttributes::ContentState content() const override { return m_content; }
@@ -285,8 +288,9 @@ void FreedesktopLiveActivityCenter::armStartDeadline(const std::shared_ptr<Freed
     QTimer::singleShot(NotificationServer::callTimeoutMs, this, [this, weak = std::weak_ptr(activity)] {
         const auto activity = weak.lock();
         if (activity && activity->stage == FreedesktopLiveActivity::Stage::Requested)
-            failStart(activity, QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms")
-                                    .arg(NotificationServer::callTimeoutMs));
+            failStart(activity,
+                      QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms")
+                          .arg(NotificationServer::callTimeoutMs));
     });
 }
 

@@ -36,7 +36,8 @@ class FreedesktopLiveActivityCenter final : public QObject, public LiveActivityC
     Q_OBJECT
 
 public:
-    explicit FreedesktopLiveActivityCenter(const Clock &clock, const QDBusConnection &bus = QDBusConnection::sessionBus(),
+    explicit FreedesktopLiveActivityCenter(const Clock &clock,
+                                           const QDBusConnection &bus = QDBusConnection::sessionBus(),
                                            QObject *parent = nullptr);
     ~FreedesktopLiveActivityCenter() override;
 
@@ -87,8 +88,8 @@ private:
     std::vector<std::shared_ptr<Start>> m_overdueStarts;
     // The statuses requested and neither ended nor failed, for the quit.
     std::vector<std::shared_ptr<FreedesktopLiveActivity>> m_activities;
-    int m_startsAwaited = 0;   // start Notifies not answered yet, in time or late
-    int m_closesInFlight = 0;  // CloseNotification calls not answered yet
+    int m_startsAwaited = 0; // start Notifies not answered yet, in time or late
+    int m_closesInFlight = 0; // CloseNotification calls not answered yet
     quint64 m_lastNotifySerial = 0;
     std::function<void()> m_onProgress; // set while the quit waits
 };

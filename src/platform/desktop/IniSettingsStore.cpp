@@ -92,12 +92,10 @@ IniSettingsStore::IniSettingsStore(QString filePath, QString keptCopiesFolder, c
 
 QString IniSettingsStore::defaultFilePath()
 {
-    const QString organization = QCoreApplication::organizationName().isEmpty()
-                                     ? QStringLiteral("korvalo")
-                                     : QCoreApplication::organizationName();
-    const QString application = QCoreApplication::applicationName().isEmpty()
-                                    ? QStringLiteral("korvalo")
-                                    : QCoreApplication::applicationName();
+    const QString organization = QCoreApplication::organizationName().isEmpty() ? QStringLiteral("korvalo")
+                                                                                : QCoreApplication::organizationName();
+    const QString application = QCoreApplication::applicationName().isEmpty() ? QStringLiteral("korvalo")
+                                                                              : QCoreApplication::applicationName();
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') + organization
         + QLatin1Char('/') + application + QStringLiteral(".ini");
 }
@@ -161,8 +159,8 @@ bool IniSettingsStore::keepWhatTheSaveDrops(const QString &key, const QVariant &
 
 bool IniSettingsStore::alreadyKept(const QByteArray &fileText) const
 {
-    const QFileInfoList copies = QDir(m_keptCopiesFolder)
-                                     .entryInfoList({QStringLiteral("settings-*.ini")}, QDir::Files | QDir::Hidden);
+    const QFileInfoList copies
+        = QDir(m_keptCopiesFolder).entryInfoList({QStringLiteral("settings-*.ini")}, QDir::Files | QDir::Hidden);
     return std::any_of(copies.cbegin(), copies.cend(), [&](const QFileInfo &copy) {
         return copy.size() == fileText.size() && fileBytes(copy.filePath()) == fileText;
     });

@@ -137,9 +137,9 @@ struct ValueText
 // A value's text after '=': quotes, escapes, blanks and commas resolved.
 ValueText unescapedValue(QByteArrayView s)
 {
-    static constexpr char namedEscapes[][2] = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'},  {'n', '\n'},
-                                               {'r', '\r'}, {'t', '\t'}, {'v', '\v'},  {'"', '"'},
-                                               {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
+    static constexpr char namedEscapes[][2]
+        = {{'a', '\a'}, {'b', '\b'}, {'f', '\f'}, {'n', '\n'},  {'r', '\r'}, {'t', '\t'},
+           {'v', '\v'}, {'"', '"'},  {'?', '?'},  {'\'', '\''}, {'\\', '\\'}};
     ValueText out;
     QStringDecoder fromUtf8(QStringDecoder::Utf8);
     bool lastFedAscii = false;

@@ -71,8 +71,8 @@ AudioService *LazyAudioService::service(QString *error)
         if (reasons.isEmpty())
             reasons.append(QStringLiteral("no place to look for it"));
         if (!m_service)
-            m_failure = QStringLiteral("the audio module could not be loaded (") + reasons.join(QStringLiteral("; "))
-                        + u')';
+            m_failure
+                = QStringLiteral("the audio module could not be loaded (") + reasons.join(QStringLiteral("; ")) + u')';
     }
     if (!m_service && error)
         *error = m_failure;

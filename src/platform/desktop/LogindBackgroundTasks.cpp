@@ -11,16 +11,14 @@ LogindBackgroundTasks::LogindBackgroundTasks(const QDBusConnection &bus)
 // Dropping the descriptors releases every lock still held.
 LogindBackgroundTasks::~LogindBackgroundTasks() = default;
 
-BackgroundTaskService::Identifier LogindBackgroundTasks::beginBackgroundTask(const QString &name,
-                                                                              std::function<void()>)
+BackgroundTaskService::Identifier LogindBackgroundTasks::beginBackgroundTask(const QString &name, std::function<void()>)
 {
     if (!m_bus.isConnected() || !(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
         return invalidIdentifier;
 
-    QDBusMessage call = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.login1"),
-                                                       QStringLiteral("/org/freedesktop/login1"),
-                                                       QStringLiteral("org.freedesktop.login1.Manager"),
-                                                       QStringLiteral("Inhibit"));
+    QDBusMessage call = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+        QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
     call << QStringLiteral("sleep") << QStringLiteral("Korvalo") << name + QStringLiteral(": tracking the school day")
          << QStringLiteral("block");
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, inhibitTimeoutMs);

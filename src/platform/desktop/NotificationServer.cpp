@@ -118,8 +118,9 @@ QString NotificationServer::unavailableError() const
 void NotificationServer::notify(const Notification &notification, NotifyDone done, NotifyLate lateAnswer)
 {
     if (!m_bus.isConnected()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(0, error, false); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), error = unavailableError()] { done(0, error, false); },
+            Qt::QueuedConnection);
         return;
     }
     PendingNotify pending{notification, std::move(done), std::move(lateAnswer)};
@@ -151,13 +152,13 @@ void NotificationServer::askCapabilities()
 void NotificationServer::sendNotify(const PendingNotify &pending)
 {
     const Notification &notification = pending.notification;
-    QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Notify"));
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("Notify"));
     // A NUL would end the D-Bus string there and lose the rest of the text.
     const QString summary = NotificationText::withoutNul(notification.summary);
     const QString body = NotificationText::withoutNul(notification.body);
     call << appName << notification.replacesId << appId << summary << (m_bodyMarkup ? escapeMarkup(body) : body)
-         << notification.actions << notification.hints
-         << notification.expireTimeoutMs;
+         << notification.actions << notification.hints << notification.expireTimeoutMs;
     const auto idOf = [this](const QDBusMessage &reply) {
         const uint id = reply.type() == QDBusMessage::ReplyMessage ? reply.arguments().value(0).toUInt() : 0u;
         if (id != 0)
@@ -174,32 +175,33 @@ void NotificationServer::sendNotify(const PendingNotify &pending)
             done(idOf(reply), errorOf(reply), waitsForLate && isTimeout(reply));
         },
         waitsForLate ? std::function<void(const QDBusMessage &)>(
-                           [late = pending.lateAnswer, idOf, errorOf](const QDBusMessage &reply) {
-                               late(idOf(reply), errorOf(reply));
-                           })
+            [late = pending.lateAnswer, idOf, errorOf](const QDBusMessage &reply) {
+                late(idOf(reply), errorOf(reply));
+            })
                      : nullptr);
 }
 
 void NotificationServer::close(uint id, std::function<void(const QString &error)> done)
 {
     if (!m_bus.isConnected()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(error); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), error = unavailableError()] { done(error); }, Qt::QueuedConnection);
         return;
     }
-    callAsync(QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
-                  << id,
-              [done = std::move(done)](const QDBusMessage &reply) {
-                  done(reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply));
-              });
+    callAsync(
+        QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName, QStringLiteral("CloseNotification"))
+            << id,
+        [done = std::move(done)](const QDBusMessage &reply) {
+            done(reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply));
+        });
 }
 
 void NotificationServer::queryServerInformation(std::function<void(const QString &error, bool mayStillAnswer)> done,
                                                 std::function<void(const QString &error)> lateAnswer)
 {
     if (!m_bus.isConnected()) {
-        QMetaObject::invokeMethod(this, [done = std::move(done), error = unavailableError()] { done(error, false); },
-                                  Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [done = std::move(done), error = unavailableError()] { done(error, false); }, Qt::QueuedConnection);
         return;
     }
     const bool waitsForLate = bool(lateAnswer);
@@ -212,7 +214,7 @@ void NotificationServer::queryServerInformation(std::function<void(const QString
             done(errorOf(reply), waitsForLate && isTimeout(reply));
         },
         waitsForLate ? std::function<void(const QDBusMessage &)>(
-                           [late = std::move(lateAnswer), errorOf](const QDBusMessage &reply) { late(errorOf(reply)); })
+            [late = std::move(lateAnswer), errorOf](const QDBusMessage &reply) { late(errorOf(reply)); })
                      : nullptr);
 }
 

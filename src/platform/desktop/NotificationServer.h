@@ -44,7 +44,7 @@ public:
     {
         uint replacesId = 0;
         QString summary;
-        QString body;         // plain text; escaped here when the server reads markup
+        QString body; // plain text; escaped here when the server reads markup
         QVariantMap hints;
         int expireTimeoutMs = -1; // -1: the server's default, 0: never
         // Pairs of an action's key and its label; the key "default" is the

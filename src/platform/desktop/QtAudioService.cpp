@@ -180,9 +180,9 @@ bool PulseLoopPlayer::readWave(const QByteArray &wave, Format *format, QByteArra
             const int blockAlign = qFromLittleEndian<quint16>(fmt + 12);
             const int bits = qFromLittleEndian<quint16>(fmt + 14);
             found.bytesPerSample = bits / 8;
-            if (encoding != 1 || (bits != 8 && bits != 16) || found.channels < 1 || found.channels > int(PA_CHANNELS_MAX)
-                || found.sampleRate <= 0 || quint32(found.sampleRate) > quint32(PA_RATE_MAX)
-                || blockAlign != found.bytesPerFrame())
+            if (encoding != 1 || (bits != 8 && bits != 16) || found.channels < 1
+                || found.channels > int(PA_CHANNELS_MAX) || found.sampleRate <= 0
+                || quint32(found.sampleRate) > quint32(PA_RATE_MAX) || blockAlign != found.bytesPerFrame())
                 return refuse(error, notWave);
             haveFormat = true;
         } else if (id == "data") {
@@ -311,7 +311,8 @@ void PulseLoopPlayer::fail(const QString &error)
         return;
     m_failed = true;
     // Told from the event loop of the player's owner; dropped with the player.
-    QMetaObject::invokeMethod(this, [this, error] { Q_EMIT errorOccurred(error); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, error] { Q_EMIT errorOccurred(error); }, Qt::QueuedConnection);
 }
 
 // The callbacks below run on the player's thread with its lock held.
@@ -320,14 +321,9 @@ void PulseLoopPlayer::contextStateChanged(pa_context *context, void *self)
 {
     auto *player = static_cast<PulseLoopPlayer *>(self);
     switch (pa_context_get_state(context)) {
-    case PA_CONTEXT_READY:
-        player->openStream();
-        break;
-    case PA_CONTEXT_FAILED:
-        player->fail(serverError(context));
-        break;
-    default:
-        break;
+    case PA_CONTEXT_READY: player->openStream(); break;
+    case PA_CONTEXT_FAILED: player->fail(serverError(context)); break;
+    default: break;
     }
 }
 
@@ -381,7 +377,8 @@ void PulseLoopPlayer::fill(size_t length)
         }
         const qint64 piece = std::min(wanted, size - m_offset);
         if (pa_stream_write(m_stream, m_playedSamples.constData() + m_offset, size_t(piece), nullptr, 0,
-                            PA_SEEK_RELATIVE) < 0) {
+                            PA_SEEK_RELATIVE)
+            < 0) {
             fail(serverError(pa_stream_get_context(m_stream)));
             return;
         }

@@ -78,17 +78,17 @@ private:
     void release();
 
     const Format m_format;
-    const QByteArray m_samples;   // as stored in the clip
-    QByteArray m_playedSamples;    // at the current volume; read on the player's thread
-    int m_loops = 0;               // -1: forever
+    const QByteArray m_samples; // as stored in the clip
+    QByteArray m_playedSamples; // at the current volume; read on the player's thread
+    int m_loops = 0; // -1: forever
     float m_volume = 1.0f;
 
     pa_threaded_mainloop *m_mainloop = nullptr;
     pa_context *m_context = nullptr;
     pa_stream *m_stream = nullptr;
     // The player's thread alone moves these while playing.
-    qint64 m_offset = 0;          // next byte of m_playedSamples to write
-    qint64 m_passesLeft = 0;      // whole passes still to start; -1 forever
+    qint64 m_offset = 0; // next byte of m_playedSamples to write
+    qint64 m_passesLeft = 0; // whole passes still to start; -1 forever
     bool m_failed = false;
     std::atomic<qint64> m_bytesWritten{0};
 };

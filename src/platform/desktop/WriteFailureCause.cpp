@@ -19,16 +19,11 @@ namespace {
 QString causeOf(int code)
 {
     switch (code) {
-    case EROFS:
-        return QStringLiteral("the file system is read-only");
-    case ENOSPC:
-        return QStringLiteral("the disk is full");
-    case EDQUOT:
-        return QStringLiteral("the disk quota is used up");
-    case EFBIG:
-        return QStringLiteral("the file would be larger than this program may write");
-    default:
-        return QString::fromLocal8Bit(std::strerror(code));
+    case EROFS: return QStringLiteral("the file system is read-only");
+    case ENOSPC: return QStringLiteral("the disk is full");
+    case EDQUOT: return QStringLiteral("the disk quota is used up");
+    case EFBIG: return QStringLiteral("the file would be larger than this program may write");
+    default: return QString::fromLocal8Bit(std::strerror(code));
     }
 }
 

@@ -8,10 +8,8 @@
 namespace {
 
 const QStringList embeddedFaces{
-    QStringLiteral(":/korvalo/fonts/Nunito-Regular.ttf"),
-    QStringLiteral(":/korvalo/fonts/Nunito-Medium.ttf"),
-    QStringLiteral(":/korvalo/fonts/Nunito-SemiBold.ttf"),
-    QStringLiteral(":/korvalo/fonts/Nunito-Bold.ttf"),
+    QStringLiteral(":/korvalo/fonts/Nunito-Regular.ttf"),  QStringLiteral(":/korvalo/fonts/Nunito-Medium.ttf"),
+    QStringLiteral(":/korvalo/fonts/Nunito-SemiBold.ttf"), QStringLiteral(":/korvalo/fonts/Nunito-Bold.ttf"),
     QStringLiteral(":/korvalo/fonts/Nunito-Black.ttf"),
 };
 

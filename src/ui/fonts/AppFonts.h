@@ -26,7 +26,10 @@ public:
     // Makes Nunito the application's default font. Needs the app object.
     static void applyApplicationDefault();
 
-    explicit AppFonts(QObject *parent = nullptr) : QObject(parent) {}
+    explicit AppFonts(QObject *parent = nullptr)
+        : QObject(parent)
+    {
+    }
 
     QString rounded() const { return roundedFamily; }
     QString mono() const { return monoFamily; }

@@ -48,7 +48,8 @@ int main(int argc, char *argv[])
             auto *target = reinterpret_cast<quint32 *>(image.scanLine(int(row)));
             for (unsigned column = 0; column < bitmap.width; ++column) {
                 const unsigned char *bgra = source + 4 * column;
-                target[column] = (quint32(bgra[3]) << 24) | (quint32(bgra[2]) << 16) | (quint32(bgra[1]) << 8) | bgra[0];
+                target[column]
+                    = (quint32(bgra[3]) << 24) | (quint32(bgra[2]) << 16) | (quint32(bgra[1]) << 8) | bgra[0];
             }
         }
         QFile output(QString::fromLocal8Bit(argv[3]));

@@ -30,11 +30,12 @@ class CountdownRing : public QQuickPaintedItem
     Q_PROPERTY(QColor gradientStartColor READ gradientStartColor WRITE setGradientStartColor NOTIFY gradientChanged)
     Q_PROPERTY(QColor gradientEndColor READ gradientEndColor WRITE setGradientEndColor NOTIFY gradientChanged)
     // Where the gradient runs across the circle's frame.
-    Q_PROPERTY(GradientDirection gradientDirection READ gradientDirection WRITE setGradientDirection NOTIFY gradientChanged)
+    Q_PROPERTY(
+        GradientDirection gradientDirection READ gradientDirection WRITE setGradientDirection NOTIFY gradientChanged)
 
 public:
     enum GradientDirection {
-        TopToBottom,              // start colour along the top edge, end colour along the bottom
+        TopToBottom, // start colour along the top edge, end colour along the bottom
         TopLeadingToBottomTrailing // start colour in the top-left corner, end colour in the bottom-right
     };
     Q_ENUM(GradientDirection)

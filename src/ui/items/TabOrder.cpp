@@ -4,7 +4,10 @@
 
 #include <algorithm>
 
-TabOrder::TabOrder(QObject *parent) : QObject(parent) {}
+TabOrder::TabOrder(QObject *parent)
+    : QObject(parent)
+{
+}
 
 void TabOrder::setContainer(QQuickItem *container)
 {

@@ -22,13 +22,16 @@ public:
                      .arg(request.url().toDisplayString(QUrl::RemoveUserInfo | QUrl::RemoveQuery)));
         setFinished(true);
         QIODevice::open(QIODevice::ReadOnly | QIODevice::Unbuffered);
-        QMetaObject::invokeMethod(this, [this] {
-            Q_EMIT errorOccurred(error());
-            Q_EMIT finished();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Q_EMIT errorOccurred(error());
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
     }
 
-    void abort() override {}
+    void abort() override { }
     qint64 bytesAvailable() const override { return 0; }
     bool isSequential() const override { return true; }
 
@@ -38,7 +41,10 @@ protected:
 
 } // namespace
 
-LocalOnlyNetworkAccessManager::LocalOnlyNetworkAccessManager(QObject *parent) : QNetworkAccessManager(parent) {}
+LocalOnlyNetworkAccessManager::LocalOnlyNetworkAccessManager(QObject *parent)
+    : QNetworkAccessManager(parent)
+{
+}
 
 bool LocalOnlyNetworkAccessManager::isLocal(const QUrl &url)
 {
@@ -50,7 +56,7 @@ bool LocalOnlyNetworkAccessManager::isLocal(const QUrl &url)
 }
 
 QNetworkReply *LocalOnlyNetworkAccessManager::createRequest(Operation operation, const QNetworkRequest &request,
-                                                             QIODevice *outgoingData)
+                                                            QIODevice *outgoingData)
 {
     if (isLocal(request.url()))
         return QNetworkAccessManager::createRequest(operation, request, outgoingData);

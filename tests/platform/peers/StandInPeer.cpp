@@ -1,7 +1,7 @@
 #include "StandInPeer.h"
 
-#include <QFile>
 #include <QDebug>
+#include <QFile>
 #include <QJsonDocument>
 
 std::unique_ptr<StandInPeer> StandInPeer::notificationServer(const QString &capabilities, const QStringList &options)
@@ -16,9 +16,9 @@ std::unique_ptr<StandInPeer> StandInPeer::notificationServer(const QString &capa
 bool StandInPeer::start(const QString &script, const QStringList &arguments)
 {
     m_process.setProgram(QStringLiteral("/usr/bin/python3"));
-    m_process.setArguments(QStringList{QStringLiteral(KORVALO_PEERS_DIR "/") + script,
-                                       m_dir.filePath(QStringLiteral("record.jsonl"))}
-                           + arguments);
+    m_process.setArguments(
+        QStringList{QStringLiteral(KORVALO_PEERS_DIR "/") + script, m_dir.filePath(QStringLiteral("record.jsonl"))}
+        + arguments);
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_process.start();
     if (!m_process.waitForStarted(5000)) {
