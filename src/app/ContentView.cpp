@@ -249,18 +249,21 @@ void ContentView::withAnimation(CommandAnimation animation, Changes changes)
     setAnimation(CommandAnimation::none());
 }
 
+void ContentView::setSelectedDay(int dayIndex)
+{
+    if (m_selectedDayIndex == dayIndex)
+        return;
+    m_selectedDayIndex = dayIndex;
+    Q_EMIT selectedDayIndexChanged();
+    refreshSelectedDay();
+}
+
 void ContentView::selectDay(int dayIndex)
 {
     // Only the five tabs select a day; any other number has no day to show.
     if (dayIndex < 0 || dayIndex >= days().size())
         return;
-    withAnimation(CommandAnimation::spring(0.3, 0.75), [&] {
-        if (m_selectedDayIndex != dayIndex) {
-            m_selectedDayIndex = dayIndex;
-            Q_EMIT selectedDayIndexChanged();
-            refreshSelectedDay();
-        }
-    });
+    withAnimation(CommandAnimation::spring(0.3, 0.75), [&] { setSelectedDay(dayIndex); });
     triggerHaptic(Haptics::ImpactStyle::Light);
 }
 
@@ -366,11 +369,7 @@ void ContentView::startTrackingDay(int dayIndex)
     // As if the pupil had chosen the day and pressed start, without the taps'
     // haptic feedback: nobody touched anything.
     withAnimation(CommandAnimation::spring(0.45, 0.8), [&] {
-        if (m_selectedDayIndex != dayIndex) {
-            m_selectedDayIndex = dayIndex;
-            Q_EMIT selectedDayIndexChanged();
-            refreshSelectedDay();
-        }
+        setSelectedDay(dayIndex);
         m_tracker->startTracking(currentDaySchedule());
     });
 }

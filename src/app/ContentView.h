@@ -169,6 +169,8 @@ private:
     template<typename Changes>
     void withAnimation(CommandAnimation animation, Changes changes);
     void setAnimation(CommandAnimation animation);
+    // Selects a day (0 = Monday) and brings what shows it up to date.
+    void setSelectedDay(int dayIndex);
     // Brings the day-derived properties up to date with the store and the selection.
     void refreshSelectedDay();
     void refreshOverlay();

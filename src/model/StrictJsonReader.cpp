@@ -34,6 +34,22 @@ constexpr bool isPlainAscii(uchar c)
 // where adding such a count could overflow.
 constexpr qint64 exponentCap = qint64(1) << 56;
 
+// Reads "e", "E", "e+", "e-" and the digits after them when p is at them, and
+// returns the exponent they write (0 without one), capped at ±exponentCap.
+qint64 readExponent(const char *&p, const char *end)
+{
+    if (p == end || (*p != 'e' && *p != 'E'))
+        return 0;
+    ++p;
+    const bool negative = p != end && *p == '-';
+    if (p != end && (*p == '+' || *p == '-'))
+        ++p;
+    qint64 written = 0;
+    while (p != end && *p >= '0' && *p <= '9')
+        written = std::min<qint64>(written * 10 + (*p++ - '0'), exponentCap);
+    return negative ? -written : written;
+}
+
 // Whether a number text (already checked against the JSON grammar) is nearer
 // to zero than one, decided on its digits: its first significant digit stands
 // left or right of the decimal point once the exponent is applied. Used only for
@@ -67,16 +83,7 @@ bool magnitudeBelowOne(QByteArrayView numberText)
     }
     if (!significant)
         return true;
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        const bool negativeExponent = p != end && *p == '-';
-        if (p != end && (*p == '+' || *p == '-'))
-            ++p;
-        qint64 written = 0;
-        while (p != end && *p >= '0' && *p <= '9')
-            written = std::min<qint64>(written * 10 + (*p++ - '0'), exponentCap);
-        scale += negativeExponent ? -written : written;
-    }
+    scale += readExponent(p, end);
     return scale < 0;
 }
 
@@ -697,19 +704,9 @@ std::optional<qint64> integerValue(QByteArrayView numberText)
             --exponent;
         }
     }
-    if (p != end && (*p == 'e' || *p == 'E')) {
-        ++p;
-        const bool negativeExponent = p != end && *p == '-';
-        if (p != end && (*p == '+' || *p == '-'))
-            ++p;
-        qint64 written = 0;
-        while (p != end && *p >= '0' && *p <= '9') {
-            // Capped far beyond any text's length, which the digits cannot
-            // make up for, so a thousand-digit exponent cannot overflow.
-            written = std::min<qint64>(written * 10 + (*p++ - '0'), exponentCap);
-        }
-        exponent += negativeExponent ? -written : written;
-    }
+    // Capped far beyond any text's length, which the digits cannot make up
+    // for, so a thousand-digit exponent cannot overflow.
+    exponent += readExponent(p, end);
     if (p != end)
         return std::nullopt;
 

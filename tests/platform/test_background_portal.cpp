@@ -33,6 +33,12 @@ std::optional<BackgroundPortal::Answer> ask(BackgroundPortal &portal, bool autos
     return answers == 1 ? answer : std::nullopt;
 }
 
+// The stand-in portal, behaving as the option (one of its flags, or "") says.
+bool startPortal(StandInPeer &stub, const QString &option)
+{
+    return stub.start(QStringLiteral("background_portal.py"), option.isEmpty() ? QStringList() : QStringList{option});
+}
+
 } // namespace
 
 class TestBackgroundPortal : public QObject
@@ -67,9 +73,7 @@ private slots:
         QFETCH(QString, error);
 
         StandInPeer stub;
-        QVERIFY2(stub.start(QStringLiteral("background_portal.py"),
-                            portalOption.isEmpty() ? QStringList() : QStringList{portalOption}),
-                 qPrintable(stub.error()));
+        QVERIFY2(startPortal(stub, portalOption), qPrintable(stub.error()));
         BackgroundPortal portal;
         const std::optional<BackgroundPortal::Answer> answer = ask(portal, autostart);
         QVERIFY(answer);
@@ -132,9 +136,7 @@ private slots:
         QFETCH(bool, enabled);
         QFETCH(QString, error);
         StandInPeer stub;
-        QVERIFY2(stub.start(QStringLiteral("background_portal.py"),
-                            portalOption.isEmpty() ? QStringList() : QStringList{portalOption}),
-                 qPrintable(stub.error()));
+        QVERIFY2(startPortal(stub, portalOption), qPrintable(stub.error()));
         BackgroundPortal portal;
         PortalLoginAutostart login(portal, commandLine);
         std::optional<QString> answer;
