@@ -110,7 +110,7 @@ private Q_SLOTS:
         const QJsonObject expectedFirst{
             {QStringLiteral("method"), QStringLiteral("Notify")},
             {QStringLiteral("id"), 1},
-            {QStringLiteral("appName"), QStringLiteral("Korvalo")},
+            {QStringLiteral("appName"), QStringLiteral("Vantik")},
             {QStringLiteral("replacesId"), 0},
             {QStringLiteral("appIcon"), appId},
             {QStringLiteral("summary"), QStringLiteral("Алгебра")},

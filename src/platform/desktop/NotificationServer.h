@@ -28,7 +28,8 @@ class NotificationServer : public QObject
 
 public:
     static inline const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
-    static inline const QString appName = QStringLiteral("Korvalo");
+    // The name the desktop entry and the window title give the app.
+    static inline const QString appName = QStringLiteral("Vantik");
     // The app's id: its icon name and the base name of its desktop entry.
     static inline const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
     static constexpr int callTimeoutMs = 3000;
