@@ -20,7 +20,7 @@ PACKAGES=(
   libsndfile1-dev
   # session buses, stand-in services and accessibility tests
   dbus dbus-bin python3-dbus python3-gi
-  xvfb xauth at-spi2-core python3-pyatspi xdotool
+  xvfb xauth at-spi2-core python3-pyatspi xdotool python3-xlib
   # fonts: monospaced countdowns and colour emoji
   fonts-noto-mono fonts-noto-color-emoji
   # validators for the installed desktop entry and AppStream metainfo

@@ -91,7 +91,10 @@ def start_xvfb(timeout_seconds, log):
     return xvfb, ":" + number.decode().strip()
 
 
-def outer(app):
+def outer(app, script=None, extra_args=()):
+    """Prepares the display, the bus and a private home, and runs `script`
+    (this file when not given) with --inner inside them."""
+    script = os.path.abspath(script or __file__)
     if not os.path.exists(A11Y_SERVICE):
         sys.exit("the accessibility bus service is not installed (at-spi2-core)")
     tmp = tempfile.mkdtemp(prefix="korvalo-e2e-")
@@ -124,7 +127,7 @@ def outer(app):
         })
         result = subprocess.run(
             ["timeout", "480", "dbus-run-session", "--config-file=" + config, "--",
-             "/usr/bin/python3", os.path.abspath(__file__), "--inner", "--app", app],
+             "/usr/bin/python3", script, "--inner", "--app", app, *extra_args],
             env=env)
         if result.returncode != 0:
             xvfb_log.flush()

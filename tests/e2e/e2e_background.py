@@ -1,0 +1,182 @@
+#!/usr/bin/python3
+"""The real Korvalo living on with its window closed, as a pupil meets it.
+
+A day is tracked, then the window is closed the way a window manager closes
+it (WM_DELETE_WINDOW). The app must go on: its live status stays, the next
+bell reaches the (stand-in) notification server at its time. Starting the app
+again brings the window back; closing it again and choosing "Выключить
+трекинг" on the live status stops tracking, removes the status and ends the
+app.
+
+Run by CTest as:  e2e_background.py --app /path/to/korvalo --peers DIR
+The display, bus and private home are prepared as for e2e_week.py.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import time
+import uuid
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import e2e_week  # noqa: E402
+from e2e_week import StepFailed, expect  # noqa: E402
+
+REFERENCE_DATE = 978307200  # 2001-01-01T00:00:00Z, where stored instants count from
+BELL_PATIENCE = 150  # seconds: the first bell is at most two minutes away
+
+
+def write_week(first_bell_unix):
+    """Monday (the day the editor opens on) with two lessons from the first bell."""
+    def lesson(title, room):
+        return {"id": str(uuid.uuid4()).upper(), "type": "LESSON", "title": title, "room": room,
+                "durationMinutes": 45, "iconName": "book.fill"}
+    week = [{"dayOfWeek": 0, "firstBellTime": first_bell_unix - REFERENCE_DATE,
+             "items": [lesson("Алгебра", "301"), lesson("Физика", "400")]}]
+    week += [{"dayOfWeek": d, "firstBellTime": first_bell_unix - REFERENCE_DATE, "items": []} for d in range(1, 5)]
+    text = json.dumps(week, separators=(",", ":"))  # ASCII: \u escapes for Cyrillic
+    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
+    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "korvalo")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, "korvalo.ini"), "w", encoding="utf-8") as f:
+        f.write('[General]\nweekly_schedule_v1="@ByteArray(%s)"\n' % escaped)
+
+
+class Server:
+    """The stand-in notification server and its record."""
+
+    def __init__(self, peers):
+        self.record_path = os.path.join(os.environ["HOME"], "notifications.jsonl")
+        self.process = subprocess.Popen(
+            ["/usr/bin/python3", os.path.join(peers, "notification_server.py"), self.record_path],
+            stdout=subprocess.PIPE, text=True)
+        if self.process.stdout.readline().strip() != "ready":
+            raise StepFailed("the stand-in notification server did not start")
+
+    def records(self, method):
+        try:
+            with open(self.record_path, encoding="utf-8") as f:
+                entries = [json.loads(line) for line in f if line.strip()]
+        except FileNotFoundError:
+            return []
+        return [e for e in entries if e.get("method") == method]
+
+    def live_status_id(self):
+        resident = [n for n in self.records("Notify") if n["hints"].get("resident", [None, False])[1]]
+        return resident[-1]["id"] if resident else None
+
+    def click(self, nid, key):
+        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.Notifications",
+                        "/org/freedesktop/Notifications", "io.github.korvalo.Tests.Click",
+                        "uint32:%d" % nid, "string:" + key], check=True, capture_output=True, timeout=30)
+
+    def stop(self):
+        self.process.terminate()
+        self.process.wait(10)
+
+
+def close_like_a_window_manager(window_id):
+    from Xlib import X, display, protocol
+    d = display.Display()
+    window = d.create_resource_object("window", int(window_id))
+    event = protocol.event.ClientMessage(
+        window=window, client_type=d.intern_atom("WM_PROTOCOLS"),
+        data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
+    window.send_event(event)
+    d.flush()
+    d.close()
+
+
+def shown_windows(pid):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(pid)],
+                          capture_output=True, text=True, timeout=30).stdout.split()
+
+
+def window_shown(pid):
+    return bool(shown_windows(pid))
+
+
+def scenario(person, peers):
+    server = Server(peers)
+    try:
+        # The first bell at a whole minute at least 20 s away, so the start
+        # bell comes while the window is closed.
+        now = time.time()
+        first_bell = (int(now) // 60 + 1) * 60
+        if first_bell - now < 20:
+            first_bell += 60
+        write_week(first_bell)
+
+        person.start_app()
+        person.press("Запустить расписание")
+        person.wait_for_node(lambda n: person.is_button(n, "Выключить трекинг"), "the tracking overlay")
+        status = person.wait_for(server.live_status_id, "the live status")
+        pid = person.process.pid
+
+        # The window the pupil sees (Qt also keeps an unmapped leader window).
+        window = shown_windows(pid)[-1]
+        close_like_a_window_manager(window)
+        person.wait_for(lambda: not window_shown(pid), "the window to hide")
+        time.sleep(1)
+        expect(person.process.poll() is None, "the app ended when its window was closed while tracking")
+        hint = [n for n in server.records("Notify") if n["summary"] == "Трекинг продолжается в фоне"]
+        expect(len(hint) == 1, "one notification says tracking goes on (%d)" % len(hint))
+
+        bell = person.wait_for(
+            lambda: [n for n in server.records("Notify") if n["summary"].startswith("Начался урок")],
+            "the first lesson's bell with the window closed", timeout=BELL_PATIENCE)
+        expect(time.time() >= first_bell - 1, "the bell came %.1f s early" % (first_bell - time.time()))
+        expect("Алгебра" in bell[0]["summary"], "the bell names the lesson: " + bell[0]["summary"])
+        closes = [c["id"] for c in server.records("CloseNotification")]
+        expect(server.live_status_id() == status and status not in closes, "the live status stayed")
+
+        # Starting the app again shows the running one.
+        again = subprocess.run([person.app_path], env=dict(os.environ, QT_QPA_PLATFORM="xcb"), timeout=60)
+        expect(again.returncode == 0, "the second start ended with %d" % again.returncode)
+        person.wait_for(lambda: window_shown(pid), "the window to come back")
+
+        # Closed again, then stopped from the live status: the app ends.
+        close_like_a_window_manager(window)
+        person.wait_for(lambda: not window_shown(pid), "the window to hide again")
+        server.click(server.live_status_id(), "stop-tracking")
+        try:
+            code = person.process.wait(30)
+        except subprocess.TimeoutExpired:
+            raise StepFailed("the hidden app did not end after its tracking was stopped")
+        person.process = None
+        expect(code == 0, "the app ended with exit code %d" % code)
+        closes = [c["id"] for c in server.records("CloseNotification")]
+        expect(server.live_status_id() in closes, "the live status was removed")
+    finally:
+        server.stop()
+
+
+def inner(app, peers):
+    person = e2e_week.Person(app)
+    try:
+        scenario(person, peers)
+    except StepFailed as failure:
+        print("FAILED: %s" % failure, file=sys.stderr)
+        return 1
+    finally:
+        person.kill_app()
+    print("e2e_background: tracking went on with the window closed, and ended from the live status")
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--app", required=True)
+    parser.add_argument("--peers", required=True)
+    parser.add_argument("--inner", action="store_true")
+    args = parser.parse_args()
+    app = os.path.abspath(args.app)
+    peers = os.path.abspath(args.peers)
+    if args.inner:
+        return inner(app, peers)
+    return e2e_week.outer(app, __file__, ("--peers", peers))
+
+
+if __name__ == "__main__":
+    sys.exit(main())
