@@ -10,6 +10,7 @@
 #include "model/ScheduleStore.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/StderrLog.h"
+#include "platform/desktop/SystemClock.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -88,7 +89,8 @@ private Q_SLOTS:
             const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(week);
             QVERIFY2(encoded.bytes, qPrintable(encoded.error));
             StderrLog log;
-            IniSettingsStore settings(settingsPath, log);
+            SystemClock clock;
+            IniSettingsStore settings(settingsPath, home.filePath(u"kept"_s), clock, log);
             QVERIFY(settings.setData(ScheduleStore::saveKey, *encoded.bytes));
         }
         const QByteArray storedBefore = [&] {
