@@ -153,16 +153,8 @@ def scenario(person, peers):
 
 
 def inner(app, peers):
-    person = e2e_week.Person(app)
-    try:
-        scenario(person, peers)
-    except StepFailed as failure:
-        print("FAILED: %s" % failure, file=sys.stderr)
-        return 1
-    finally:
-        person.kill_app()
-    print("e2e_background: tracking went on with the window closed, and ended from the live status")
-    return 0
+    return e2e_week.play(app, lambda person: scenario(person, peers),
+                         "e2e_background: tracking went on with the window closed, and ended from the live status")
 
 
 def main():

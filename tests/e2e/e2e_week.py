@@ -415,7 +415,10 @@ def scenario(person):
     person.quit_app()
 
 
-def inner(app):
+def play(app, scenario, success):
+    """Runs scenario(person) on the app; on a failed step prints why and the
+    accessibility tree, always ends the app; prints `success` and returns 0
+    when every step passed."""
     person = Person(app)
     try:
         scenario(person)
@@ -426,8 +429,12 @@ def inner(app):
         return 1
     finally:
         person.kill_app()
-    print("e2e_week: the week came back as it was left")
+    print(success)
     return 0
+
+
+def inner(app):
+    return play(app, scenario, "e2e_week: the week came back as it was left")
 
 
 def main():
