@@ -23,6 +23,7 @@
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/FeedbackdHaptics.h"
 #include "platform/desktop/FileChangeWatcher.h"
+#include "platform/desktop/FollowingItemOfTrackedDay.h"
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LazyAudioService.h"
@@ -211,6 +212,9 @@ int main(int argc, char *argv[])
         haptics,
         unreadableCopies,
     });
+    // The live status names what comes after a break, and the first lesson
+    // before the day begins.
+    liveActivities.setFollowingItemLookup(followingItemOfTrackedDay(contentView.tracker()));
 
     // The week changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.

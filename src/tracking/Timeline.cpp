@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 
+#include <cmath>
 #include <limits>
 
 namespace {
@@ -37,4 +38,19 @@ QList<TimeRangeItem> calculateTimeRanges(const DaySchedule &day, Instant now)
         start = end;
     }
     return ranges;
+}
+
+const TimeRangeItem *itemStartingAt(const QList<TimeRangeItem> &items, Instant instant)
+{
+    // An item of no length starting there is never current; the one after it is.
+    const TimeRangeItem *found = nullptr;
+    for (const TimeRangeItem &entry : items) {
+        if (std::abs(entry.startTime - instant) >= 1.0)
+            continue;
+        if (entry.endTime > entry.startTime)
+            return &entry;
+        if (!found)
+            found = &entry;
+    }
+    return found;
 }

@@ -13,3 +13,8 @@
 // largest (or, when negative, the smallest) 64-bit number of seconds, so such an
 // item ends unreachably far away instead of wrapping around.
 QList<TimeRangeItem> calculateTimeRanges(const DaySchedule &day, Instant now);
+
+// The item of a placed day that starts at `instant` (within a second, so an
+// end computed apart still finds the item after it), one with a length before
+// one without; nullptr when none does.
+const TimeRangeItem *itemStartingAt(const QList<TimeRangeItem> &items, Instant instant);

@@ -6,6 +6,7 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -31,6 +32,14 @@ VantikAttributes::ContentState lesson(const QString &title, double secondsLeft, 
     content.endTime = now0.addingTimeInterval(secondsLeft);
     content.progress = progress;
     return content;
+}
+
+// "Урок до HH:MM" for a lesson(…, secondsLeft) of now0, in the local zone.
+QString lessonUntil(double secondsLeft)
+{
+    return QStringLiteral("Урок до ")
+        + QDateTime::fromSecsSinceEpoch(qint64(now0.addingTimeInterval(secondsLeft).unixSeconds()))
+              .toString(QStringLiteral("HH:mm"));
 }
 
 QJsonArray typed(const char *code, const QJsonValue &value)
@@ -105,7 +114,7 @@ private Q_SLOTS:
         const QJsonObject expectedHints{
             {QStringLiteral("urgency"), typed("y", 0)},       {QStringLiteral("resident"), typed("b", true)},
             {QStringLiteral("transient"), typed("b", false)}, {QStringLiteral("suppress-sound"), typed("b", true)},
-            {QStringLiteral("value"), typed("i", 40)},        {QStringLiteral("desktop-entry"), typed("s", appId)},
+            {QStringLiteral("value"), typed("i", 29)},        {QStringLiteral("desktop-entry"), typed("s", appId)},
         };
         const QJsonObject expectedFirst{
             {QStringLiteral("method"), QStringLiteral("Notify")},
@@ -114,7 +123,7 @@ private Q_SLOTS:
             {QStringLiteral("replacesId"), 0},
             {QStringLiteral("appIcon"), appId},
             {QStringLiteral("summary"), QStringLiteral("Алгебра")},
-            {QStringLiteral("body"), QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 25:00")},
+            {QStringLiteral("body"), lessonUntil(1500) + QStringLiteral(" · ещё 25 мин · \u2068204\u2069")},
             {QStringLiteral("actions"),
              QJsonArray{QStringLiteral("default"), QStringLiteral("Открыть"), QStringLiteral("stop-tracking"),
                         QStringLiteral("Выключить трекинг")}},
@@ -125,9 +134,9 @@ private Q_SLOTS:
 
         QJsonObject expectedSecond = expectedFirst;
         expectedSecond[QStringLiteral("replacesId")] = 1;
-        expectedSecond[QStringLiteral("body")] = QStringLiteral("УРОК · Кабинет \u2068204\u2069 · Осталось 24:00");
+        expectedSecond[QStringLiteral("body")] = lessonUntil(1500) + QStringLiteral(" · ещё 24 мин · \u2068204\u2069");
         QJsonObject secondHints = expectedHints;
-        secondHints[QStringLiteral("value")] = typed("i", 50);
+        secondHints[QStringLiteral("value")] = typed("i", 31);
         expectedSecond[QStringLiteral("hints")] = secondHints;
         QCOMPARE(notifies[1], expectedSecond);
 
@@ -204,6 +213,37 @@ private Q_SLOTS:
         QCOMPARE(summaries,
                  (QStringList{QStringLiteral("Алгебра"), QStringLiteral("Геометрия"), QStringLiteral("Физика")}));
         QCOMPARE(replaced, (QList<int>{0, 1, 1}));
+    }
+
+    // The tracker updates every second; the notification is replaced only
+    // when what it says changes, and every update still completes.
+    void updatesThatShowTheSameAreNotSent()
+    {
+        const auto server = startServer();
+        FakeClock clock(now0);
+        FreedesktopLiveActivityCenter center(clock);
+        Completions completions;
+        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 1500, 0.1),
+                                             completions.started(QStringLiteral("start")));
+        QTRY_COMPARE(completions.events.size(), 1);
+
+        for (int second = 1; second <= 60; ++second) {
+            clock.advance(1);
+            center.update(activity, lesson(QStringLiteral("Алгебра"), 1500, 0.1 + second / 2100.0),
+                          completions.finished(QStringLiteral("update")));
+        }
+        QTRY_COMPARE(completions.events.size(), 61);
+        QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 2);
+        const auto notifies = server->records(QStringLiteral("Notify"));
+        QCOMPARE(notifies[0].value(QStringLiteral("body")).toString(),
+                 lessonUntil(1500) + QStringLiteral(" · ещё 25 мин · \u2068204\u2069"));
+        QCOMPARE(notifies[1].value(QStringLiteral("body")).toString(),
+                 lessonUntil(1500) + QStringLiteral(" · ещё 24 мин · \u2068204\u2069"));
+
+        // Another title is new text at once.
+        center.update(activity, lesson(QStringLiteral("Геометрия"), 1500, 0.2),
+                      completions.finished(QStringLiteral("update")));
+        QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 3);
     }
 
     void endBeforeTheStartAnswerClosesOnceTheIdIsKnown()
@@ -291,10 +331,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("capabilities");
         QTest::addColumn<QString>("body");
         QTest::newRow("plain text server")
-            << QStringLiteral("body") << QStringLiteral("УРОК · Кабинет \u2068<b>2</b> & \"A\"\u2069 · Осталось 10:00");
-        QTest::newRow("markup server")
-            << QStringLiteral("body,body-markup")
-            << QStringLiteral("УРОК · Кабинет \u2068&lt;b&gt;2&lt;/b&gt; &amp; &quot;A&quot;\u2069 · Осталось 10:00");
+            << QStringLiteral("body")
+            << lessonUntil(600) + QStringLiteral(" · ещё 10 мин · \u2068<b>2</b> & \"A\"\u2069");
+        QTest::newRow("markup server") << QStringLiteral("body,body-markup")
+                                       << lessonUntil(600)
+                + QStringLiteral(" · ещё 10 мин · \u2068&lt;b&gt;2&lt;/b&gt; &amp; &quot;A&quot;\u2069");
     }
     void bodyEscapedOnlyForMarkupServers()
     {
@@ -324,24 +365,21 @@ private Q_SLOTS:
         const QString fsi = QStringLiteral("\u2068");
         const QString pdi = QStringLiteral("\u2069");
         const QString rlo = QStringLiteral("\u202E");
-        const QString left = QStringLiteral(" · Осталось 10:00");
+        const QString lessonPart = lessonUntil(600) + QStringLiteral(" · ещё 10 мин · ");
 
         QTest::newRow("plain texts") << QStringLiteral("Алгебра") << QStringLiteral("204") << QStringLiteral("Алгебра")
-                                     << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+                                     << lessonPart + fsi + QStringLiteral("204") + pdi;
         QTest::newRow("NULs in title and room")
             << QStringLiteral("Алг") + QChar(u'\0') + QStringLiteral("ебра") << QChar(u'\0') + QStringLiteral("204")
-            << QStringLiteral("Алгебра")
-            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+            << QStringLiteral("Алгебра") << lessonPart + fsi + QStringLiteral("204") + pdi;
         QTest::newRow("override in the title stays, unwrapped")
             << rlo + QStringLiteral("Алгебра") << QStringLiteral("204") << rlo + QStringLiteral("Алгебра")
-            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+            << lessonPart + fsi + QStringLiteral("204") + pdi;
         QTest::newRow("unclosed override in the room")
             << QStringLiteral("Алгебра") << QStringLiteral("20") + rlo + QStringLiteral("4")
-            << QStringLiteral("Алгебра")
-            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("20") + rlo + QStringLiteral("4") + pdi + left;
-        QTest::newRow("very long title cut")
-            << QString(300, u'ж') << QStringLiteral("204") << QString(99, u'ж') + u'…'
-            << QStringLiteral("УРОК · Кабинет ") + fsi + QStringLiteral("204") + pdi + left;
+            << QStringLiteral("Алгебра") << lessonPart + fsi + QStringLiteral("20") + rlo + QStringLiteral("4") + pdi;
+        QTest::newRow("very long title cut") << QString(300, u'ж') << QStringLiteral("204") << QString(99, u'ж') + u'…'
+                                             << lessonPart + fsi + QStringLiteral("204") + pdi;
     }
     void hostileTextsArriveWholeAndIsolated()
     {

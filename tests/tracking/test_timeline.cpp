@@ -235,6 +235,35 @@ private slots:
         QCOMPARE(ranges[2].endTime, ranges[1].endTime.addingTimeInterval(600.0));
     }
 
+    void itemStartingAt_data()
+    {
+        QTest::addColumn<QList<qint64>>("durations");
+        QTest::addColumn<double>("secondsAfterFirstBell");
+        QTest::addColumn<int>("expectedIndex"); // -1: none
+
+        QTest::newRow("the first bell") << QList<qint64>{45, 10, 45} << 0.0 << 0;
+        QTest::newRow("the end of the first") << QList<qint64>{45, 10, 45} << 2700.0 << 1;
+        QTest::newRow("half a second off") << QList<qint64>{45, 10, 45} << 3299.5 << 2;
+        QTest::newRow("inside an item") << QList<qint64>{45, 10, 45} << 1200.0 << -1;
+        QTest::newRow("the end of the day") << QList<qint64>{45, 10, 45} << 6000.0 << -1;
+        QTest::newRow("an empty item is passed over") << QList<qint64>{45, 0, 10} << 2700.0 << 2;
+        QTest::newRow("only an empty item starts there") << QList<qint64>{45, 0} << 2700.0 << 1;
+    }
+
+    void itemStartingAt()
+    {
+        QFETCH(QList<qint64>, durations);
+        QFETCH(double, secondsAfterFirstBell);
+        QFETCH(int, expectedIndex);
+
+        const Instant now = unix(june15NoonUtc);
+        const QList<TimeRangeItem> ranges
+            = calculateTimeRanges(dayOf(firstBellAt(QDate(2024, 1, 1), QTime(8, 30)), durations), now);
+        const TimeRangeItem *found
+            = ::itemStartingAt(ranges, ranges.first().startTime.addingTimeInterval(secondsAfterFirstBell));
+        QCOMPARE(found ? int(found - ranges.data()) : -1, expectedIndex);
+    }
+
     void unusableNowGivesNoRanges()
     {
         const DaySchedule day = dayOf(firstBellAt(QDate(2024, 1, 1), QTime(8, 30)), {45});

@@ -34,6 +34,8 @@ public:
     std::vector<std::function<void()>> waiting;
     // The newest Notify sent for it; an older one's answer never changes its id.
     quint64 newestNotify = 0;
+    // What the newest Notify showed; an update that would show the same is not sent.
+    std::optional<LiveStatusText::Shown> shown;
 
     void setContent(const VantikAttributes::ContentState &content) { m_content = content; }
     void setNotificationId(uint id)
@@ -83,6 +85,11 @@ FreedesktopLiveActivityCenter::FreedesktopLiveActivityCenter(const Clock &clock,
 }
 
 FreedesktopLiveActivityCenter::~FreedesktopLiveActivityCenter() = default;
+
+void FreedesktopLiveActivityCenter::setFollowingItemLookup(FollowingItemLookup lookup)
+{
+    m_followingItem = std::move(lookup);
+}
 
 bool FreedesktopLiveActivityCenter::areActivitiesEnabled() const
 {
@@ -197,13 +204,12 @@ void FreedesktopLiveActivityCenter::noteProgress()
 
 namespace {
 
-NotificationServer::Notification liveStatusNotification(const VantikAttributes::ContentState &content, Instant now,
-                                                        uint replacesId)
+NotificationServer::Notification liveStatusNotification(const LiveStatusText::Shown &shown, uint replacesId)
 {
     NotificationServer::Notification notification;
     notification.replacesId = replacesId;
-    notification.summary = LiveStatusText::summary(content);
-    notification.body = LiveStatusText::body(content, now);
+    notification.summary = shown.summary;
+    notification.body = shown.body;
     notification.expireTimeoutMs = 0; // stays until closed
     notification.actions = {NotificationServer::defaultAction, QStringLiteral("Открыть"),
                             FreedesktopLiveActivityCenter::stopTrackingAction, QStringLiteral("Выключить трекинг")};
@@ -212,7 +218,7 @@ NotificationServer::Notification liveStatusNotification(const VantikAttributes::
         {QStringLiteral("resident"), true},
         {QStringLiteral("transient"), false},
         {QStringLiteral("suppress-sound"), true},
-        {QStringLiteral("value"), LiveStatusText::percent(content.progress)},
+        {QStringLiteral("value"), shown.percent},
         {QStringLiteral("desktop-entry"), NotificationServer::appId},
     };
     return notification;
@@ -225,9 +231,10 @@ void FreedesktopLiveActivityCenter::sendStart(const std::shared_ptr<FreedesktopL
     auto start = std::make_shared<Start>();
     start->receiver = activity;
     activity->newestNotify = ++m_lastNotifySerial;
+    activity->shown = shownNow(activity->content());
     ++m_startsAwaited;
     m_server->notify(
-        liveStatusNotification(activity->content(), m_clock.now(), 0),
+        liveStatusNotification(*activity->shown, 0),
         [this, start](uint id, const QString &error, bool mayStillAnswer) {
             if (!error.isEmpty() && mayStillAnswer) {
                 // Given up for now, but the server may well have shown it.
@@ -298,19 +305,35 @@ void FreedesktopLiveActivityCenter::sendUpdate(const std::shared_ptr<Freedesktop
                                                const VantikAttributes::ContentState &content,
                                                std::function<void()> done)
 {
+    LiveStatusText::Shown shown = shownNow(content);
+    if (activity->shown == shown) {
+        later(std::move(done));
+        return;
+    }
+    activity->shown = shown;
     const quint64 serial = activity->newestNotify = ++m_lastNotifySerial;
     const std::weak_ptr<FreedesktopLiveActivity> weak = activity;
     m_server->notify(
-        liveStatusNotification(content, m_clock.now(), activity->notificationId()),
+        liveStatusNotification(shown, activity->notificationId()),
         [this, weak, serial, done = std::move(done)](uint id, const QString &error, bool) {
-            if (error.isEmpty())
+            if (error.isEmpty()) {
                 useAnsweredId(weak, serial, id);
+            } else if (const auto target = weak.lock(); target && target->newestNotify == serial) {
+                // Perhaps never shown: the next update sends its text again.
+                target->shown.reset();
+            }
             done();
         },
         [this, weak, serial](uint id, const QString &error) {
             if (error.isEmpty())
                 useAnsweredId(weak, serial, id);
         });
+}
+
+LiveStatusText::Shown FreedesktopLiveActivityCenter::shownNow(const VantikAttributes::ContentState &content) const
+{
+    const auto following = m_followingItem ? m_followingItem(content.endTime) : std::nullopt;
+    return LiveStatusText::shown(content, following, m_clock.now());
 }
 
 void FreedesktopLiveActivityCenter::useAnsweredId(const std::weak_ptr<FreedesktopLiveActivity> &weak,

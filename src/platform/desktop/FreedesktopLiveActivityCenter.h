@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/LiveActivityCenter.h"
+#include "platform/desktop/LiveStatusText.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -15,9 +16,10 @@ class FreedesktopLiveActivity;
 class NotificationServer;
 
 // The live status as a resident freedesktop notification: shown without sound
-// at low urgency, never expiring, replaced in place on every update and closed
-// at the end. The body counts down to the end of the shown range from the
-// injected clock.
+// at low urgency, never expiring, and closed at the end. Its texts come from
+// LiveStatusText at the injected clock's time; an update replaces it in place
+// only when they change (about once a minute), since every replacement is a
+// D-Bus call and some servers announce a replaced notification anew.
 //
 // The server's id is known only when the first Notify answers; updates and an
 // end asked for before then are held and sent in order once it is known. After
@@ -50,6 +52,11 @@ public:
     void end(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
              std::function<void()> done) override;
 
+    // What starts at a given instant of the tracked day, for what the live
+    // status says comes next; without it nothing is named.
+    using FollowingItemLookup = std::function<std::optional<LiveStatusText::FollowingItem>(Instant startTime)>;
+    void setFollowingItemLookup(FollowingItemLookup lookup);
+
     // Before the process ends: ends every status still shown and waits, at
     // most `budget`, until the starts still unanswered have brought their ids
     // (and been closed) and the closes were answered; then makes sure what was
@@ -79,6 +86,7 @@ private:
     void sendClose(const std::shared_ptr<FreedesktopLiveActivity> &activity, std::function<void()> done);
     void closeId(uint id, std::function<void()> done = {});
     void later(std::function<void()> done);
+    LiveStatusText::Shown shownNow(const VantikAttributes::ContentState &content) const;
     bool isQuiet() const { return m_startsAwaited == 0 && m_closesInFlight == 0; }
     void noteProgress();
 
@@ -92,4 +100,5 @@ private:
     int m_closesInFlight = 0; // CloseNotification calls not answered yet
     quint64 m_lastNotifySerial = 0;
     std::function<void()> m_onProgress; // set while the quit waits
+    FollowingItemLookup m_followingItem;
 };
