@@ -7,7 +7,13 @@ each in turn, so the machine's load weighs on both alike:
 - start-up to the first frame and peak memory: korvalo (with a settings file
   holding a full week) against a bare Controls window;
 - CPU time of a tracked day, window shown and window hidden: `korvalo --demo`
-  against a bare window animating the same ring.
+  against a bare window animating the same ring, with the wake-ups of each
+  (context switches of all its threads, from /proc);
+- a longer run of `korvalo --demo` with the window hidden: its wake-ups per
+  second and the live status's D-Bus calls per minute, counted by the
+  stand-in notification server. These have absolute goals: the one-second
+  tick is the floor of the wake-ups, and the live status needs replacing only
+  once a minute.
 
 Everything runs offscreen on a private session bus with a stand-in
 notification server and a PulseAudio null sink, in a throw-away home.
@@ -67,8 +73,9 @@ class Environment:
         self.processes.append(bus)
         self.env["DBUS_SESSION_BUS_ADDRESS"] = bus.stdout.readline().strip()
 
+        self.notify_log = os.path.join(self.root, "notifications.jsonl")
         server = subprocess.Popen(
-            ["/usr/bin/python3", os.path.join(PEERS, "notification_server.py"), "/dev/null"],
+            ["/usr/bin/python3", os.path.join(PEERS, "notification_server.py"), self.notify_log],
             stdout=subprocess.PIPE, text=True, env=self.env)
         self.processes.append(server)
         if server.stdout.readline().strip() != "ready":
@@ -194,6 +201,57 @@ def process_ticks(pid):
     return int(fields[11]) + int(fields[12])  # utime + stime
 
 
+def context_switches(pid):
+    """Voluntary and involuntary context switches of each thread so far, by
+    (name, tid): each time a thread woke up and went back to sleep, or was
+    preempted."""
+    result = {}
+    task_dir = "/proc/%d/task" % pid
+    for tid in os.listdir(task_dir):
+        try:
+            with open(os.path.join(task_dir, tid, "status")) as f:
+                count = 0
+                name = tid
+                for line in f:
+                    if line.startswith("Name:"):
+                        name = line.split(None, 1)[1].strip()
+                    elif line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                        count += int(line.split()[1])
+                result[(name, tid)] = count
+        except OSError:
+            pass  # the thread ended meanwhile
+    return result
+
+
+def switches_between(before, after):
+    """Context switches by thread name from one reading to a later one; a
+    thread started meanwhile counts whole, one ended meanwhile is lost."""
+    by_name = {}
+    for key, count in after.items():
+        by_name[key[0]] = by_name.get(key[0], 0) + count - before.get(key, 0)
+    return by_name
+
+
+def live_status_calls(env):
+    """The live status's Notify calls the stand-in server has recorded so far,
+    as (calls, of them in the last minute of an item)."""
+    calls = last_minute = 0
+    try:
+        with open(env.notify_log) as f:
+            for line in f:
+                record = json.loads(line)
+                if record.get("method") != "Notify" or "resident" not in record.get("hints", {}):
+                    continue
+                calls += 1
+                # The last minute counts down in seconds: "Урок до 09:15 · ещё 40 с".
+                parts = record.get("body", "").split(" · ")
+                if len(parts) > 1 and parts[1].endswith(" с"):
+                    last_minute += 1
+    except OSError:
+        pass
+    return calls, last_minute
+
+
 def peak_rss_mb(pid):
     with open("/proc/%d/status" % pid) as f:
         for line in f:
@@ -223,10 +281,12 @@ def cpu_once(env, command, hidden, seconds, warmup=3.0):
             probe.wait_for("hidden", process)
         time.sleep(warmup)
         before = thread_times(process.pid)
+        switches_before = context_switches(process.pid)
         ticks_before = process_ticks(process.pid)
         pulse_before = thread_times(env.pulse.pid) if env.pulse else {}
         time.sleep(seconds)
         after = thread_times(process.pid)
+        switches_after = context_switches(process.pid)
         ticks_after = process_ticks(process.pid)
         pulse_after = thread_times(env.pulse.pid) if env.pulse else {}
         peak = peak_rss_mb(process.pid)
@@ -254,6 +314,54 @@ def cpu_once(env, command, hidden, seconds, warmup=3.0):
         "frames": frames,
         "frames_seconds": warmup + seconds,
         "peak_rss": peak,
+        "wakeups_per_s": sum(switches_between(switches_before, switches_after).values()) / seconds,
+    }
+
+
+def measure_hidden_life(env, command, seconds):
+    """One long run of a tracked day with the window hidden: wake-ups per
+    second by thread, and the live status's D-Bus calls, sampled every second
+    so the gaps between them show."""
+    probe = Probe(env, "hide", {"BENCH_PROBE_HIDE_AFTER_MS": "2000"})
+    process = subprocess.Popen(command, env=probe.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    samples = []  # (wall time, calls, of them in a last minute)
+    try:
+        probe.wait_for("first-frame", process)
+        probe.wait_for("hidden", process)
+        time.sleep(3.0)
+        start = time.monotonic()
+        first_switches = context_switches(process.pid)
+        while True:
+            calls, last = live_status_calls(env)
+            samples.append((time.monotonic(), calls, last))
+            if samples[-1][0] - start >= seconds:
+                break
+            time.sleep(1.0)
+        last_switches = context_switches(process.pid)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+    elapsed = samples[-1][0] - samples[0][0]
+    # When each call outside an item's last minute arrived, to the second.
+    arrivals = []
+    for (_, c0, l0), (t1, c1, l1) in zip(samples, samples[1:]):
+        arrivals += [t1] * ((c1 - l1) - (c0 - l0))
+    gaps = [b - a for a, b in zip(arrivals, arrivals[1:])]
+    by_thread = switches_between(first_switches, last_switches)
+    return {
+        "seconds": elapsed,
+        "wakeups_per_s": sum(by_thread.values()) / elapsed,
+        "wakeups_by_thread": sorted(((n, c / elapsed) for n, c in by_thread.items() if c > 0), key=lambda x: -x[1]),
+        "calls": samples[-1][1] - samples[0][1],
+        "calls_in_last_minutes": samples[-1][2] - samples[0][2],
+        # The rate over whole gaps: a window of 150 s can hold three calls a
+        # minute apart, which is not 1.2 a minute.
+        "calls_per_min_outside_last": 60.0 / statistics.mean(gaps) if gaps else 0.0,
+        "shortest_gap_outside_last": min(gaps) if gaps else None,
     }
 
 
@@ -306,6 +414,9 @@ def main():
     parser.add_argument("--skip-shown", action="store_true")
     parser.add_argument("--skip-hidden", action="store_true")
     parser.add_argument("--skip-micro", action="store_true")
+    parser.add_argument("--life-seconds", type=float, default=240,
+                        help="length of the hidden run that counts wake-ups and live status calls")
+    parser.add_argument("--skip-life", action="store_true")
     parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -339,6 +450,9 @@ def main():
                 cpu_shown = measure_cpu(env, programs, False, args.cpu_seconds, args.cpu_rounds)
             if not args.skip_hidden:
                 cpu_hidden = measure_cpu(env, programs, True, args.cpu_seconds, args.cpu_rounds)
+        life = None
+        if not args.skip_life:
+            life = measure_hidden_life(env, [korvalo, "--demo"], args.life_seconds)
     finally:
         env.close()
     figures = {} if args.skip_micro else micro(build)
@@ -367,6 +481,9 @@ def main():
         print("    of which keep-alive audio threads %.3f s; PulseAudio server %.3f s (bare: %.3f s)"
               % (audio, pulse, median([r["pulse"] for r in results["bare"]])))
         print("    without the audio threads: %.3f s = %.2fx" % (ours - audio, (ours - audio) / base))
+        print("    wake-ups per second: korvalo %.2f, bare %.2f"
+              % (median([r["wakeups_per_s"] for r in results["korvalo"]]),
+                 median([r["wakeups_per_s"] for r in results["bare"]])))
         for name in ("korvalo", "bare"):
             r = results[name]
             print("    %-8s %s s CPU (ticks: %s s); %s frames/s; %.1f%% of one core"
@@ -376,6 +493,24 @@ def main():
             if args.verbose:
                 for x in r:
                     print("        " + ", ".join("%s %.3f" % kv for kv in x["threads"].items()))
+    if life:
+        print()
+        print("%-44s %12s   %s" % ("tracking with the window hidden, %.0f s" % life["seconds"], "korvalo", "goal"))
+        print("-" * 100)
+        wakeups = life["wakeups_per_s"]
+        print("%-44s %12.2f   <= 2   %s" % ("wake-ups per second (all threads)", wakeups,
+                                             "met" if wakeups <= 2 else "MISSED"))
+        print("    " + ", ".join("%s %.2f" % kv for kv in life["wakeups_by_thread"]))
+        print("%-44s %12d" % ("live status D-Bus calls", life["calls"]))
+        print("%-44s %12d" % ("  of them in an item's last minute", life["calls_in_last_minutes"]))
+        rate = life["calls_per_min_outside_last"]
+        print("%-44s %12.2f   <= 1   %s" % ("  others per minute (60 s / mean gap)", rate,
+                                             "met" if rate <= 1.02 else "MISSED"))
+        gap = life["shortest_gap_outside_last"]
+        if gap is not None:
+            # Sampled once a second: a minute apart reads as 59..61 s.
+            print("%-44s %10.0f s   >= 59 s %s" % ("  shortest gap between them", gap,
+                                                   "met" if gap >= 59 else "MISSED"))
     if cpu_shown:
         # Against the bare ring window, which has no Controls: for information.
         ratio_line("peak RSS after %gs tracking (vs bare ring)" % args.cpu_seconds,
