@@ -8,7 +8,8 @@ each in turn, so the machine's load weighs on both alike:
   holding a full week) against a bare Controls window;
 - CPU time of a tracked day, window shown and window hidden: `korvalo --demo`
   against a bare window animating the same ring, with the wake-ups of each
-  (context switches of all its threads, from /proc);
+  (voluntary context switches of all its threads, from /proc: a thread that
+  went to sleep and was woken again);
 - a longer run of `korvalo --demo` with the window hidden: its wake-ups per
   second and the live status's D-Bus calls per minute, counted by the
   stand-in notification server. These have absolute goals: the one-second
@@ -202,9 +203,10 @@ def process_ticks(pid):
 
 
 def context_switches(pid):
-    """Voluntary and involuntary context switches of each thread so far, by
-    (name, tid): each time a thread woke up and went back to sleep, or was
-    preempted."""
+    """Voluntary context switches of each thread so far, by (name, tid): each
+    time a thread went to sleep, to be woken later. Involuntary ones (a
+    running thread preempted, say by the sound server it just signalled) are
+    no wake-ups and are left out."""
     result = {}
     task_dir = "/proc/%d/task" % pid
     for tid in os.listdir(task_dir):
@@ -215,7 +217,7 @@ def context_switches(pid):
                 for line in f:
                     if line.startswith("Name:"):
                         name = line.split(None, 1)[1].strip()
-                    elif line.startswith(("voluntary_ctxt_switches:", "nonvoluntary_ctxt_switches:")):
+                    elif line.startswith("voluntary_ctxt_switches:"):
                         count += int(line.split()[1])
                 result[(name, tid)] = count
         except OSError:

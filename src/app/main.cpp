@@ -31,7 +31,7 @@
 #include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
-#include "platform/desktop/ThreadTickSource.h"
+#include "platform/desktop/EventLoopTickSource.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 
 #include <QDBusConnection>
@@ -197,7 +197,7 @@ int main(int argc, char *argv[])
     else
         settings
             = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
-    ThreadTickSource ticks;
+    EventLoopTickSource ticks;
     FreedesktopLiveActivityCenter liveActivities(clock);
     DesktopNotificationCenter notifications(clock);
     LogindBackgroundTasks backgroundTasks;

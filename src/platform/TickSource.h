@@ -12,8 +12,9 @@ public:
     virtual void cancel() = 0;
 };
 
-// Makes repeating timers that fire on a thread of their own (never the main
-// thread), the first time at once and then every period.
+// Makes repeating timers that fire the first time at once and then every
+// period. A handler may run on any thread, the main thread included, and does
+// nothing there but post its work to the main thread.
 class TickSource
 {
 public:

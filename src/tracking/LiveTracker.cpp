@@ -195,7 +195,7 @@ void LiveTracker::startTimer()
     stopTimer();
     const AliveToken alive = m_alive;
     m_backgroundTimer = m_services.ticks.startRepeating(1.0, [alive] {
-        // The timer's own thread: nothing is read or written here.
+        // Wherever the tick source runs this (another thread, perhaps): nothing is read or written here.
         postToMainThread([alive] {
             if (const auto tracker = alive.lock())
                 (*tracker)->updateState();

@@ -71,7 +71,7 @@ private:
     void switchServicesOn();
     void switchServicesOff();
 
-    // The one-second tick: fires on a thread of its own and only posts the
+    // The one-second tick: fires wherever the tick source runs it and only posts the
     // evaluation to the main thread.
     void startTimer();
     void stopTimer();

@@ -53,11 +53,12 @@ struct SlowServerRig
 
     ~SlowServerRig() { quit(); }
 
-    // One second of the day: the clock moves on, the tick evaluates, and the
-    // event loop runs for a real second so the server's answers come in.
-    void runOneSecond()
+    // One real second: the day's clock moves on (by a minute, the live status
+    // has new text on every tick), the tick evaluates, and the event loop runs
+    // for the second so the server's answers come in.
+    void runOneSecond(double secondsOfTheDay = 1)
     {
-        clock.advance(1);
+        clock.advance(secondsOfTheDay);
         ticks.fireOnOtherThread();
         QTest::qWait(1000);
     }
@@ -98,9 +99,9 @@ private Q_SLOTS:
         QVERIFY(QDBusConnection::sessionBus().isConnected());
     }
 
-    // Every Notify answered after 5 s, past the client's 3 s deadline: a start
-    // whose answer comes late is still the one that gets updated and closed,
-    // never a second status beside it.
+    // Every Notify answered after 5 s, past the client's 3 s deadline, while a
+    // new text is due every second: a start whose answer comes late is still
+    // the one that gets updated and closed, never a second status beside it.
     void aSlowServerIsLeftWithAtMostOneLiveStatus()
     {
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"),
@@ -109,7 +110,7 @@ private Q_SLOTS:
         rig.tracker->startTracking(SchoolDay().schedule());
         int mostOpen = 0;
         for (int second = 0; second < 30; ++second) {
-            rig.runOneSecond();
+            rig.runOneSecond(60);
             mostOpen = std::max(mostOpen, int(server->openNotifications().size()));
         }
         const int openAfterRun = int(server->openNotifications().size());

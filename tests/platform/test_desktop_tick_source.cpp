@@ -1,50 +1,31 @@
-// The real repeating timer: its own thread, an immediate first tick, a steady
-// period, and a cancel that stops it from anywhere without deadlock.
-#include "platform/desktop/ThreadTickSource.h"
+// The real repeating timer on the main event loop: an immediate first tick, a
+// steady period without drift, ticks missed while the loop was busy skipped,
+// and cancels from anywhere on its thread, including its own handler.
+#include "platform/desktop/EventLoopTickSource.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QThread>
 
-#include <atomic>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <vector>
-
-using namespace std::chrono_literals;
 
 namespace {
 
-// Collects tick moments from the timer thread.
+// Tick moments in milliseconds since the log was made.
 struct TickLog
 {
-    std::mutex mutex;
-    std::condition_variable ticked;
-    std::vector<qint64> atMs; // since the log's clock started
+    std::vector<qint64> atMs;
     std::vector<QThread *> threads;
     QElapsedTimer clock;
 
     TickLog() { clock.start(); }
-
     void record()
     {
-        std::lock_guard lock(mutex);
         atMs.push_back(clock.elapsed());
         threads.push_back(QThread::currentThread());
-        ticked.notify_all();
     }
-    bool waitForCount(size_t count, std::chrono::milliseconds timeout)
-    {
-        std::unique_lock lock(mutex);
-        return ticked.wait_for(lock, timeout, [&] { return atMs.size() >= count; });
-    }
-    size_t count()
-    {
-        std::lock_guard lock(mutex);
-        return atMs.size();
-    }
+    int count() const { return int(atMs.size()); }
 };
 
 } // namespace
@@ -54,112 +35,97 @@ class TestDesktopTickSource : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void firstTickAtOnceOffTheMainThreadThenEverySecond()
+    void firstTickAtOnceThenEveryPeriodOnTheLoop()
     {
-        ThreadTickSource source;
+        EventLoopTickSource source;
         TickLog log;
-        auto timer = source.startRepeating(1.0, [&] { log.record(); });
+        auto timer = source.startRepeating(0.2, [&] { log.record(); });
+        QCOMPARE(log.count(), 0); // never from inside the start
 
-        QVERIFY(log.waitForCount(1, 200ms));
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(), 1, 200);
         QVERIFY2(log.atMs[0] < 50, qPrintable(QString::number(log.atMs[0])));
-        QVERIFY(log.threads[0] != QCoreApplication::instance()->thread());
+        QCOMPARE(log.threads[0], QCoreApplication::instance()->thread());
 
-        QVERIFY(log.waitForCount(2, 1200ms));
-        const qint64 period = log.atMs[1] - log.atMs[0];
-        QVERIFY2(period >= 990 && period <= 1100, qPrintable(QString::number(period)));
-        QCOMPARE(log.threads[1], log.threads[0]);
-
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(), 6, 2000);
         timer->cancel();
-        const size_t afterCancel = log.count();
-        QThread::msleep(50);
+        // On the schedule from the first tick: the fifth period ends at 1000 ms
+        // after it, give or take the loop's lateness, never early.
+        const qint64 fifth = log.atMs[5] - log.atMs[0];
+        QVERIFY2(fifth >= 999 && fifth <= 1150, qPrintable(QString::number(fifth)));
+        const int afterCancel = log.count();
+        QTest::qWait(300);
         QCOMPARE(log.count(), afterCancel);
-    }
-
-    void cancelStopsTicksAndIsSafeTwice()
-    {
-        ThreadTickSource source;
-        TickLog log;
-        auto timer = source.startRepeating(0.02, [&] { log.record(); });
-        QVERIFY(log.waitForCount(3, 1000ms));
-        timer->cancel();
-        const size_t afterCancel = log.count();
-        QThread::msleep(80);
-        QCOMPARE(log.count(), afterCancel);
-        timer->cancel();
+        timer->cancel(); // twice is harmless
     }
 
     void destroyingTheHandleCancels()
     {
-        ThreadTickSource source;
+        EventLoopTickSource source;
         TickLog log;
         auto timer = source.startRepeating(0.02, [&] { log.record(); });
-        QVERIFY(log.waitForCount(2, 1000ms));
+        QTRY_VERIFY_WITH_TIMEOUT(log.count() >= 2, 1000);
         timer.reset();
-        const size_t afterReset = log.count();
-        QThread::msleep(80);
+        const int afterReset = log.count();
+        QTest::qWait(80);
         QCOMPARE(log.count(), afterReset);
     }
 
     void cancelFromInsideTheHandler()
     {
-        ThreadTickSource source;
+        EventLoopTickSource source;
         TickLog log;
         std::unique_ptr<RepeatingTimer> timer;
-        std::mutex handleMutex;
-        std::unique_lock holdUntilStored(handleMutex);
         timer = source.startRepeating(0.02, [&] {
             log.record();
-            if (log.count() == 3) {
-                std::lock_guard lock(handleMutex);
+            if (log.count() == 3)
                 timer->cancel();
-            }
         });
-        holdUntilStored.unlock();
-        QVERIFY(log.waitForCount(3, 1000ms));
-        QThread::msleep(80);
-        QCOMPARE(log.count(), size_t(3));
-        timer.reset(); // the handle outlives its detached thread safely
+        QTRY_COMPARE_WITH_TIMEOUT(log.count(), 3, 1000);
+        QTest::qWait(80);
+        QCOMPARE(log.count(), 3);
     }
 
-    void cancelFromThePostTargetWhileTicksKeepPosting()
+    void destroyedFromInsideAPostedTick()
     {
-        // The tracker's handler posts every tick to the main thread; the main
-        // thread cancels while ticks are still arriving.
-        ThreadTickSource source;
-        std::atomic<int> posted = 0;
-        std::atomic<int> handled = 0;
+        // The tracker's handler posts each tick; the posted work may drop the
+        // timer while later ticks are due.
+        EventLoopTickSource source;
+        int handled = 0;
         std::unique_ptr<RepeatingTimer> timer;
         QObject context;
         timer = source.startRepeating(0.005, [&] {
-            ++posted;
             QMetaObject::invokeMethod(
                 &context,
                 [&] {
                     if (++handled == 5)
-                        timer->cancel();
+                        timer.reset();
                 },
                 Qt::QueuedConnection);
         });
-        QTRY_VERIFY_WITH_TIMEOUT(handled >= 5, 2000);
-        const int postedAtCancel = posted;
-        QThread::msleep(50);
-        QCOMPARE(posted.load(), postedAtCancel);
-        QCoreApplication::processEvents();
+        QTRY_VERIFY_WITH_TIMEOUT(!timer, 2000);
+        QTest::qWait(50);
+        QCOMPARE(handled, 5);
     }
 
-    void slowHandlerSkipsMissedTicksInsteadOfBursting()
+    void busyLoopSkipsMissedTicksInsteadOfBursting()
     {
-        ThreadTickSource source;
+        EventLoopTickSource source;
         TickLog log;
         auto timer = source.startRepeating(0.02, [&] {
             log.record();
             if (log.count() == 1)
-                QThread::msleep(110); // overruns five periods
+                QThread::msleep(110); // the loop is held up for five periods
         });
-        QVERIFY(log.waitForCount(3, 1000ms));
+        QTRY_VERIFY_WITH_TIMEOUT(log.count() >= 3, 1000);
         timer->cancel();
-        // Without skipping, ticks 2.. would follow one another at once.
-        QVERIFY2(log.atMs[2] - log.atMs[1] >= 15, qPrintable(QString::number(log.atMs[2] - log.atMs[1])));
+        // Tick 2 comes once the loop is free again; without skipping, the
+        // missed ones would follow it at once. Tick 3 keeps the schedule: a
+        // whole number of periods after tick 1.
+        const qint64 late = log.atMs[1] - log.atMs[0];
+        QVERIFY2(late >= 110 && late <= 150, qPrintable(QString::number(late)));
+        QVERIFY2(log.atMs[2] - log.atMs[1] >= 5, qPrintable(QString::number(log.atMs[2] - log.atMs[1])));
+        const qint64 offSchedule = (log.atMs[2] - log.atMs[0]) % 20;
+        QVERIFY2(offSchedule <= 8, qPrintable(QString::number(offSchedule)));
     }
 };
 
