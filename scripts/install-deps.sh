@@ -21,6 +21,8 @@ PACKAGES=(
   # session buses, stand-in services and accessibility tests
   dbus dbus-bin python3-dbus python3-gi
   xvfb xauth at-spi2-core python3-pyatspi xdotool python3-xlib
+  # a school-day morning on any day of the week for the background start test
+  faketime
   # fonts: monospaced countdowns and colour emoji
   fonts-noto-mono fonts-noto-color-emoji
   # validators for the installed desktop entry and AppStream metainfo
