@@ -9,6 +9,8 @@
 #include "platform/WakeUpTimer.h"
 #include "tracking/LiveTracker.h"
 
+#include <QPointer>
+
 namespace {
 
 std::optional<QDate> storedDate(const SettingsStore &settings, const QString &key)
@@ -31,6 +33,7 @@ AutoStartScheduler::AutoStartScheduler(AutoStartServices services, ScheduleStore
     , m_startDay(std::move(startDay))
 {
     m_settings.enabled = m_services.settings.string(enabledKey) == QStringLiteral("true");
+    m_wanted = m_settings.enabled;
     if (const std::optional<QString> lead = m_services.settings.string(leadKey)) {
         bool isNumber = false;
         const qint64 minutes = lead->trimmed().toLongLong(&isNumber);
@@ -56,18 +59,61 @@ QVariantList AutoStartScheduler::leadChoices()
 
 void AutoStartScheduler::setEnabled(bool enabled)
 {
+    if (enabled == m_wanted)
+        return;
+    m_wanted = enabled;
+    const quint64 request = ++m_loginRequests;
+    setLoginEntryError(QString());
+    if (!enabled)
+        apply(false);
+    // The answer may come from another process after this object is gone.
+    m_services.login.setStartAtLogin(enabled, [self = QPointer(this), enabled, request](const QString &error) {
+        if (self)
+            self->onLoginAnswer(enabled, request, error);
+    });
+}
+
+void AutoStartScheduler::onLoginAnswer(bool enabled, quint64 request, const QString &error)
+{
+    if (!error.isEmpty())
+        m_services.log.line((enabled ? QStringLiteral("Failed to start at login: ")
+                                     : QStringLiteral("Failed to stop starting at login: "))
+                            + error);
+    if (request != m_loginRequests)
+        return; // the pupil has switched again since; that request decides
+    if (!enabled) {
+        if (!error.isEmpty())
+            setLoginEntryError(QStringLiteral("Не удалось убрать приложение из автозапуска системы: оно будет "
+                                              "запускаться при входе, но трекинг сам не включится."));
+        return;
+    }
+    if (error.isEmpty()) {
+        apply(true);
+        return;
+    }
+    m_wanted = false;
+    setLoginEntryError(QStringLiteral(
+        "Не удалось добавить приложение в автозапуск системы, поэтому автоматический запуск не включён."));
+    // A switch that moved on its own when tapped is told to go back.
+    Q_EMIT settingsChanged();
+}
+
+void AutoStartScheduler::apply(bool enabled)
+{
     if (enabled == m_settings.enabled)
         return;
     m_settings.enabled = enabled;
     m_services.settings.setString(enabledKey, enabled ? QStringLiteral("true") : QStringLiteral("false"));
-    m_services.login.setStartAtLogin(enabled, [this, enabled](const QString &error) {
-        if (!error.isEmpty())
-            m_services.log.line((enabled ? QStringLiteral("Failed to start at login: ")
-                                         : QStringLiteral("Failed to stop starting at login: "))
-                                + error);
-    });
     Q_EMIT settingsChanged();
     decide();
+}
+
+void AutoStartScheduler::setLoginEntryError(const QString &text)
+{
+    if (text == m_loginEntryError)
+        return;
+    m_loginEntryError = text;
+    Q_EMIT loginEntryErrorChanged();
 }
 
 void AutoStartScheduler::setLeadMinutes(int minutes)

@@ -32,6 +32,12 @@ struct AutoStartServices
 // the decision reads changes: the time it asked to be woken at, the week, the
 // setting, tracking switched on or off. Main thread only.
 //
+// Switching on takes effect once the session has agreed to start the app at
+// login: a setting that only works while the window happens to be open would
+// promise more than it keeps. When the session refuses, the setting stays off
+// and loginEntryError says why. Switching off takes effect at once, whatever
+// the session answers.
+//
 // Nothing is stored while the setting has never been switched on.
 class AutoStartScheduler : public QObject
 {
@@ -39,6 +45,7 @@ class AutoStartScheduler : public QObject
     Q_PROPERTY(bool enabled READ enabled WRITE setEnabled NOTIFY settingsChanged)
     Q_PROPERTY(int leadMinutes READ leadMinutes WRITE setLeadMinutes NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList leadChoices READ leadChoices CONSTANT)
+    Q_PROPERTY(QString loginEntryError READ loginEntryError NOTIFY loginEntryErrorChanged)
 
 public:
     static inline const QString enabledKey = QStringLiteral("autostart_tracking");
@@ -52,10 +59,14 @@ public:
     ~AutoStartScheduler() override;
 
     bool enabled() const { return m_settings.enabled; }
+    // Asks for the setting on or off; see the class comment for when it takes effect.
     void setEnabled(bool enabled);
     int leadMinutes() const { return m_settings.leadMinutes; }
     void setLeadMinutes(int minutes);
     static QVariantList leadChoices();
+    // Why the last switch could not be carried out by the session, for the
+    // pupil to read; empty when it was, or while its answer is awaited.
+    QString loginEntryError() const { return m_loginEntryError; }
 
     // Whether the tracking that runs now was started by this scheduler.
     bool trackingStartedAutomatically() const { return m_startedTracking; }
@@ -67,8 +78,12 @@ Q_SIGNALS:
     void settingsChanged();
     // Tracking this scheduler started has stopped itself at the end of the day.
     void automaticDayEnded();
+    void loginEntryErrorChanged();
 
 private:
+    void apply(bool enabled);
+    void onLoginAnswer(bool enabled, quint64 request, const QString &error);
+    void setLoginEntryError(const QString &text);
     void onTrackingActiveChanged();
     void remember(const QString &key, QDate date);
     AutoStartMemory memory() const;
@@ -78,6 +93,9 @@ private:
     LiveTracker &m_tracker;
     std::function<void(qint64)> m_startDay;
     AutoStartSettings m_settings;
+    bool m_wanted = false; // what the pupil last asked for, taken effect or not
+    quint64 m_loginRequests = 0; // only the answer to the newest request counts
+    QString m_loginEntryError;
     bool m_startedTracking = false; // the running tracking is ours
     bool m_acting = false; // a start or stop of ours is under way
 };

@@ -216,15 +216,102 @@ private slots:
         QVERIFY(!rig.wakeUp.armedFor());
     }
 
-    void aLoginEntryThatCannotBeWrittenIsLogged()
+    // The session cannot carry out the switch: on stays off (nothing stored,
+    // nothing started, even in the middle of a school day), off stays off; the
+    // pupil reads why, the log keeps the cause, and the next switch that works
+    // clears the line.
+    void aLoginEntryTheSessionCannotChange_data()
     {
-        Rig rig(ScreenFixture::monday(7, 0));
+        QTest::addColumn<bool>("switchOn");
+        QTest::addColumn<QString>("storedAfter");
+        QTest::addColumn<QString>("errorLine");
+        QTest::addColumn<QString>("logLine");
+        const QString cause = QStringLiteral("cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied");
+        QTest::newRow("switching on") << true << "-"
+                                      << "Не удалось добавить приложение в автозапуск системы, поэтому "
+                                         "автоматический запуск не включён."
+                                      << QStringLiteral("log: Failed to start at login: ") + cause;
+        QTest::newRow("switching off") << false << "false"
+                                       << "Не удалось убрать приложение из автозапуска системы: оно будет "
+                                          "запускаться при входе, но трекинг сам не включится."
+                                       << QStringLiteral("log: Failed to stop starting at login: ") + cause;
+    }
+
+    void aLoginEntryTheSessionCannotChange()
+    {
+        QFETCH(bool, switchOn);
+        QFETCH(QString, storedAfter);
+        QFETCH(QString, errorLine);
+        QFETCH(QString, logLine);
+        QHash<QString, QString> stored;
+        if (!switchOn)
+            stored.insert(AutoStartScheduler::enabledKey, QStringLiteral("true"));
+        // 08:20 on a school day: a switch on that worked would start tracking at once.
+        Rig rig(switchOn ? ScreenFixture::monday(8, 20) : ScreenFixture::monday(7, 0), stored);
+        QCOMPARE(rig.wakeUp.armedFor().has_value(), !switchOn);
         rig.login.failure = QStringLiteral("cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied");
         rig.screen.events.clear();
+        QSignalSpy errorChanged(rig.scheduler.get(), &AutoStartScheduler::loginEntryErrorChanged);
+
+        rig.scheduler->setEnabled(switchOn);
+        QCOMPARE(rig.login.switches, QList<bool>{switchOn});
+        QVERIFY(!rig.scheduler->enabled());
+        QVERIFY(!rig.tracking());
+        QVERIFY(!rig.wakeUp.armedFor());
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), storedAfter);
+        QCOMPARE(rig.scheduler->loginEntryError(), errorLine);
+        QCOMPARE(errorChanged.count(), 1);
+        QVERIFY(rig.screen.events.events().contains(logLine));
+
+        rig.login.failure.clear();
         rig.scheduler->setEnabled(true);
-        QVERIFY(rig.scheduler->enabled()); // the day still starts while the app runs
-        QVERIFY(rig.screen.events.events().contains(QStringLiteral(
-            "log: Failed to start at login: cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied")));
+        QVERIFY(rig.scheduler->enabled());
+        QCOMPARE(rig.scheduler->loginEntryError(), QString());
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("true"));
+    }
+
+    // A session that asks the pupil first (the Background portal) answers
+    // later: on waits for its agreement, off is at once, and only the answer
+    // to the newest switch counts.
+    void answersThatArriveLater()
+    {
+        Rig rig(ScreenFixture::monday(7, 0));
+        rig.login.answerLater = true;
+
+        rig.scheduler->setEnabled(true);
+        QVERIFY(!rig.scheduler->enabled());
+        QVERIFY(!rig.wakeUp.armedFor());
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("-"));
+        rig.login.answer();
+        QVERIFY(rig.scheduler->enabled());
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("true"));
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 15)));
+
+        // Off, then on and off twice, before any answer: neither the late
+        // agreement to the first "on" nor the late refusal of the second
+        // changes anything.
+        rig.scheduler->setEnabled(false);
+        QVERIFY(!rig.scheduler->enabled());
+        QVERIFY(!rig.wakeUp.armedFor());
+        for (int i = 0; i < 2; ++i) {
+            rig.scheduler->setEnabled(true);
+            rig.scheduler->setEnabled(false);
+        }
+        for (const QString &answer : {QString(), QString(), QString(), QStringLiteral("the user said no"), QString()})
+            rig.login.answer(answer);
+        QCOMPARE(rig.login.switches, (QList<bool>{true, false, true, false, true, false}));
+        QVERIFY(!rig.scheduler->enabled());
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("false"));
+        QVERIFY(!rig.wakeUp.armedFor());
+        QCOMPARE(rig.scheduler->loginEntryError(), QString());
+        QVERIFY(rig.screen.events.events().contains(QStringLiteral("log: Failed to start at login: the user said no")));
+
+        // Refused while it is the newest: stays off and says so.
+        rig.scheduler->setEnabled(true);
+        rig.login.answer(QStringLiteral("the user said no"));
+        QVERIFY(!rig.scheduler->enabled());
+        QVERIFY(!rig.scheduler->loginEntryError().isEmpty());
+        QVERIFY(!rig.wakeUp.armedFor());
     }
 };
 

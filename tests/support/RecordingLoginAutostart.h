@@ -4,16 +4,30 @@
 
 #include <QList>
 
-// Records every switch and answers at once, with a failure when told to.
+// Records every switch and answers at once, with a failure when told to; or,
+// like a portal that asks the user first, holds the answers until the test
+// gives them.
 class RecordingLoginAutostart final : public LoginAutostart
 {
 public:
     void setStartAtLogin(bool enabled, Done done) override
     {
         switches.append(enabled);
-        done(failure);
+        if (answerLater)
+            waiting.append(std::move(done));
+        else
+            done(failure);
+    }
+
+    // Answers the oldest request still waiting ("" for success).
+    void answer(const QString &error = QString())
+    {
+        if (!waiting.isEmpty())
+            waiting.takeFirst()(error);
     }
 
     QList<bool> switches;
     QString failure; // "" answers with success
+    bool answerLater = false;
+    QList<Done> waiting;
 };
