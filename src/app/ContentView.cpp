@@ -123,6 +123,11 @@ void ContentView::setShowingInfoSheet(bool showing)
     assign(this, m_showingInfoSheet, showing, &ContentView::showingInfoSheetChanged);
 }
 
+void ContentView::setShowingSettingsSheet(bool showing)
+{
+    assign(this, m_showingSettingsSheet, showing, &ContentView::showingSettingsSheetChanged);
+}
+
 void ContentView::setNewLessonTitle(const QString &title)
 {
     assign(this, m_newLessonTitle, title, &ContentView::newLessonTitleChanged);
@@ -352,6 +357,18 @@ void ContentView::closeInfoSheet()
 {
     triggerHaptic(Haptics::ImpactStyle::Light);
     setShowingInfoSheet(false);
+}
+
+void ContentView::openSettingsSheet()
+{
+    triggerHaptic(Haptics::ImpactStyle::Light);
+    setShowingSettingsSheet(true);
+}
+
+void ContentView::closeSettingsSheet()
+{
+    triggerHaptic(Haptics::ImpactStyle::Light);
+    setShowingSettingsSheet(false);
 }
 
 void ContentView::startDayTracking()

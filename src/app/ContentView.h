@@ -43,6 +43,8 @@ class ContentView : public QObject
     Q_PROPERTY(bool showingAddBreakSheet READ showingAddBreakSheet WRITE setShowingAddBreakSheet NOTIFY
                    showingAddBreakSheetChanged)
     Q_PROPERTY(bool showingInfoSheet READ showingInfoSheet WRITE setShowingInfoSheet NOTIFY showingInfoSheetChanged)
+    Q_PROPERTY(bool showingSettingsSheet READ showingSettingsSheet WRITE setShowingSettingsSheet NOTIFY
+                   showingSettingsSheetChanged)
     Q_PROPERTY(QString newLessonTitle READ newLessonTitle WRITE setNewLessonTitle NOTIFY newLessonTitleChanged)
     Q_PROPERTY(QString newLessonRoom READ newLessonRoom WRITE setNewLessonRoom NOTIFY newLessonRoomChanged)
     Q_PROPERTY(int newLessonDuration READ newLessonDuration WRITE setNewLessonDuration NOTIFY newLessonDurationChanged)
@@ -84,6 +86,8 @@ public:
     void setShowingAddBreakSheet(bool showing);
     bool showingInfoSheet() const { return m_showingInfoSheet; }
     void setShowingInfoSheet(bool showing);
+    bool showingSettingsSheet() const { return m_showingSettingsSheet; }
+    void setShowingSettingsSheet(bool showing);
 
     QString newLessonTitle() const { return m_newLessonTitle; }
     void setNewLessonTitle(const QString &title);
@@ -133,6 +137,8 @@ public Q_SLOTS:
     void openAddBreakSheet();
     void openInfoSheet();
     void closeInfoSheet();
+    void openSettingsSheet();
+    void closeSettingsSheet();
     void startDayTracking();
     // The automatic start: selects the day and tracks it, as the start button would.
     void startTrackingDay(int dayIndex);
@@ -149,6 +155,7 @@ Q_SIGNALS:
     void showingAddLessonSheetChanged();
     void showingAddBreakSheetChanged();
     void showingInfoSheetChanged();
+    void showingSettingsSheetChanged();
     void newLessonTitleChanged();
     void newLessonRoomChanged();
     void newLessonDurationChanged();
@@ -188,6 +195,7 @@ private:
     bool m_showingAddLessonSheet = false;
     bool m_showingAddBreakSheet = false;
     bool m_showingInfoSheet = false;
+    bool m_showingSettingsSheet = false;
     QString m_newLessonTitle;
     QString m_newLessonRoom;
     int m_newLessonDuration = 45;

@@ -100,6 +100,9 @@ private:
         });
         QObject::connect(v, &ContentView::showingInfoSheetChanged, v,
                          [=] { record(QStringLiteral("showingInfoSheet %1").arg(text(v->showingInfoSheet()))); });
+        QObject::connect(v, &ContentView::showingSettingsSheetChanged, v, [=] {
+            record(QStringLiteral("showingSettingsSheet %1").arg(text(v->showingSettingsSheet())));
+        });
         QObject::connect(v, &ContentView::newLessonTitleChanged, v, [=] { record(QStringLiteral("newLessonTitle")); });
         QObject::connect(v, &ContentView::newLessonRoomChanged, v, [=] { record(QStringLiteral("newLessonRoom")); });
         QObject::connect(v, &ContentView::newLessonDurationChanged, v,

@@ -61,6 +61,7 @@ private Q_SLOTS:
         QCOMPARE(view.showingAddLessonSheet(), false);
         QCOMPARE(view.showingAddBreakSheet(), false);
         QCOMPARE(view.showingInfoSheet(), false);
+        QCOMPARE(view.showingSettingsSheet(), false);
         QCOMPARE(view.newLessonTitle(), QString());
         QCOMPARE(view.newLessonRoom(), QString());
         QCOMPARE(view.newLessonDuration(), 45);
@@ -249,6 +250,16 @@ private Q_SLOTS:
             v.setShowingInfoSheet(true);
             v.closeInfoSheet();
         }) << QStringList{u"state: showingInfoSheet true"_s, u"haptic: light"_s, u"state: showingInfoSheet false"_s};
+        QTest::newRow("open the settings sheet")
+            << Command([](ContentView &v) { v.openSettingsSheet(); })
+            << QStringList{u"haptic: light"_s, u"state: showingSettingsSheet true"_s};
+        QTest::newRow("close it with its button")
+            << Command([](ContentView &v) {
+                   v.setShowingSettingsSheet(true);
+                   v.closeSettingsSheet();
+               })
+            << QStringList{u"state: showingSettingsSheet true"_s, u"haptic: light"_s,
+                           u"state: showingSettingsSheet false"_s};
         QTest::newRow("choose an icon") << Command([](ContentView &v) { v.chooseLessonIcon(u"flask.fill"_s); })
                                         << QStringList{u"state: newLessonIcon flask.fill"_s, u"haptic: light"_s};
         QTest::newRow("choose a theme") << Command([](ContentView &v) { v.chooseTheme(u"pink"_s); })
