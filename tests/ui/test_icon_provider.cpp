@@ -71,6 +71,8 @@ private Q_SLOTS:
                                      "chevron.down",
                                      "trash.fill",
                                      "info.circle",
+                                     "gearshape",
+                                     "exclamationmark.triangle.fill",
                                      "calendar.badge.plus",
                                      "plus",
                                      "bolt.fill",

@@ -7,7 +7,7 @@ namespace {
 
 // System icon name -> Material Design Icons file (without ".svg"). The SVGs
 // embedded by src/ui/icons/CMakeLists.txt are exactly the right-hand column.
-constexpr std::array<std::pair<const char *, const char *>, 29> iconTable{{
+constexpr std::array<std::pair<const char *, const char *>, 31> iconTable{{
     // lesson icons offered by the add-lesson sheet
     {"book.fill", "book"},
     {"books.vertical.fill", "bookshelf"},
@@ -27,6 +27,7 @@ constexpr std::array<std::pair<const char *, const char *>, 29> iconTable{{
     {"cup.and.saucer.fill", "coffee"},
     // editor and cards
     {"info.circle", "information-outline"},
+    {"gearshape", "cog-outline"},
     {"calendar.badge.plus", "calendar-plus"},
     {"plus", "plus"},
     {"chevron.up", "chevron-up"},
@@ -36,6 +37,8 @@ constexpr std::array<std::pair<const char *, const char *>, 29> iconTable{{
     {"bolt.fill", "lightning-bolt"},
     {"bell.badge.fill", "bell-badge"},
     {"arrow.up.arrow.down.square.fill", "swap-vertical-bold"},
+    // settings sheet
+    {"exclamationmark.triangle.fill", "alert"},
     // tracking overlay and its lock-screen preview
     {"calendar.badge.exclamationmark", "calendar-alert"},
     {"face.smiling.fill", "emoticon-happy"},
