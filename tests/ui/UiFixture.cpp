@@ -29,6 +29,9 @@ UiFixture::UiFixture(QObject *parent)
         TrackerServices{m_clock, m_ticks, m_liveActivities, m_notifications, m_backgroundTasks, m_audio, m_log},
         m_haptics, QString()});
     m_view->setColorScheme(QStringLiteral("light"));
+    m_autoStart = std::make_unique<AutoStartScheduler>(AutoStartServices{m_settings, m_clock, m_wakeUp, m_login, m_log},
+                                                       m_view->store(), m_view->tracker(),
+                                                       [this](qint64 day) { m_view->startTrackingDay(int(day)); });
     m_events.clear();
 }
 
@@ -39,15 +42,26 @@ UiFixture::~UiFixture()
         m_view->tracker().stopTracking();
 }
 
-void UiFixture::registerContentViewSingleton()
+namespace {
+
+template<typename Object>
+void registerFixtureSingleton(const char *name, Object *(UiFixture::*part)() const)
 {
-    qmlRegisterSingletonType<ContentView>("Korvalo", 1, 0, "ContentView", [](QQmlEngine *engine, QJSEngine *) {
+    qmlRegisterSingletonType<Object>("Korvalo", 1, 0, name, [part](QQmlEngine *engine, QJSEngine *) {
         auto *fixture = engine->property(fixtureProperty).value<UiFixture *>();
         Q_ASSERT(fixture);
-        ContentView *view = fixture->view();
-        QJSEngine::setObjectOwnership(view, QJSEngine::CppOwnership);
-        return view;
+        Object *object = (fixture->*part)();
+        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
+        return object;
     });
+}
+
+} // namespace
+
+void UiFixture::registerSingletons()
+{
+    registerFixtureSingleton("ContentView", &UiFixture::view);
+    registerFixtureSingleton("AutoStart", &UiFixture::autoStart);
 }
 
 void UiFixture::attach(QQmlEngine *engine)
@@ -131,6 +145,20 @@ QString UiFixture::storedThemeText() const
     return m_settings.string(QStringLiteral("app_theme_color")).value_or(QString());
 }
 
+QVariant UiFixture::storedSetting(const QString &key) const
+{
+    const std::optional<QString> text = m_settings.string(key);
+    return text ? QVariant(*text) : QVariant();
+}
+
+QVariantList UiFixture::loginSwitches() const
+{
+    QVariantList switches;
+    for (const bool on : m_login.switches)
+        switches.append(on);
+    return switches;
+}
+
 void UiFixture::setNow(int hour, int minute, double seconds)
 {
     m_clock.set(mondayAt(hour, minute, seconds));
@@ -159,6 +187,7 @@ void UiFixture::reset()
     view.setShowingAddLessonSheet(false);
     view.setShowingAddBreakSheet(false);
     view.setShowingInfoSheet(false);
+    view.setShowingSettingsSheet(false);
     view.setColorScheme(QStringLiteral("light"));
     storeThemeText(QStringLiteral("blue"));
     for (int day = 0; day < 5; ++day)
@@ -170,5 +199,20 @@ void UiFixture::reset()
     view.setNewLessonIcon(QStringLiteral("book.fill"));
     view.setNewBreakDuration(10);
     m_clock.set(mondayAt(7, 0));
+    // Switched on and off again, which also clears an error line; then
+    // nothing it keeps is left in the settings.
+    m_login.failure.clear();
+    m_login.answerLater = false;
+    while (!m_login.waiting.isEmpty())
+        m_login.answer();
+    if (m_autoStart->enabled() || !m_autoStart->loginEntryError().isEmpty()) {
+        m_autoStart->setEnabled(true);
+        m_autoStart->setEnabled(false);
+    }
+    m_autoStart->setLeadMinutes(AutoStartSettings::defaultLeadMinutes);
+    for (const QString &key : {AutoStartScheduler::enabledKey, AutoStartScheduler::leadKey,
+                               AutoStartScheduler::startedOnKey, AutoStartScheduler::stoppedOnKey})
+        m_settings.remove(key);
+    m_login.switches.clear();
     m_events.clear();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/AutoStartScheduler.h"
 #include "app/ContentView.h"
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
@@ -9,8 +10,10 @@
 #include "support/RecordingHaptics.h"
 #include "support/RecordingLiveActivityCenter.h"
 #include "support/RecordingLog.h"
+#include "support/RecordingLoginAutostart.h"
 #include "support/RecordingNotificationCenter.h"
 #include "support/RecordingTickSource.h"
+#include "support/RecordingWakeUpTimer.h"
 
 #include <QObject>
 #include <QStringList>
@@ -21,9 +24,10 @@
 class QQmlEngine;
 
 // The root screen over recorders of every service, handed to QML as the
-// ContentView singleton, with the controls a screen test needs: put a day in the
-// store, place "now" on Monday 14 December 2026 (UTC), let the tracker evaluate,
-// and read the transcript of haptics and saves.
+// ContentView singleton (and its automatic start as AutoStart), with the
+// controls a screen test needs: put a day in the store, place "now" on Monday
+// 14 December 2026 (UTC), let the tracker evaluate, read the transcript of
+// haptics and saves, the stored settings and the login entry's switches.
 class UiFixture : public QObject
 {
     Q_OBJECT
@@ -34,12 +38,14 @@ public:
     ~UiFixture() override;
 
     ContentView *view() const { return m_view.get(); }
+    AutoStartScheduler *autoStart() const { return m_autoStart.get(); }
 
-    // Makes ContentView resolve, in every engine, to the fixture the engine
-    // carries (see attach). Call once per process, before any QML is loaded.
-    static void registerContentViewSingleton();
-    // Gives the engine this fixture: the ContentView singleton, the "fixture"
-    // context property and the icon pictures.
+    // Makes ContentView and AutoStart resolve, in every engine, to those of the
+    // fixture the engine carries (see attach). Call once per process, before
+    // any QML is loaded.
+    static void registerSingletons();
+    // Gives the engine this fixture: the ContentView and AutoStart singletons,
+    // the "fixture" context property and the icon pictures.
     void attach(QQmlEngine *engine);
 
     // Replaces day `dayIndex` in the store: first bell at hour:minute and the
@@ -56,6 +62,17 @@ public:
     // file would hold it, and tells the palette to read it again.
     Q_INVOKABLE void storeThemeText(const QString &text);
     Q_INVOKABLE QString storedThemeText() const;
+    // The text stored under a settings key; undefined when nothing is.
+    Q_INVOKABLE QVariant storedSetting(const QString &key) const;
+
+    // Every switch of the login entry asked for, in order (true: start at login).
+    Q_INVOKABLE QVariantList loginSwitches() const;
+    // From now on the login entry cannot be changed, for this reason ("": it can).
+    Q_INVOKABLE void failLoginEntry(const QString &reason) { m_login.failure = reason; }
+    // Holds the login entry's answers back, as a portal asking the user does,
+    // until answerLogin gives the oldest one ("": agreed).
+    Q_INVOKABLE void holdLoginAnswers() { m_login.answerLater = true; }
+    Q_INVOKABLE void answerLogin(const QString &error) { m_login.answer(error); }
 
     Q_INVOKABLE void setNow(int hour, int minute, double seconds = 0);
     // The tracker works out where the day stands now and publishes it.
@@ -67,7 +84,8 @@ public:
     Q_INVOKABLE void clearEvents() { m_events.clear(); }
 
     // Back to a fresh start: Monday selected, no sheet, tracking off, light
-    // appearance, blue theme, the default week, new-item values reset, events cleared.
+    // appearance, blue theme, the default week, new-item values reset, the
+    // automatic start off with nothing stored and no error, events cleared.
     Q_INVOKABLE void reset();
 
 private:
@@ -81,5 +99,8 @@ private:
     RecordingBackgroundTasks m_backgroundTasks{m_events};
     RecordingAudioService m_audio{m_events};
     RecordingHaptics m_haptics{m_events};
+    RecordingWakeUpTimer m_wakeUp;
+    RecordingLoginAutostart m_login;
     std::unique_ptr<ContentView> m_view;
+    std::unique_ptr<AutoStartScheduler> m_autoStart; // goes before the view it works on
 };

@@ -1,6 +1,7 @@
 // Renders every screen offscreen into PNG files: the editor (empty, and with a
-// day of lessons and breaks), each sheet and the tracking overlay in each state,
-// in the light and dark appearance with the blue and the white theme; then the
+// day of lessons and breaks), each sheet (settings also with its error line)
+// and the tracking overlay in each state, in the light and dark appearance
+// with the blue and the white theme; then the
 // editor and the overlay with unusual texts (markup, a very long title, line
 // breaks, durations beyond 32 bits). Prints the folder it wrote to.
 // Usage: korvalo_gallery [output folder]
@@ -124,6 +125,18 @@ private:
         return sheet && qFuzzyCompare(sheet->property("position").toReal() + 1, open ? 2.0 : 1.0);
     }
 
+    // The switch's knob has slid to where its state puts it.
+    bool switchSettled() const
+    {
+        auto *knob = qobject_cast<QQuickItem *>(find("switchKnob"));
+        auto *track = knob ? knob->parentItem() : nullptr;
+        if (!track)
+            return false;
+        const qreal inset = knob->y();
+        const bool on = m_fixture.autoStart()->enabled();
+        return qAbs(knob->x() - (on ? track->width() - knob->width() - inset : inset)) < 0.01;
+    }
+
     bool overlaySettled() const
     {
         auto *overlay = qobject_cast<QQuickItem *>(find("trackingOverlay"));
@@ -195,6 +208,22 @@ private:
         shoot(QStringLiteral("sheet-about"));
         view()->setShowingInfoSheet(false);
         settle([this] { return sheetSettled("aboutSheet", false); }, "about close");
+
+        // Settings: the automatic start on with its lead choices, then a
+        // login entry the session would not write.
+        view()->openSettingsSheet();
+        m_fixture.autoStart()->setEnabled(true);
+        m_fixture.autoStart()->setLeadMinutes(30);
+        settle([this] { return sheetSettled("settingsSheet", true); }, "settings open");
+        shoot(QStringLiteral("sheet-settings"));
+        m_fixture.autoStart()->setEnabled(false);
+        m_fixture.failLoginEntry(QStringLiteral("cannot write the autostart entry: Permission denied"));
+        m_fixture.autoStart()->setEnabled(true);
+        m_fixture.failLoginEntry(QString());
+        settle([this] { return switchSettled(); }, "switch off");
+        shoot(QStringLiteral("sheet-settings-error"));
+        view()->setShowingSettingsSheet(false);
+        settle([this] { return sheetSettled("settingsSheet", false); }, "settings close");
     }
 
     void shootUnusualTexts()
@@ -290,7 +319,7 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppFonts::registerAll();
     AppFonts::applyApplicationDefault();
-    UiFixture::registerContentViewSingleton();
+    UiFixture::registerSingletons();
 
     const QString folder = QDir(app.arguments().value(1, QStringLiteral(KORVALO_GALLERY_DIR))).absolutePath();
     if (!QDir().mkpath(folder)) {

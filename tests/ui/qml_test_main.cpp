@@ -21,7 +21,7 @@ public Q_SLOTS:
     void applicationAvailable()
     {
         AppFonts::registerAll();
-        UiFixture::registerContentViewSingleton();
+        UiFixture::registerSingletons();
     }
 
     void qmlEngineAvailable(QQmlEngine *engine)

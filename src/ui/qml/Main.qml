@@ -2,7 +2,7 @@ import QtQuick
 import QtQuick.Window
 import Korvalo
 
-// The app's one window: the schedule editor, the three sheets over it and, while
+// The app's one window: the schedule editor, the sheets over it and, while
 // tracking is on, the tracking overlay above everything.
 //
 // Only the editor is built for the first frame. The overlay is built right
@@ -70,6 +70,10 @@ Window {
     SheetLoader {
         wanted: ContentView.showingInfoSheet
         url: "sheets/AboutSheet.qml"
+    }
+    SheetLoader {
+        wanted: ContentView.showingSettingsSheet
+        url: "sheets/SettingsSheet.qml"
     }
 
     // Builds its sheet over the window's content the first time the sheet is

@@ -333,6 +333,7 @@ Item {
                 { tag: "add lesson", button: "addLessonButton", flag: "showingAddLessonSheet" },
                 { tag: "add break", button: "addBreakButton", flag: "showingAddBreakSheet" },
                 { tag: "about", button: "infoButton", flag: "showingInfoSheet" },
+                { tag: "settings", button: "settingsButton", flag: "showingSettingsSheet" },
             ]
         }
         function test_buttonsOpenTheSheets(data) {
@@ -395,11 +396,15 @@ Item {
             const left = item => item.mapToItem(editor, 0, 0).x
             const right = item => item.mapToItem(editor, item.width, 0).x
 
-            // The info button 20 from the right edge; the title centred in the room left of it.
+            // The info button 20 from the right edge, the gear as large 8 before
+            // it; the title centred in the room left of them.
             const info = find("infoButton")
+            const gear = find("settingsButton")
             const title = find("appTitle")
             compare(right(info), data.width - 20)
-            fuzzyCompare(left(title) + title.width / 2, (20 + left(info) - 8) / 2, 0.5)
+            compare(right(gear), left(info) - 8)
+            compare([gear.width, gear.height, gear.y], [info.width, info.height, info.y])
+            fuzzyCompare(left(title) + title.width / 2, (20 + left(gear) - 8) / 2, 0.5)
 
             // The first-bell picker 20 inside its card; the texts end 8 before it.
             const picker = find("firstBellPicker")

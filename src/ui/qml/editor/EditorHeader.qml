@@ -1,19 +1,19 @@
 import QtQuick
 import Korvalo
 
-// The app's title centred between the left edge and the info button.
+// The app's title, then the settings and info buttons at the right edge.
 Item {
     id: header
 
     implicitHeight: 15 + 38 + 20
 
-    // The row between the side insets; the title is centred in what the info
-    // button and the 8-point gap beside it leave free.
+    // The row between the side insets; the title is centred in what the two
+    // buttons and the 8-point gaps beside them leave free.
     readonly property real rowWidth: width - 40
 
     Text {
         objectName: "appTitle"
-        x: 20 + Math.round((header.rowWidth - infoButton.width - 8 - width) / 2)
+        x: 20 + Math.round((header.rowWidth - settingsButton.width - 8 - infoButton.width - 8 - width) / 2)
         y: 15 + Math.round((infoButton.height - height) / 2)
         width: Math.ceil(implicitWidth)
         height: Math.ceil(implicitHeight)
@@ -27,22 +27,39 @@ Item {
         Accessible.name: text
     }
 
-    GlassButton {
+    // Declared before the info button: Tab reaches it first, as it is read.
+    HeaderButton {
+        id: settingsButton
+        objectName: "settingsButton"
+        x: infoButton.x - 8 - width
+        iconName: "gearshape"
+        Accessible.name: "Настройки"
+        onClicked: ContentView.openSettingsSheet()
+    }
+
+    HeaderButton {
         id: infoButton
         objectName: "infoButton"
         x: header.width - 20 - width
+        iconName: "info.circle"
+        Accessible.name: "О приложении"
+        onClicked: ContentView.openInfoSheet()
+    }
+
+    // A round 38-point glass button showing one icon.
+    component HeaderButton: GlassButton {
+        id: button
+
         y: 15
         width: 38
         height: 38
         padding: 0
         tint: Theme.textSecondary
-        Accessible.name: "О приложении"
-        onClicked: ContentView.openInfoSheet()
 
         contentItem: Item {
             Icon {
                 anchors.centerIn: parent
-                name: "info.circle"
+                name: button.iconName
                 color: Theme.textPrimary
                 size: Theme.iconPixels(Theme.title3Size)
             }

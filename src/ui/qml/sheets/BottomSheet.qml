@@ -6,7 +6,8 @@ import Korvalo
 // A sheet sliding up from the bottom edge over a dimmed screen, shown while
 // `shown` is true. The user dismisses it by swiping it down, tapping outside it
 // or pressing Escape; each of these only emits `dismissed`, for the owner to
-// clear its flag. It cannot be pulled open from the screen's edge.
+// clear its flag. It cannot be pulled open from the screen's edge. Once closed,
+// the keyboard focus goes back where it was before it opened.
 Drawer {
     id: sheet
 
@@ -31,6 +32,51 @@ Drawer {
     // the sheet. (Waiting for `closed` would be too late: a sheet reopened
     // during its exit transition reports that old close after the new open.)
     onAboutToHide: if (shown) dismissed()
+
+    // Where the focus goes inside on every opening; left alone when null.
+    property Item firstFocus: null
+
+    // The control that had the keyboard focus when the sheet opened (the
+    // button that opened it) has it back once the sheet is gone, so keyboard
+    // and screen-reader users go on where they were; reached by the keyboard,
+    // it shows its focus frame again.
+    property Item returnFocusTo: null
+    property int returnFocusReason: Qt.PopupFocusReason
+
+    onAboutToShow: {
+        const focused = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+        // Reopened during its exit transition, the focus is still inside: the
+        // control to go back to stays the one from before.
+        if (!within(focused)) {
+            returnFocusTo = focused
+            returnFocusReason = focused && focused.visualFocus === true ? Qt.TabFocusReason : Qt.PopupFocusReason
+        }
+        // The sheet's focus scope hands the focus to it as the sheet takes it.
+        if (firstFocus)
+            firstFocus.focus = true
+    }
+    // Opened from the keyboard, the first control shows its focus frame too.
+    onOpened: {
+        if (firstFocus && firstFocus.activeFocus && returnFocusReason === Qt.TabFocusReason
+                && firstFocus.focusReason !== undefined)
+            firstFocus.focusReason = Qt.TabFocusReason
+    }
+    onClosed: {
+        if (shown)
+            return // the close of an exit transition cut short by a new opening
+        const target = returnFocusTo
+        returnFocusTo = null
+        if (target && target.visible && target.enabled)
+            target.forceActiveFocus(returnFocusReason)
+    }
+
+    function within(item) {
+        for (let a = item; a; a = a.parent) {
+            if (a === contentItem.parent)
+                return true
+        }
+        return false
+    }
 
     T.Overlay.modal: Rectangle {
         color: Qt.rgba(0, 0, 0, 0.35)

@@ -1,0 +1,196 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Korvalo
+
+// The app's settings, a scrolling column of sections. The automatic start: the
+// switch, the lead time while it is on, and why the session could not carry
+// out the last switch. "Готово" closes it through the screen state (with its
+// haptic); a swipe, a tap outside or Escape only clears the flag.
+BottomSheet {
+    id: sheet
+    objectName: "settingsSheet"
+
+    shown: ContentView.showingSettingsSheet
+    onDismissed: ContentView.showingSettingsSheet = false
+    // Every opening starts at the first setting, for the keyboard and for
+    // screen readers alike (not wherever the focus was when it last closed).
+    firstFocus: autoStartSwitch
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 20
+
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 25
+            textFormat: Text.PlainText
+            text: "Настройки"
+            color: Theme.textPrimary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 22
+            font.weight: Font.Bold
+            Accessible.role: Accessible.Heading
+            Accessible.name: text
+        }
+
+        Flickable {
+            id: scroller
+            objectName: "settingsScroller"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            clip: true
+            contentWidth: width
+            contentHeight: sections.height
+            boundsBehavior: Flickable.StopAtBounds
+            ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+            // Scrolls just far enough to show the whole of a control inside.
+            function reveal(item) {
+                let inside = false
+                for (let a = item; a; a = a.parent)
+                    inside = inside || a === sections
+                if (!inside)
+                    return
+                const top = item.mapToItem(sections, 0, 0).y
+                const bottom = top + item.height
+                if (top < contentY)
+                    contentY = top
+                else if (bottom > contentY + height)
+                    contentY = Math.min(bottom - height, Math.max(0, contentHeight - height))
+            }
+
+            Column {
+                id: sections
+                x: 24
+                width: scroller.width - 48
+                spacing: 25
+                bottomPadding: 10
+
+                SettingsSection {
+                    width: parent.width
+                    caption: "АВТОМАТИЧЕСКИЙ ЗАПУСК"
+
+                    SwitchRow {
+                        id: autoStartSwitch
+                        objectName: "autoStartSwitch"
+                        width: parent.width
+                        text: "Запускать трекинг автоматически"
+                        detail: "В будние дни с уроками трекинг включится сам, даже если окно закрыто"
+                        checked: AutoStart.enabled
+                        onToggled: {
+                            AutoStart.enabled = checked
+                            // Shows what took effect: on only once the session agreed.
+                            checked = Qt.binding(() => AutoStart.enabled)
+                        }
+                    }
+
+                    Column {
+                        id: leadChoices
+                        objectName: "leadChoices"
+                        width: parent.width
+                        visible: AutoStart.enabled
+                        bottomPadding: 6
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: leadCaption.text
+
+                        Rectangle {
+                            x: 16
+                            width: parent.width - 16
+                            height: 1
+                            color: Theme.alpha(Theme.textSecondary, 0.2)
+                        }
+                        Text {
+                            id: leadCaption
+                            width: parent.width
+                            leftPadding: 16
+                            rightPadding: 16
+                            topPadding: 12
+                            bottomPadding: 2
+                            textFormat: Text.PlainText
+                            text: "Когда включать"
+                            color: Theme.textSecondary
+                            font.family: Theme.roundedFamily
+                            font.pixelSize: 13
+                            font.weight: Font.Bold
+                            wrapMode: Text.Wrap
+                        }
+                        Repeater {
+                            id: leadRepeater
+                            model: AutoStart.leadChoices
+                            ChoiceRow {
+                                required property int modelData
+                                required property int index
+                                objectName: "leadChoice" + modelData
+                                width: leadChoices.width
+                                text: "за " + modelData + " минут до первого звонка"
+                                checked: AutoStart.leadMinutes === modelData
+                                onToggled: AutoStart.leadMinutes = modelData
+                                onStepped: delta => {
+                                    const next = leadRepeater.itemAt(index + delta)
+                                    if (!next)
+                                        return
+                                    // Focus first: the row losing it then leaves the Tab path.
+                                    next.forceActiveFocus(Qt.TabFocusReason)
+                                    AutoStart.leadMinutes = next.modelData
+                                }
+                            }
+                        }
+                    }
+
+                    notes: Rectangle {
+                        objectName: "loginEntryError"
+                        width: parent ? parent.width : 0
+                        height: errorText.height
+                        visible: AutoStart.loginEntryError.length > 0
+                        radius: 12
+                        color: Theme.alpha(Theme.trashRed, 0.12)
+
+                        Icon {
+                            x: 14
+                            y: 12
+                            name: "exclamationmark.triangle.fill"
+                            color: Theme.trashRed
+                            size: 18
+                        }
+                        Text {
+                            id: errorText
+                            objectName: "loginEntryErrorText"
+                            x: 14 + 18 + 10
+                            width: parent.width - x - 14
+                            topPadding: 12
+                            bottomPadding: 12
+                            textFormat: Text.PlainText
+                            text: AutoStart.loginEntryError
+                            color: Theme.textPrimary
+                            font.family: Theme.roundedFamily
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
+                        }
+                    }
+                }
+            }
+
+            Connections {
+                target: sheet.contentItem.Window.window
+                enabled: sheet.opened
+                function onActiveFocusItemChanged() {
+                    scroller.reveal(sheet.contentItem.Window.activeFocusItem)
+                }
+            }
+        }
+
+        ProminentGlassButton {
+            objectName: "closeSettingsButton"
+            Layout.fillWidth: true
+            Layout.leftMargin: 24
+            Layout.rightMargin: 24
+            Layout.bottomMargin: 25
+            text: "Готово"
+            tint: Theme.buttonAccent
+            onClicked: ContentView.closeSettingsSheet()
+        }
+    }
+}

@@ -1,0 +1,226 @@
+import QtQuick
+import QtTest
+import Korvalo
+
+// The settings sheet over the editor, driven as a user would: the gear opens
+// it, the automatic start's switch and lead choices reach the scheduler (and
+// through it the stored settings and the login entry), the error line shows
+// what the session refused, and closing gives the focus back to the gear.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    EditorScreen {
+        id: editor
+        anchors.fill: parent
+    }
+    SettingsSheet { id: sheet }
+
+    TestCase {
+        name: "Settings"
+        when: windowShown
+
+        readonly property var leads: [5, 10, 15, 30, 60]
+
+        function init() {
+            fixture.reset()
+            // Fully closed: a sheet still on its way out takes the clicks and keys.
+            tryCompare(sheet, "visible", false)
+            root.forceActiveFocus()
+        }
+        function cleanup() {
+            root.height = 844
+        }
+
+        function find(name) {
+            const item = findChild(sheet.contentItem, name)
+            verify(item !== null, "no item named " + name)
+            return item
+        }
+        function gear() { return findChild(editor, "settingsButton") }
+        function focused() {
+            const item = root.Window.activeFocusItem
+            return item ? item.objectName : ""
+        }
+        function open() {
+            ContentView.openSettingsSheet()
+            tryCompare(sheet, "position", 1)
+            fixture.clearEvents()
+        }
+        function checkedLeads() { return leads.filter(minutes => find("leadChoice" + minutes).checked) }
+
+        function test_gearOpensTheSheetAndClosingGivesItTheFocusBack_data() {
+            return [
+                { tag: "mouse, Escape", keyboard: false, close: "escape" },
+                { tag: "keyboard, Escape", keyboard: true, close: "escape" },
+                { tag: "keyboard, Готово", keyboard: true, close: "done" },
+                { tag: "mouse, tap outside", keyboard: false, close: "outside" },
+            ]
+        }
+        function test_gearOpensTheSheetAndClosingGivesItTheFocusBack(data) {
+            if (data.keyboard) {
+                findChild(editor, "infoButton").forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+                verify(gear().activeFocus, "Shift+Tab from the info button reaches the gear")
+                keyClick(Qt.Key_Space)
+            } else {
+                mouseClick(gear())
+            }
+            verify(ContentView.showingSettingsSheet)
+            compare(fixture.haptics(), ["light"])
+            tryCompare(sheet, "position", 1)
+            // The focus starts at the first setting, framed when the keyboard opened the sheet.
+            tryCompare(sheet, "opened", true)
+            compare(focused(), "autoStartSwitch")
+            compare(find("autoStartSwitch").visualFocus, data.keyboard)
+            if (data.close === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else if (data.close === "outside") {
+                mouseClick(root, root.width / 2, 10)
+            } else {
+                keyClick(Qt.Key_Tab)
+                compare(focused(), "closeSettingsButton")
+                keyClick(Qt.Key_Return)
+                compare(fixture.haptics(), ["light", "light"])
+            }
+            verify(!ContentView.showingSettingsSheet)
+            tryCompare(sheet, "position", 0)
+            tryVerify(() => gear().activeFocus, 2000, "the gear has the focus back")
+            // Reached by the keyboard, it shows its focus frame again.
+            compare(gear().visualFocus, data.keyboard)
+        }
+
+        function test_switchTurnsTheAutomaticStartOnAndOff() {
+            open()
+            const autoSwitch = find("autoStartSwitch")
+            verify(!autoSwitch.checked)
+            verify(!find("leadChoices").visible)
+
+            mouseClick(autoSwitch)
+            verify(AutoStart.enabled)
+            verify(autoSwitch.checked)
+            compare(fixture.storedSetting("autostart_tracking"), "true")
+            compare(fixture.loginSwitches(), [true])
+            verify(find("leadChoices").visible)
+            compare(checkedLeads(), [15])
+
+            // Space on the focused switch turns it off again.
+            autoSwitch.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(!AutoStart.enabled)
+            verify(!autoSwitch.checked)
+            compare(fixture.storedSetting("autostart_tracking"), "false")
+            compare(fixture.loginSwitches(), [true, false])
+            verify(!find("leadChoices").visible)
+            verify(!find("loginEntryError").visible)
+
+            // A change made elsewhere (another window, a restart) shows too.
+            AutoStart.enabled = true
+            verify(autoSwitch.checked)
+        }
+
+        function test_leadIsChosenByMouseAndArrowKeys() {
+            AutoStart.enabled = true
+            open()
+            compare(leads.map(minutes => find("leadChoice" + minutes).text),
+                    ["за 5 минут до первого звонка", "за 10 минут до первого звонка",
+                     "за 15 минут до первого звонка", "за 30 минут до первого звонка",
+                     "за 60 минут до первого звонка"])
+
+            mouseClick(find("leadChoice30"))
+            compare(AutoStart.leadMinutes, 30)
+            compare(fixture.storedSetting("autostart_lead_minutes"), "30")
+            compare(checkedLeads(), [30])
+
+            // Tab goes from the switch to the chosen lead only, then on to "Готово".
+            find("autoStartSwitch").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "leadChoice30")
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "closeSettingsButton")
+
+            // The arrows move the choice and the focus with it, stopping at the ends.
+            find("leadChoice30").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare(AutoStart.leadMinutes, 60)
+            compare(focused(), "leadChoice60")
+            for (let i = 0; i < 4; ++i)
+                keyClick(Qt.Key_Up)
+            compare(AutoStart.leadMinutes, 5)
+            compare(fixture.storedSetting("autostart_lead_minutes"), "5")
+            compare(focused(), "leadChoice5")
+            keyClick(Qt.Key_Up)
+            compare(AutoStart.leadMinutes, 5)
+            compare(checkedLeads(), [5])
+        }
+
+        // In the lowest window the rows do not all fit: a control the keyboard
+        // reaches is scrolled fully into view.
+        function test_focusedRowIsScrolledIntoView() {
+            root.height = 560
+            AutoStart.enabled = true
+            AutoStart.leadMinutes = 60
+            open()
+            const scroller = find("settingsScroller")
+            verify(scroller.contentHeight > scroller.height, "the rows fit; nothing to scroll")
+            compare(scroller.contentY, 0)
+            const shown = item => {
+                const top = item.mapToItem(scroller, 0, 0).y
+                return top >= 0 && top + item.height <= scroller.height
+            }
+            const last = find("leadChoice60")
+            verify(!shown(last))
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "leadChoice60")
+            tryVerify(() => shown(last), 2000, "the focused choice in view")
+            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
+            compare(focused(), "autoStartSwitch")
+            tryVerify(() => shown(find("autoStartSwitch")), 2000, "the switch in view again")
+        }
+
+        // A session that asks the user first: the switch shows what took
+        // effect, off until the answer comes.
+        function test_switchWaitsForTheSessionsAnswer() {
+            open()
+            const autoSwitch = find("autoStartSwitch")
+            fixture.holdLoginAnswers()
+            mouseClick(autoSwitch)
+            compare(fixture.loginSwitches(), [true])
+            verify(!autoSwitch.checked)
+            verify(!find("leadChoices").visible)
+            fixture.answerLogin("")
+            verify(autoSwitch.checked)
+            verify(find("leadChoices").visible)
+        }
+
+        function test_errorLineWhenTheLoginEntryCannotBeWritten() {
+            open()
+            const autoSwitch = find("autoStartSwitch")
+            const error = find("loginEntryError")
+            verify(!error.visible)
+
+            fixture.failLoginEntry("cannot write /home/p/.config/autostart/io.github.korvalo.Korvalo.desktop: denied")
+            mouseClick(autoSwitch)
+            compare(fixture.loginSwitches(), [true])
+            verify(!AutoStart.enabled)
+            verify(!autoSwitch.checked, "the switch went back off")
+            compare(fixture.storedSetting("autostart_tracking"), undefined)
+            verify(!find("leadChoices").visible)
+            verify(error.visible)
+            const text = findChild(error, "loginEntryErrorText")
+            compare(text.text, "Не удалось добавить приложение в автозапуск системы, поэтому "
+                               + "автоматический запуск не включён.")
+            compare(text.textFormat, Text.PlainText)
+            verify(error.height >= text.contentHeight)
+
+            // The next try that works clears it.
+            fixture.failLoginEntry("")
+            mouseClick(autoSwitch)
+            verify(AutoStart.enabled)
+            verify(autoSwitch.checked)
+            verify(!error.visible)
+        }
+    }
+}
