@@ -181,6 +181,13 @@ QStringList UiFixture::haptics() const
 
 void UiFixture::reset()
 {
+    // The automatic start off first, so nothing below starts a day by itself.
+    m_login.failure.clear();
+    m_login.answerLater = false;
+    while (!m_login.waiting.isEmpty())
+        m_login.answer();
+    m_autoStart->setEnabled(false);
+
     ContentView &view = *m_view;
     if (view.isTrackingActive())
         view.tracker().stopTracking();
@@ -199,13 +206,9 @@ void UiFixture::reset()
     view.setNewLessonIcon(QStringLiteral("book.fill"));
     view.setNewBreakDuration(10);
     m_clock.set(mondayAt(7, 0));
-    // Switched on and off again, which also clears an error line; then
-    // nothing it keeps is left in the settings.
-    m_login.failure.clear();
-    m_login.answerLater = false;
-    while (!m_login.waiting.isEmpty())
-        m_login.answer();
-    if (m_autoStart->enabled() || !m_autoStart->loginEntryError().isEmpty()) {
+    // A switch that works clears an error line (the week is empty now, so on
+    // starts nothing); then nothing the automatic start keeps is left stored.
+    if (!m_autoStart->loginEntryError().isEmpty()) {
         m_autoStart->setEnabled(true);
         m_autoStart->setEnabled(false);
     }

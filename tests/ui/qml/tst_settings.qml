@@ -164,7 +164,8 @@ Item {
             AutoStart.leadMinutes = 60
             open()
             const scroller = find("settingsScroller")
-            verify(scroller.contentHeight > scroller.height, "the rows fit; nothing to scroll")
+            // Once the sheet is laid out at the new height.
+            tryVerify(() => scroller.contentHeight > scroller.height, 2000, "the rows fit; nothing to scroll")
             compare(scroller.contentY, 0)
             const shown = item => {
                 const top = item.mapToItem(scroller, 0, 0).y

@@ -175,7 +175,7 @@ BottomSheet {
 
             Connections {
                 target: sheet.contentItem.Window.window
-                enabled: sheet.opened
+                enabled: sheet.visible
                 function onActiveFocusItemChanged() {
                     scroller.reveal(sheet.contentItem.Window.activeFocusItem)
                 }
