@@ -271,6 +271,16 @@ def is_audio_thread(name):
     return any(part in lower for part in AUDIO_THREADS) or ":" in name
 
 
+def end_program(process):
+    """SIGTERM, as the session ends programs; killed if it has not ended in 10 s."""
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(timeout=10)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait()
+
+
 def cpu_once(env, command, hidden, seconds, warmup=3.0):
     extra = {"BENCH_PROBE_REPORT_AFTER_MS": str(int((warmup + seconds) * 1000))}
     if hidden:
@@ -294,12 +304,7 @@ def cpu_once(env, command, hidden, seconds, warmup=3.0):
         peak = peak_rss_mb(process.pid)
         frames = probe.wait_for("frames", process, timeout=10)[1]
     finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        end_program(process)
     per_thread = {}
     for key, ns in after.items():
         spent = ns - before.get(key, 0)
@@ -341,12 +346,7 @@ def measure_hidden_life(env, command, seconds):
             time.sleep(1.0)
         last_switches = context_switches(process.pid)
     finally:
-        process.send_signal(signal.SIGTERM)
-        try:
-            process.wait(timeout=10)
-        except subprocess.TimeoutExpired:
-            process.kill()
-            process.wait()
+        end_program(process)
     elapsed = samples[-1][0] - samples[0][0]
     # When each call outside an item's last minute arrived, to the second.
     arrivals = []

@@ -12,7 +12,6 @@ autostart folder cannot be made, the switch stays off and an alert says why.
 Run by CTest as:  e2e_settings.py --app /path/to/korvalo
 The display, bus and private home are prepared as for e2e_week.py.
 """
-import argparse
 import os
 import subprocess
 import sys
@@ -132,17 +131,8 @@ def scenario(person):
     person.quit_app()
 
 
-def inner(app):
-    return e2e_week.play(app, scenario, "e2e_settings: the automatic start was switched as asked")
-
-
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--app", required=True)
-    parser.add_argument("--inner", action="store_true")
-    args = parser.parse_args()
-    app = os.path.abspath(args.app)
-    return inner(app) if args.inner else e2e_week.outer(app, __file__)
+    return e2e_week.run_script(__file__, scenario, "e2e_settings: the automatic start was switched as asked")
 
 
 if __name__ == "__main__":

@@ -433,17 +433,20 @@ def play(app, scenario, success):
     return 0
 
 
-def inner(app):
-    return play(app, scenario, "e2e_week: the week came back as it was left")
-
-
-def main():
+def run_script(script, scenario, success):
+    """The command line of a scenario script: --app PATH prepares the display,
+    bus and home and runs the script again inside them with --inner, which
+    plays `scenario` and reports `success`."""
     parser = argparse.ArgumentParser()
     parser.add_argument("--app", required=True)
     parser.add_argument("--inner", action="store_true")
     args = parser.parse_args()
     app = os.path.abspath(args.app)
-    return inner(app) if args.inner else outer(app)
+    return play(app, scenario, success) if args.inner else outer(app, script)
+
+
+def main():
+    return run_script(__file__, scenario, "e2e_week: the week came back as it was left")
 
 
 if __name__ == "__main__":
