@@ -1,5 +1,6 @@
 // The composition root: reads the command line, builds every service once,
 // the one ContentView on top of them, and loads the QML that draws it.
+#include "AccessibleStates.h"
 #include "AppFonts.h"
 #include "AppearanceMonitor.h"
 #include "CommandLine.h"
@@ -276,6 +277,7 @@ int main(int argc, char *argv[])
     // Qt 6.4 does not yet look for modules embedded under this prefix by itself.
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
+    AccessibleStates::install(engine);
 
     // The first text is laid out while the window is built.
     for (const QString &face : missingFacesLater.get())

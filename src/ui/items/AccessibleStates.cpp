@@ -1,0 +1,135 @@
+#include "AccessibleStates.h"
+
+#include <QAccessible>
+#include <QAccessibleInterface>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+
+namespace {
+
+// Set while the factory asks Qt for its own interface, so that it is not
+// asked again for the same object.
+thread_local bool t_creatingInner = false;
+
+bool itemEnabled(const QObject *object)
+{
+    const auto *item = qobject_cast<const QQuickItem *>(object);
+    return item == nullptr || item->isEnabled();
+}
+
+// A popup's item is a child (as a QObject) of the popup; the popup says
+// whether it blocks what is behind it.
+bool inModalPopup(const QObject *object)
+{
+    for (const QObject *o = object ? object->parent() : nullptr; o != nullptr; o = o->parent()) {
+        const QVariant modal = o->property("modal");
+        if (modal.isValid())
+            return modal.toBool();
+    }
+    return false;
+}
+
+// Qt's own interface for an item, with the state and the actions corrected.
+// Everything else is passed through; navigation goes through
+// QAccessible::queryAccessibleInterface, so neighbours are corrected too.
+class CorrectedItem : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    explicit CorrectedItem(QAccessibleInterface *inner)
+        : m_inner(inner), m_innerId(QAccessible::uniqueId(inner))
+    {
+    }
+    ~CorrectedItem() override
+    {
+        // Qt's cache owns the inner interface under its own id.
+        QAccessible::deleteAccessibleInterface(m_innerId);
+    }
+
+    bool isValid() const override { return m_inner->isValid(); }
+    QObject *object() const override { return m_inner->object(); }
+    QWindow *window() const override { return m_inner->window(); }
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
+    relations(QAccessible::Relation match) const override
+    {
+        return m_inner->relations(match);
+    }
+    QAccessibleInterface *focusChild() const override { return m_inner->focusChild(); }
+    QAccessibleInterface *childAt(int x, int y) const override { return m_inner->childAt(x, y); }
+    QAccessibleInterface *parent() const override { return m_inner->parent(); }
+    QAccessibleInterface *child(int index) const override { return m_inner->child(index); }
+    int childCount() const override { return m_inner->childCount(); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return m_inner->indexOfChild(child); }
+    QString text(QAccessible::Text t) const override { return m_inner->text(t); }
+    void setText(QAccessible::Text t, const QString &text) override { m_inner->setText(t, text); }
+    QRect rect() const override { return m_inner->rect(); }
+    QAccessible::Role role() const override { return m_inner->role(); }
+    QColor foregroundColor() const override { return m_inner->foregroundColor(); }
+    QColor backgroundColor() const override { return m_inner->backgroundColor(); }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = m_inner->state();
+        if (!itemEnabled(object())) {
+            state.disabled = true;
+            state.focusable = false;
+        }
+        if (m_inner->role() == QAccessible::Dialog && inModalPopup(object()))
+            state.modal = true;
+        return state;
+    }
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ActionInterface)
+            return m_inner->actionInterface() ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+        return m_inner->interface_cast(type);
+    }
+
+    QStringList actionNames() const override { return m_inner->actionInterface()->actionNames(); }
+    QString localizedActionName(const QString &name) const override
+    {
+        return m_inner->actionInterface()->localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        return m_inner->actionInterface()->localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        return m_inner->actionInterface()->keyBindingsForAction(name);
+    }
+    void doAction(const QString &name) override
+    {
+        // A disabled control answers no one: not the mouse, not the keyboard,
+        // not a screen reader.
+        if (itemEnabled(object()))
+            m_inner->actionInterface()->doAction(name);
+    }
+
+private:
+    QAccessibleInterface *m_inner;
+    QAccessible::Id m_innerId;
+};
+
+QAccessibleInterface *correctedItems(const QString &, QObject *object)
+{
+    if (t_creatingInner || qobject_cast<QQuickItem *>(object) == nullptr)
+        return nullptr;
+    t_creatingInner = true;
+    QAccessibleInterface *inner = QAccessible::queryAccessibleInterface(object);
+    t_creatingInner = false;
+    return inner ? new CorrectedItem(inner) : nullptr;
+}
+
+} // namespace
+
+void AccessibleStates::install(QQmlEngine &engine)
+{
+    // Qt Quick installs its own factory when QtQuick is first imported, and
+    // the factory installed last is asked first: import it now, then add ours.
+    QQmlComponent component(&engine);
+    component.setData("import QtQuick\nQtObject {}", QUrl());
+    delete component.create();
+    QAccessible::installFactory(&correctedItems);
+}
