@@ -110,17 +110,26 @@ SrgbColor ContentView::prominentButtonTextColor() const
 
 void ContentView::setShowingAddLessonSheet(bool showing)
 {
+    const bool sheetBefore = showingSheet();
     assign(this, m_showingAddLessonSheet, showing, &ContentView::showingAddLessonSheetChanged);
+    if (showingSheet() != sheetBefore)
+        Q_EMIT showingSheetChanged();
 }
 
 void ContentView::setShowingAddBreakSheet(bool showing)
 {
+    const bool sheetBefore = showingSheet();
     assign(this, m_showingAddBreakSheet, showing, &ContentView::showingAddBreakSheetChanged);
+    if (showingSheet() != sheetBefore)
+        Q_EMIT showingSheetChanged();
 }
 
 void ContentView::setShowingInfoSheet(bool showing)
 {
+    const bool sheetBefore = showingSheet();
     assign(this, m_showingInfoSheet, showing, &ContentView::showingInfoSheetChanged);
+    if (showingSheet() != sheetBefore)
+        Q_EMIT showingSheetChanged();
 }
 
 void ContentView::setShowingSettingsSheet(bool showing)
@@ -178,6 +187,32 @@ QStringList ContentView::lessonIcons()
         QStringLiteral("figure.run"),
         QStringLiteral("exclamationmark.shield.fill"),
         QStringLiteral("brain.head.profile"),
+    };
+}
+
+QStringList ContentView::dayNames()
+{
+    return {QStringLiteral("Понедельник"), QStringLiteral("Вторник"), QStringLiteral("Среда"),
+            QStringLiteral("Четверг"), QStringLiteral("Пятница")};
+}
+
+QStringList ContentView::lessonIconNames()
+{
+    return {
+        QStringLiteral("Книга"),
+        QStringLiteral("Книжная полка"),
+        QStringLiteral("Карандаш"),
+        QStringLiteral("Линейка"),
+        QStringLiteral("Треугольник"),
+        QStringLiteral("Компьютер"),
+        QStringLiteral("Лист"),
+        QStringLiteral("Колба"),
+        QStringLiteral("Глобус"),
+        QStringLiteral("Нота"),
+        QStringLiteral("Палитра"),
+        QStringLiteral("Бег"),
+        QStringLiteral("Щит"),
+        QStringLiteral("Мозг"),
     };
 }
 

@@ -52,6 +52,9 @@ class ContentView : public QObject
     Q_PROPERTY(int newBreakDuration READ newBreakDuration WRITE setNewBreakDuration NOTIFY newBreakDurationChanged)
     Q_PROPERTY(QStringList days READ days CONSTANT)
     Q_PROPERTY(QStringList lessonIcons READ lessonIcons CONSTANT)
+    Q_PROPERTY(QStringList dayNames READ dayNames CONSTANT)
+    Q_PROPERTY(QStringList lessonIconNames READ lessonIconNames CONSTANT)
+    Q_PROPERTY(bool showingSheet READ showingSheet NOTIFY showingSheetChanged)
     Q_PROPERTY(DayItemsModel *items READ items CONSTANT)
     Q_PROPERTY(bool hasItems READ hasItems NOTIFY hasItemsChanged)
     Q_PROPERTY(int firstBellHour READ firstBellHour NOTIFY firstBellChanged)
@@ -102,6 +105,13 @@ public:
 
     static QStringList days();
     static QStringList lessonIcons();
+    // The days spelt out ("Понедельник"), in the order of days(): what a
+    // screen reader says for a tab that shows "Пн".
+    static QStringList dayNames();
+    // What each of lessonIcons() shows, in Russian ("Книга" for "book.fill").
+    static QStringList lessonIconNames();
+    // A sheet is up: everything beneath it is out of reach until it closes.
+    bool showingSheet() const { return m_showingAddLessonSheet || m_showingAddBreakSheet || m_showingInfoSheet; }
     DayItemsModel *items() const { return m_items; }
     bool hasItems() const;
     int firstBellHour() const;
@@ -156,6 +166,7 @@ Q_SIGNALS:
     void showingAddBreakSheetChanged();
     void showingInfoSheetChanged();
     void showingSettingsSheetChanged();
+    void showingSheetChanged();
     void newLessonTitleChanged();
     void newLessonRoomChanged();
     void newLessonDurationChanged();

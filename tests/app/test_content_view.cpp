@@ -3,6 +3,7 @@
 #include "app/TrackingOverlayModel.h"
 #include "model/Calendar.h"
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -51,6 +52,51 @@ class TestContentView : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // What a screen reader says for a tab or an icon tile lines up with what
+    // is shown: one spelt-out name per day and per icon, none repeated.
+    void spokenNamesMatchWhatIsShown()
+    {
+        QCOMPARE(ContentView::dayNames().size(), ContentView::days().size());
+        QCOMPARE(ContentView::dayNames().constFirst(), u"Понедельник"_s);
+        QCOMPARE(ContentView::dayNames().constLast(), u"Пятница"_s);
+        const QStringList icons = ContentView::lessonIconNames();
+        QCOMPARE(icons.size(), ContentView::lessonIcons().size());
+        QCOMPARE(icons.at(ContentView::lessonIcons().indexOf(u"book.fill"_s)), u"Книга"_s);
+        QCOMPARE(QSet<QString>(icons.begin(), icons.end()).size(), icons.size());
+    }
+
+    // "A sheet is up" changes only when the first sheet opens or the last one
+    // closes, whichever sheets they are.
+    void showingSheetFollowsEverySheet()
+    {
+        ScreenFixture screen;
+        ContentView &view = *screen.view;
+        QSignalSpy changed(&view, &ContentView::showingSheetChanged);
+        const std::function<void(bool)> sheets[] = {
+            [&](bool on) { view.setShowingAddLessonSheet(on); },
+            [&](bool on) { view.setShowingAddBreakSheet(on); },
+            [&](bool on) { view.setShowingInfoSheet(on); },
+        };
+        for (const auto &sheet : sheets) {
+            changed.clear();
+            sheet(true);
+            QCOMPARE(view.showingSheet(), true);
+            sheet(true);
+            QCOMPARE(changed.size(), 1);
+            sheet(false);
+            QCOMPARE(view.showingSheet(), false);
+            QCOMPARE(changed.size(), 2);
+        }
+        changed.clear();
+        view.setShowingAddLessonSheet(true);
+        view.setShowingInfoSheet(true);
+        view.setShowingAddLessonSheet(false);
+        QCOMPARE(view.showingSheet(), true);
+        QCOMPARE(changed.size(), 1);
+        view.setShowingInfoSheet(false);
+        QCOMPARE(changed.size(), 2);
+    }
+
     void startsOnMondayWithEverythingClosed()
     {
         // A Saturday: the day of the week plays no part in the first selection.

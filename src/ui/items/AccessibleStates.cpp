@@ -33,7 +33,9 @@ bool inModalPopup(const QObject *object)
 // Qt's own interface for an item, with the state and the actions corrected.
 // Everything else is passed through; navigation goes through
 // QAccessible::queryAccessibleInterface, so neighbours are corrected too.
-class CorrectedItem : public QAccessibleInterface, public QAccessibleActionInterface
+class CorrectedItem : public QAccessibleInterface,
+                      public QAccessibleActionInterface,
+                      public QAccessibleValueInterface
 {
 public:
     explicit CorrectedItem(QAccessibleInterface *inner)
@@ -83,8 +85,19 @@ public:
     {
         if (type == QAccessible::ActionInterface)
             return m_inner->actionInterface() ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+        // Qt 6.4 gives a progress bar no value: it is read, never set, from
+        // the item's value, minimumValue and maximumValue.
+        if (type == QAccessible::ValueInterface && m_inner->valueInterface() == nullptr
+            && m_inner->role() == QAccessible::ProgressBar)
+            return static_cast<QAccessibleValueInterface *>(this);
         return m_inner->interface_cast(type);
     }
+
+    QVariant currentValue() const override { return object()->property("value"); }
+    void setCurrentValue(const QVariant &) override { }
+    QVariant maximumValue() const override { return object()->property("maximumValue"); }
+    QVariant minimumValue() const override { return object()->property("minimumValue"); }
+    QVariant minimumStepSize() const override { return 0; }
 
     QStringList actionNames() const override { return m_inner->actionInterface()->actionNames(); }
     QString localizedActionName(const QString &name) const override

@@ -85,6 +85,8 @@ Button {
             }
 
             onAboutToShow: syncFromState()
+            // The popup's own item is the dialog a screen reader meets.
+            Component.onCompleted: contentItem.parent.Accessible.name = "Первый звонок"
             onOpened: hours.forceActiveFocus()
 
             background: Rectangle {
@@ -97,32 +99,45 @@ Button {
             contentItem: Row {
                 spacing: 4
 
-                Tumbler {
-                    id: hours
-                    objectName: "hourTumbler"
-                    model: 24
-                    width: 64
-                    height: 170
-                    visibleItemCount: 5
-                    focusPolicy: Qt.StrongFocus
-                    delegate: wheelText
+                // The wheel as a screen reader meets it: a spin box with the
+                // wheel's number as its value. (Qt 6.4 gives a Tumbler no role of
+                // its own and no value.)
+                FocusScope {
+                    width: hours.width
+                    height: hours.height
+                    readonly property int value: hours.currentIndex
+                    readonly property int minimumValue: 0
+                    readonly property int maximumValue: hours.count - 1
                     Accessible.role: Accessible.SpinBox
                     Accessible.name: "Часы"
                     Accessible.description: ContentView.firstBellText
-                    Accessible.onIncreaseAction: currentIndex = (currentIndex + 1) % count
-                    Accessible.onDecreaseAction: currentIndex = (currentIndex + count - 1) % count
-                    onCurrentIndexChanged: if (!moving) popup.commit()
-                    onMovingChanged: if (!moving) popup.commit()
-                    Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
-                    Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                    Accessible.onIncreaseAction: hours.currentIndex = (hours.currentIndex + 1) % hours.count
+                    Accessible.onDecreaseAction: hours.currentIndex = (hours.currentIndex + hours.count - 1) % hours.count
 
-                    Rectangle {
-                        z: -1
-                        anchors.centerIn: parent
-                        width: parent.width
-                        height: parent.height / parent.visibleItemCount
-                        radius: 8
-                        color: Theme.alpha(Theme.buttonAccent, hours.activeFocus ? 0.28 : 0.16)
+                    Tumbler {
+                        id: hours
+                        objectName: "hourTumbler"
+                        model: 24
+                        width: 64
+                        height: 170
+                        visibleItemCount: 5
+                        focusPolicy: Qt.StrongFocus
+                        delegate: wheelText
+                        // Heard through the wheel around it.
+                        Accessible.ignored: true
+                        onCurrentIndexChanged: if (!moving) popup.commit()
+                        onMovingChanged: if (!moving) popup.commit()
+                        Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
+                        Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+
+                        Rectangle {
+                            z: -1
+                            anchors.centerIn: parent
+                            width: parent.width
+                            height: parent.height / parent.visibleItemCount
+                            radius: 8
+                            color: Theme.alpha(Theme.buttonAccent, hours.activeFocus ? 0.28 : 0.16)
+                        }
                     }
                 }
 
@@ -136,32 +151,45 @@ Button {
                     font.weight: Font.Bold
                 }
 
-                Tumbler {
-                    id: minutes
-                    objectName: "minuteTumbler"
-                    model: 60
-                    width: 64
-                    height: 170
-                    visibleItemCount: 5
-                    focusPolicy: Qt.StrongFocus
-                    delegate: wheelText
+                // The wheel as a screen reader meets it: a spin box with the
+                // wheel's number as its value. (Qt 6.4 gives a Tumbler no role of
+                // its own and no value.)
+                FocusScope {
+                    width: minutes.width
+                    height: minutes.height
+                    readonly property int value: minutes.currentIndex
+                    readonly property int minimumValue: 0
+                    readonly property int maximumValue: minutes.count - 1
                     Accessible.role: Accessible.SpinBox
                     Accessible.name: "Минуты"
                     Accessible.description: ContentView.firstBellText
-                    Accessible.onIncreaseAction: currentIndex = (currentIndex + 1) % count
-                    Accessible.onDecreaseAction: currentIndex = (currentIndex + count - 1) % count
-                    onCurrentIndexChanged: if (!moving) popup.commit()
-                    onMovingChanged: if (!moving) popup.commit()
-                    Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
-                    Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                    Accessible.onIncreaseAction: minutes.currentIndex = (minutes.currentIndex + 1) % minutes.count
+                    Accessible.onDecreaseAction: minutes.currentIndex = (minutes.currentIndex + minutes.count - 1) % minutes.count
 
-                    Rectangle {
-                        z: -1
-                        anchors.centerIn: parent
-                        width: parent.width
-                        height: parent.height / parent.visibleItemCount
-                        radius: 8
-                        color: Theme.alpha(Theme.buttonAccent, minutes.activeFocus ? 0.28 : 0.16)
+                    Tumbler {
+                        id: minutes
+                        objectName: "minuteTumbler"
+                        model: 60
+                        width: 64
+                        height: 170
+                        visibleItemCount: 5
+                        focusPolicy: Qt.StrongFocus
+                        delegate: wheelText
+                        // Heard through the wheel around it.
+                        Accessible.ignored: true
+                        onCurrentIndexChanged: if (!moving) popup.commit()
+                        onMovingChanged: if (!moving) popup.commit()
+                        Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
+                        Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+
+                        Rectangle {
+                            z: -1
+                            anchors.centerIn: parent
+                            width: parent.width
+                            height: parent.height / parent.visibleItemCount
+                            radius: 8
+                            color: Theme.alpha(Theme.buttonAccent, minutes.activeFocus ? 0.28 : 0.16)
+                        }
                     }
                 }
             }

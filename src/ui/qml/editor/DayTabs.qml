@@ -12,7 +12,8 @@ Row {
     Repeater {
         model: ContentView.days
 
-        Button {
+        // A page tab, selected while its day is shown, named with the whole day.
+        TabButton {
             id: tab
             objectName: "dayTab" + index
 
@@ -31,14 +32,12 @@ Row {
             width: tabs.width / 5
             padding: 0
             topPadding: 4
-            checkable: false
             checked: selected
             focusPolicy: Qt.StrongFocus
             text: modelData
-            Accessible.role: Accessible.PageTab
-            Accessible.name: modelData
-            Accessible.checkable: true
-            Accessible.checked: selected
+            Accessible.name: ContentView.dayNames[index]
+            Accessible.selectable: true
+            Accessible.selected: selected
             Accessible.onPressAction: tab.clicked()
             Keys.onReturnPressed: tab.clicked()
             Keys.onEnterPressed: tab.clicked()

@@ -16,6 +16,13 @@ Item {
                                         && Window.visibility !== Window.Hidden
                                         && Window.visibility !== Window.Minimized
 
+    // Heard as a progress bar, in percent of the item gone by.
+    readonly property real value: Math.round(progress * 100)
+    readonly property real minimumValue: 0
+    readonly property real maximumValue: 100
+    Accessible.role: Accessible.ProgressBar
+    Accessible.name: "Прогресс"
+
     implicitWidth: 230 + 18
     implicitHeight: 230 + 18
 

@@ -10,6 +10,7 @@ BottomSheet {
     id: sheet
     objectName: "addLessonSheet"
 
+    title: "Новый урок"
     shown: ContentView.showingAddLessonSheet
     onDismissed: ContentView.showingAddLessonSheet = false
 
@@ -101,6 +102,7 @@ BottomSheet {
                                 required property int index
                                 objectName: "iconTile" + index
                                 iconName: modelData
+                                spokenName: ContentView.lessonIconNames[index]
                                 chosen: modelData === ContentView.newLessonIcon
                                 onClicked: ContentView.chooseLessonIcon(modelData)
                                 onActiveFocusChanged: if (activeFocus) iconStrip.reveal(this)

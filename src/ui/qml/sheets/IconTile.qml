@@ -4,22 +4,23 @@ import Korvalo
 
 // One icon choice for a new lesson. The chosen tile is filled with the accent
 // and its icon drawn in the background colour; the others carry a thin border.
-Button {
+// A radio button, so a screen reader says which icon is chosen.
+RadioButton {
     id: tile
 
     property string iconName
+    // What the icon shows, in words ("Книга").
+    property string spokenName
     property bool chosen: false
 
     width: 48
     height: 48
     padding: 0
     focusPolicy: Qt.StrongFocus
-    checkable: false
-    Accessible.role: Accessible.RadioButton
-    Accessible.name: "Иконка"
-    Accessible.description: iconName
-    Accessible.checkable: true
-    Accessible.checked: chosen
+    // Follows the screen state's choice; a press only asks for it.
+    checked: chosen
+    indicator: null
+    Accessible.name: spokenName
     Accessible.onPressAction: tile.clicked()
     Keys.onReturnPressed: tile.clicked()
     Keys.onEnterPressed: tile.clicked()

@@ -4,7 +4,8 @@ import Korvalo
 
 // One theme colour: a disc with its soft shadow and outline, and around the
 // chosen one a ring. Every value drawn comes from the screen state's swatch.
-Button {
+// A radio button, so a screen reader says which colour is chosen.
+RadioButton {
     id: swatch
 
     // {rawValue, name, color, chosen, ringColor, outlineWidth, shadowOpacity}
@@ -16,10 +17,10 @@ Button {
     height: 44
     padding: 0
     focusPolicy: Qt.StrongFocus
-    Accessible.role: Accessible.RadioButton
+    // Follows the screen state's choice; a press only asks for it.
+    checked: chosen
+    indicator: null
     Accessible.name: theme.name || ""
-    Accessible.checkable: true
-    Accessible.checked: chosen
     Accessible.onPressAction: swatch.clicked()
     Keys.onReturnPressed: swatch.clicked()
     Keys.onEnterPressed: swatch.clicked()
