@@ -323,11 +323,12 @@ class Person:
         return [name for _, name in sorted(found)]
 
     def card_control(self, title, control):
-        """The control (move up, delete, move down) on the card titled `title`."""
+        """The control (move up, delete, move down) on the card titled `title`:
+        each is named with its card's title ("Удалить: Алгебра")."""
         label = self.wait_for_node(lambda n: n.name == title and n.getRole() in (
             self.pyatspi.ROLE_STATIC, self.pyatspi.ROLE_LABEL) and self.showing(n), "the card " + title)
         cy = self.center_y(label)
-        controls = self.nodes(lambda n: self.is_button(n, control))
+        controls = self.nodes(lambda n: self.is_button(n, "%s: %s" % (control, title)))
         if not controls:
             raise StepFailed("no %s controls" % control)
         return min(controls, key=lambda n: abs(self.center_y(n) - cy))

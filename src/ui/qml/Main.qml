@@ -46,6 +46,8 @@ Window {
         // Once the overlay covers it, the editor leaves the focus chain and the
         // accessibility tree, and costs no drawing.
         visible: !(overlay.item && overlay.item.covering)
+        // Out of reach under an open sheet, for a screen reader too.
+        enabled: !ContentView.showingSheet
     }
 
     Loader {

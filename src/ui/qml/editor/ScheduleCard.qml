@@ -26,6 +26,10 @@ Item {
 
     implicitHeight: Math.max(row.implicitHeight, 46) + 28
 
+    // One group per card, read title, room, length, type, then its controls.
+    Accessible.role: Accessible.Grouping
+    Accessible.name: title
+
     // Fill, then the stripe down the left edge following the card's rounded corners.
     Rectangle {
         anchors.fill: parent
@@ -191,7 +195,24 @@ Item {
             }
         }
 
-        // Move up, delete, move down.
+        // Type label in the card's bottom right corner, over everything; in
+        // the row so that it is read before the controls.
+        Text {
+            objectName: "typeLabel"
+            x: row.width - 6 - width
+            y: card.height - row.y - 6 - height
+            z: 1
+            textFormat: Text.PlainText
+            text: card.typeLabel
+            color: Theme.cardCaption
+            font.family: Theme.roundedFamily
+            font.pixelSize: 9
+            font.weight: Font.Bold
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+
+        // Move up, delete, move down, each named with the card's title.
         Column {
             id: controls
             x: row.width - 12 - width
@@ -204,7 +225,7 @@ Item {
                 iconName: "chevron.up"
                 iconPointSize: 12
                 iconColor: Theme.textSecondary
-                Accessible.name: "Переместить вверх"
+                Accessible.name: "Переместить вверх: " + card.title
                 enabled: card.canMoveUp
                 onClicked: ContentView.moveItemUp(card.index)
             }
@@ -213,7 +234,7 @@ Item {
                 iconName: "trash.fill"
                 iconPointSize: 13
                 iconColor: Theme.trashRed
-                Accessible.name: "Удалить"
+                Accessible.name: "Удалить: " + card.title
                 onClicked: ContentView.deleteItem(card.index)
             }
             CardControl {
@@ -221,27 +242,11 @@ Item {
                 iconName: "chevron.down"
                 iconPointSize: 12
                 iconColor: Theme.textSecondary
-                Accessible.name: "Переместить вниз"
+                Accessible.name: "Переместить вниз: " + card.title
                 enabled: card.canMoveDown
                 onClicked: ContentView.moveItemDown(card.index)
             }
         }
-    }
-
-    // Type label in the bottom right corner, over everything.
-    Text {
-        objectName: "typeLabel"
-        anchors.right: parent.right
-        anchors.bottom: parent.bottom
-        anchors.margins: 6
-        textFormat: Text.PlainText
-        text: card.typeLabel
-        color: Theme.cardCaption
-        font.family: Theme.roundedFamily
-        font.pixelSize: 9
-        font.weight: Font.Bold
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
 
     // A bare icon button; dimmed to 0.2 exactly while it is disabled. It draws

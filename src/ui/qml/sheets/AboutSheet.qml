@@ -14,6 +14,7 @@ BottomSheet {
     // takes the focus back.
     property int refocusSwatch: -1
 
+    title: "О приложении"
     shown: ContentView.showingInfoSheet
     onDismissed: ContentView.showingInfoSheet = false
 

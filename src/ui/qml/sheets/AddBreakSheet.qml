@@ -8,6 +8,7 @@ BottomSheet {
     objectName: "addBreakSheet"
 
     height: 280
+    title: "Новая перемена"
     shown: ContentView.showingAddBreakSheet
     onDismissed: ContentView.showingAddBreakSheet = false
 

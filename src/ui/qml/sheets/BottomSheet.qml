@@ -12,6 +12,8 @@ Drawer {
     id: sheet
 
     property bool shown: false
+    // The sheet's name, as a screen reader announces the dialog.
+    property string title
     signal dismissed()
 
     edge: Qt.BottomEdge
@@ -27,7 +29,12 @@ Drawer {
     topPadding: 0
 
     onShownChanged: shown ? open() : close()
-    Component.onCompleted: if (shown) open()
+    Component.onCompleted: {
+        // Accessible cannot be attached to a Drawer: its own item is the dialog.
+        contentItem.parent.Accessible.name = Qt.binding(() => sheet.title)
+        if (shown)
+            open()
+    }
     // Hiding starts while the flag is still set only when the user dismissed
     // the sheet. (Waiting for `closed` would be too late: a sheet reopened
     // during its exit transition reports that old close after the new open.)
