@@ -159,7 +159,7 @@ Item {
                 const tile = find(lessonSheet, "iconTile" + i)
                 compare(tile.chosen, i === 3, icons[i])
                 compare(tile.Accessible.checked, i === 3)
-                compare(tile.Accessible.description, icons[i])
+                compare(tile.Accessible.name, ContentView.lessonIconNames[i])
             }
         }
 

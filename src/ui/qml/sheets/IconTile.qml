@@ -21,6 +21,8 @@ RadioButton {
     checked: chosen
     indicator: null
     Accessible.name: spokenName
+    // Also while no assistive technology is listening (Qt fills it in only then).
+    Accessible.checked: chosen
     Accessible.onPressAction: tile.clicked()
     Keys.onReturnPressed: tile.clicked()
     Keys.onEnterPressed: tile.clicked()

@@ -21,6 +21,8 @@ RadioButton {
     checked: chosen
     indicator: null
     Accessible.name: theme.name || ""
+    // Also while no assistive technology is listening (Qt fills it in only then).
+    Accessible.checked: chosen
     Accessible.onPressAction: swatch.clicked()
     Keys.onReturnPressed: swatch.clicked()
     Keys.onEnterPressed: swatch.clicked()
