@@ -108,33 +108,32 @@ SrgbColor ContentView::prominentButtonTextColor() const
 
 // ---- state written by the sheets ----
 
-void ContentView::setShowingAddLessonSheet(bool showing)
+void ContentView::setSheetShown(bool &flag, bool showing, void (ContentView::*changed)())
 {
     const bool sheetBefore = showingSheet();
-    assign(this, m_showingAddLessonSheet, showing, &ContentView::showingAddLessonSheetChanged);
+    assign(this, flag, showing, changed);
     if (showingSheet() != sheetBefore)
         Q_EMIT showingSheetChanged();
+}
+
+void ContentView::setShowingAddLessonSheet(bool showing)
+{
+    setSheetShown(m_showingAddLessonSheet, showing, &ContentView::showingAddLessonSheetChanged);
 }
 
 void ContentView::setShowingAddBreakSheet(bool showing)
 {
-    const bool sheetBefore = showingSheet();
-    assign(this, m_showingAddBreakSheet, showing, &ContentView::showingAddBreakSheetChanged);
-    if (showingSheet() != sheetBefore)
-        Q_EMIT showingSheetChanged();
+    setSheetShown(m_showingAddBreakSheet, showing, &ContentView::showingAddBreakSheetChanged);
 }
 
 void ContentView::setShowingInfoSheet(bool showing)
 {
-    const bool sheetBefore = showingSheet();
-    assign(this, m_showingInfoSheet, showing, &ContentView::showingInfoSheetChanged);
-    if (showingSheet() != sheetBefore)
-        Q_EMIT showingSheetChanged();
+    setSheetShown(m_showingInfoSheet, showing, &ContentView::showingInfoSheetChanged);
 }
 
 void ContentView::setShowingSettingsSheet(bool showing)
 {
-    assign(this, m_showingSettingsSheet, showing, &ContentView::showingSettingsSheetChanged);
+    setSheetShown(m_showingSettingsSheet, showing, &ContentView::showingSettingsSheetChanged);
 }
 
 void ContentView::setNewLessonTitle(const QString &title)
@@ -199,20 +198,11 @@ QStringList ContentView::dayNames()
 QStringList ContentView::lessonIconNames()
 {
     return {
-        QStringLiteral("Книга"),
-        QStringLiteral("Книжная полка"),
-        QStringLiteral("Карандаш"),
-        QStringLiteral("Линейка"),
-        QStringLiteral("Треугольник"),
-        QStringLiteral("Компьютер"),
-        QStringLiteral("Лист"),
-        QStringLiteral("Колба"),
-        QStringLiteral("Глобус"),
-        QStringLiteral("Нота"),
-        QStringLiteral("Палитра"),
-        QStringLiteral("Бег"),
-        QStringLiteral("Щит"),
-        QStringLiteral("Мозг"),
+        QStringLiteral("Книга"),   QStringLiteral("Книжная полка"), QStringLiteral("Карандаш"),
+        QStringLiteral("Линейка"), QStringLiteral("Треугольник"),   QStringLiteral("Компьютер"),
+        QStringLiteral("Лист"),    QStringLiteral("Колба"),         QStringLiteral("Глобус"),
+        QStringLiteral("Нота"),    QStringLiteral("Палитра"),       QStringLiteral("Бег"),
+        QStringLiteral("Щит"),     QStringLiteral("Мозг"),
     };
 }
 

@@ -111,7 +111,10 @@ public:
     // What each of lessonIcons() shows, in Russian ("Книга" for "book.fill").
     static QStringList lessonIconNames();
     // A sheet is up: everything beneath it is out of reach until it closes.
-    bool showingSheet() const { return m_showingAddLessonSheet || m_showingAddBreakSheet || m_showingInfoSheet; }
+    bool showingSheet() const
+    {
+        return m_showingAddLessonSheet || m_showingAddBreakSheet || m_showingInfoSheet || m_showingSettingsSheet;
+    }
     DayItemsModel *items() const { return m_items; }
     bool hasItems() const;
     int firstBellHour() const;
@@ -181,6 +184,8 @@ Q_SIGNALS:
     void animationChanged();
 
 private:
+    // Sets one sheet's flag, announcing whether any sheet is shown when that changes.
+    void setSheetShown(bool &flag, bool showing, void (ContentView::*changed)());
     // Hands the edited copy of the selected day to the store.
     void commitEdit(const DaySchedule &editedDay);
     // Runs changes with the animation that belongs to them announced to the drawing.

@@ -155,7 +155,7 @@ def scenario(person, screens):
 
     # Each sheet is a named modal dialog; nothing of the editor behind it can be used.
     for opener, sheet in (("Добавить урок", "Новый урок"), ("Добавить перемену", "Новая перемена"),
-                          ("О приложении", "О приложении")):
+                          ("О приложении", "О приложении"), ("Настройки", "Настройки")):
         reader.press(reader.named(pyatspi.ROLE_PUSH_BUTTON, opener))
         dialog = reader.named(pyatspi.ROLE_DIALOG, sheet, "the sheet " + sheet)
         expect(dialog.getState().contains(pyatspi.STATE_MODAL), "the sheet %s is not modal" % sheet)

@@ -11,6 +11,7 @@ BottomSheet {
     id: sheet
     objectName: "settingsSheet"
 
+    title: "Настройки"
     shown: ContentView.showingSettingsSheet
     onDismissed: ContentView.showingSettingsSheet = false
     // Every opening starts at the first setting, for the keyboard and for
