@@ -1,5 +1,7 @@
 #include "app/AppColors.h"
 
+#include "app/ColorContrast.h"
+
 #include "platform/SettingsStore.h"
 
 ColorScheme colorSchemeFromText(const QString &text)
@@ -40,6 +42,11 @@ SrgbColor AppColors::textSecondary() const
 SrgbColor AppColors::timeBoxBg() const
 {
     return isLight() ? SrgbColor{0.90, 0.90, 0.94} : SrgbColor{0.09, 0.09, 0.18};
+}
+
+SrgbColor AppColors::focusRing() const
+{
+    return colorWithContrast(buttonAccent(), {background(), cardBackground(), timeBoxBg()}, 3.0);
 }
 
 SrgbColor AppColors::trashRed() const

@@ -39,6 +39,10 @@ public:
     SrgbColor timeBoxBg() const;
     SrgbColor trashRed() const;
     SrgbColor buttonAccent() const;
+    // The keyboard focus ring: the accent, darkened on light surfaces and
+    // lightened on dark ones to at least 3:1 against the window, the cards
+    // and the time boxes.
+    SrgbColor focusRing() const;
 
 private:
     bool isLight() const { return m_colorScheme == ColorScheme::Light; }

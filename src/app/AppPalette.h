@@ -20,6 +20,7 @@ class AppPalette : public QObject
     Q_PROPERTY(QString timeBoxBg READ timeBoxBg NOTIFY paletteChanged)
     Q_PROPERTY(QString trashRed READ trashRed NOTIFY paletteChanged)
     Q_PROPERTY(QString buttonAccent READ buttonAccent NOTIFY paletteChanged)
+    Q_PROPERTY(QString focusRing READ focusRing NOTIFY paletteChanged)
     Q_PROPERTY(QString prominentButtonTextColor READ prominentButtonTextColor NOTIFY paletteChanged)
 
 public:
@@ -41,6 +42,7 @@ public:
     QString timeBoxBg() const { return colors().timeBoxBg().hexText(); }
     QString trashRed() const { return colors().trashRed().hexText(); }
     QString buttonAccent() const { return colors().buttonAccent().hexText(); }
+    QString focusRing() const { return colors().focusRing().hexText(); }
     QString prominentButtonTextColor() const;
 
 Q_SIGNALS:

@@ -1,6 +1,7 @@
 #include "app/AppColors.h"
 #include "app/AppPalette.h"
 #include "app/AppThemeColor.h"
+#include "app/ColorContrast.h"
 #include "app/ThemeSwatches.h"
 #include "support/MemorySettingsStore.h"
 
@@ -261,6 +262,53 @@ private Q_SLOTS:
             QCOMPARE(chosen.value(QStringLiteral("chosen")).toBool(), true);
             QCOMPARE(chosen.value(QStringLiteral("ringColor")).toString(), ringColor.hexText());
         }
+    }
+    // Known ratios: black on white is 21:1, a colour on itself 1:1, and the
+    // light window's mid grey caption sits in between.
+    void contrastRatios()
+    {
+        QCOMPARE(contrastRatio(black, white), 21.0);
+        QCOMPARE(contrastRatio(white, black), 21.0);
+        QCOMPARE(contrastRatio(blue, blue), 1.0);
+        QVERIFY(qAbs(contrastRatio(SrgbColor{0.45, 0.45, 0.50}, white) - 4.69) < 0.01);
+    }
+
+    // The keyboard focus ring stands out at 3:1 from every surface it is drawn
+    // on, whatever the theme and appearance (the plain accent reached only
+    // 1.6-1.75:1 on the light window); an accent that already does is kept.
+    void focusRingReachesThreeToOne_data()
+    {
+        QTest::addColumn<ColorScheme>("scheme");
+        QTest::addColumn<QString>("theme");
+        for (const AppThemeColor theme : AppThemeColor::allCases()) {
+            const QByteArray raw = theme.rawValue().toUtf8();
+            QTest::addRow("light, %s", raw.constData()) << ColorScheme::Light << theme.rawValue();
+            QTest::addRow("dark, %s", raw.constData()) << ColorScheme::Dark << theme.rawValue();
+        }
+    }
+    void focusRingReachesThreeToOne()
+    {
+        QFETCH(ColorScheme, scheme);
+        QFETCH(QString, theme);
+
+        MemorySettingsStore settings;
+        store(settings, theme);
+        const AppColors colors(scheme, settings);
+        const SrgbColor ring = colors.focusRing();
+        const QList<SrgbColor> surfaces{colors.background(), colors.cardBackground(), colors.timeBoxBg()};
+        bool accentPasses = true;
+        for (const SrgbColor &surface : surfaces) {
+            QVERIFY2(contrastRatio(ring, surface) >= 3.0,
+                     qPrintable(u"%1 against %2: %3"_s.arg(ring.hexText(), surface.hexText())
+                                    .arg(contrastRatio(ring, surface))));
+            accentPasses = accentPasses && contrastRatio(colors.buttonAccent(), surface) >= 3.0;
+        }
+        if (accentPasses)
+            QCOMPARE(ring.hexText(), colors.buttonAccent().hexText());
+        // The QML side draws the same ring.
+        AppPalette palette(settings);
+        palette.setColorScheme(scheme);
+        QCOMPARE(palette.focusRing(), ring.hexText());
     }
 };
 

@@ -13,6 +13,8 @@ QtObject {
     readonly property color timeBoxBg: ContentView.palette.timeBoxBg
     readonly property color trashRed: ContentView.palette.trashRed
     readonly property color buttonAccent: ContentView.palette.buttonAccent
+    // Keyboard focus rings: at least 3:1 against every surface they are drawn on.
+    readonly property color focusRing: ContentView.palette.focusRing
     readonly property color prominentButtonTextColor: ContentView.palette.prominentButtonTextColor
 
     // The faded secondary tones every schedule card uses, worked out once for

@@ -27,6 +27,6 @@ TextField {
         radius: 10
         color: Theme.background
         border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.buttonAccent : Theme.alpha(Theme.textSecondary, 0.3)
+        border.color: field.activeFocus ? Theme.focusRing : Theme.alpha(Theme.textSecondary, 0.3)
     }
 }

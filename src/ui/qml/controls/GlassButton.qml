@@ -84,6 +84,6 @@ Button {
             GradientStop { position: 0.6; color: Theme.alpha(control.tint, surface.strength) }
         }
         border.width: control.visualFocus ? 2 : 1
-        border.color: control.visualFocus ? Theme.buttonAccent : Theme.alpha(control.tint, 0.25)
+        border.color: control.visualFocus ? Theme.focusRing : Theme.alpha(control.tint, 0.25)
     }
 }

@@ -47,7 +47,7 @@ Row {
                 radius: 8
                 color: "transparent"
                 border.width: tab.visualFocus ? 2 : 0
-                border.color: Theme.buttonAccent
+                border.color: Theme.focusRing
             }
 
             contentItem: Column {

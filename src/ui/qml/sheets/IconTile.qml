@@ -31,7 +31,7 @@ RadioButton {
         radius: 10
         color: tile.chosen ? Theme.buttonAccent : Theme.background
         border.width: tile.visualFocus ? 2 : 1
-        border.color: tile.visualFocus ? Theme.textPrimary
+        border.color: tile.visualFocus ? Theme.focusRing
                     : Theme.alpha(Theme.textSecondary, tile.chosen ? 0 : 0.3)
     }
     contentItem: Item {

@@ -68,8 +68,8 @@ RadioButton {
             height: 52
             radius: 26
             color: "transparent"
-            border.width: 1.5
-            border.color: Theme.buttonAccent
+            border.width: 2
+            border.color: Theme.focusRing
         }
     }
 }
