@@ -48,6 +48,25 @@ Window {
         visible: !(overlay.item && overlay.item.covering)
         // Out of reach under an open sheet, for a screen reader too.
         enabled: !ContentView.showingSheet
+
+        // Once tracking stops, focus goes back to the start button as soon as
+        // the editor is in the focus chain again.
+        property bool focusStartWhenShown: false
+        onVisibleChanged: if (visible && focusStartWhenShown) takeStartFocus()
+        function takeStartFocus() {
+            focusStartWhenShown = false
+            focusStartButton()
+        }
+        Connections {
+            target: ContentView
+            function onIsTrackingActiveChanged() {
+                if (ContentView.isTrackingActive)
+                    return
+                editor.focusStartWhenShown = true
+                if (editor.visible)
+                    editor.takeStartFocus()
+            }
+        }
     }
 
     Loader {
@@ -59,6 +78,36 @@ Window {
         active: window.startedUp || ContentView.isTrackingActive
         asynchronous: !ContentView.isTrackingActive
         source: "overlay/TrackingOverlay.qml"
+    }
+
+    // Keyboard shortcuts for the editor's main commands; they rest while a
+    // sheet is up. The about sheet lists them.
+    readonly property bool sheetShown: ContentView.showingSheet
+    Shortcut {
+        sequence: "Ctrl+N"
+        enabled: !window.sheetShown && !ContentView.isTrackingActive
+        onActivated: ContentView.openAddLessonSheet()
+    }
+    Shortcut {
+        sequence: "Ctrl+B"
+        enabled: !window.sheetShown && !ContentView.isTrackingActive
+        onActivated: ContentView.openAddBreakSheet()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Return", "Ctrl+Enter"]
+        enabled: !window.sheetShown && (ContentView.isTrackingActive || ContentView.hasItems)
+        onActivated: ContentView.isTrackingActive ? ContentView.stopDayTracking() : ContentView.startDayTracking()
+    }
+    Repeater {
+        model: Math.min(5, ContentView.days.length)
+        Item {
+            required property int index
+            Shortcut {
+                sequence: "Ctrl+" + (index + 1)
+                enabled: !window.sheetShown && !ContentView.isTrackingActive
+                onActivated: ContentView.selectDay(index)
+            }
+        }
     }
 
     SheetLoader {
@@ -86,7 +135,7 @@ Window {
 
         function build() {
             if (wanted && status === Loader.Null)
-                setSource(url, { parent: window.contentItem })
+                setSource(url, { parent: window.contentItem, fallbackFocus: editor.defaultFocus })
         }
         onWantedChanged: build()
         Component.onCompleted: build()

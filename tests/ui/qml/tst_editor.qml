@@ -328,6 +328,94 @@ Item {
             compare(picker.text, "09:29")
         }
 
+        // The keys that close the wheels leave the time shown and give focus
+        // back to the picker, so the next Tab goes on from there.
+        function test_timePickerClosesByKeyAndFocusComesBack_data() {
+            return [
+                { tag: "Escape", key: Qt.Key_Escape },
+                { tag: "Return", key: Qt.Key_Return },
+                { tag: "Enter", key: Qt.Key_Enter },
+                { tag: "Space", key: Qt.Key_Space },
+            ]
+        }
+        function test_timePickerClosesByKeyAndFocusComesBack(data) {
+            const picker = find("firstBellPicker")
+            picker.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            const popup = find("firstBellPopup", picker)
+            tryCompare(popup, "opened", true)
+            const minutes = find("minuteTumbler", picker)
+            keyClick(Qt.Key_Tab)
+            tryVerify(() => minutes.activeFocus, 1000, "Tab goes from the hours to the minutes")
+            keyClick(Qt.Key_Down)
+            compare(picker.text, "08:31")
+            keyClick(data.key)
+            tryCompare(popup, "visible", false)
+            compare(picker.text, "08:31")
+            compare(root.Window.activeFocusItem, picker)
+        }
+
+        // The mouse wheel turns the wheel under it, one number per notch,
+        // down to the larger numbers; a touchpad's small steps add up.
+        function test_timePickerTurnsWithTheMouseWheel_data() {
+            return [
+                { tag: "one notch down", steps: [-120], text: "09:30" },
+                { tag: "one notch up", steps: [120], text: "07:30" },
+                { tag: "two notches down", steps: [-240], text: "10:30" },
+                { tag: "half steps add up", steps: [60, 60], text: "07:30" },
+                { tag: "a half step alone", steps: [-60], text: "08:30" },
+            ]
+        }
+        function test_timePickerTurnsWithTheMouseWheel(data) {
+            const picker = find("firstBellPicker")
+            clickCenter(picker)
+            const popup = find("firstBellPopup", picker)
+            tryCompare(popup, "opened", true)
+            const hours = find("hourTumbler", picker)
+            for (const step of data.steps)
+                mouseWheel(hours, hours.width / 2, hours.height / 2, 0, step)
+            tryCompare(hours, "moving", false)
+            compare(picker.text, data.text)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+        }
+
+        // After a move or a delete, focus stays with the pupil: on the moved
+        // card's same button (or its other one once the card reached an end),
+        // on the neighbouring card after a delete, on "Добавить урок" once the
+        // day is empty.
+        function test_focusStaysWithTheCardAfterMoveAndDelete_data() {
+            return [
+                { tag: "down within the day", count: 3, index: 0, button: "moveDownButton",
+                  card: 1, focus: "moveDownButton", titles: ["Перемена", "Алгебра", "Русский язык"] },
+                { tag: "down to the end", count: 3, index: 1, button: "moveDownButton",
+                  card: 2, focus: "moveUpButton", titles: ["Алгебра", "Русский язык", "Перемена"] },
+                { tag: "up within the day", count: 3, index: 2, button: "moveUpButton",
+                  card: 1, focus: "moveUpButton", titles: ["Алгебра", "Русский язык", "Перемена"] },
+                { tag: "up to the top", count: 3, index: 1, button: "moveUpButton",
+                  card: 0, focus: "moveDownButton", titles: ["Перемена", "Алгебра", "Русский язык"] },
+                { tag: "delete in the middle", count: 3, index: 1, button: "deleteButton",
+                  card: 1, focus: "deleteButton", titles: ["Алгебра", "Русский язык"] },
+                { tag: "delete the last", count: 3, index: 2, button: "deleteButton",
+                  card: 1, focus: "deleteButton", titles: ["Алгебра", "Перемена"] },
+                { tag: "delete the only one", count: 1, index: 0, button: "deleteButton",
+                  card: -1, focus: "addLessonButton", titles: [] },
+            ]
+        }
+        function test_focusStaysWithTheCardAfterMoveAndDelete(data) {
+            showMonday([algebra, shortBreak, russian].slice(0, data.count))
+            find(data.button, card(data.index)).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            compare(titles(), data.titles)
+            const expected = data.card < 0 ? find(data.focus) : find(data.focus, card(data.card))
+            tryVerify(() => root.Window.activeFocusItem === expected, 2000,
+                      "focus on " + data.focus + " of card " + data.card + ", not "
+                      + (root.Window.activeFocusItem ? root.Window.activeFocusItem.objectName : "nothing"))
+            if (data.card >= 0)
+                compare(card(data.card).title, data.titles[data.card])
+            verify(expected.visualFocus, "the focus frame shows")
+        }
+
         function test_buttonsOpenTheSheets_data() {
             return [
                 { tag: "add lesson", button: "addLessonButton", flag: "showingAddLessonSheet" },

@@ -9,6 +9,15 @@ Item {
     width: 390
     height: 844
 
+    // Stands for the editor's button that opens a sheet.
+    Rectangle {
+        id: opener
+        objectName: "opener"
+        width: 40
+        height: 40
+        activeFocusOnTab: true
+    }
+
     AddLessonSheet { id: lessonSheet }
     AddBreakSheet { id: breakSheet }
     AboutSheet { id: aboutSheet }
@@ -147,6 +156,91 @@ Item {
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Left)
             compare(ContentView.newLessonDuration, 40)
+        }
+
+        function test_sliderJumpsWithHomeEndAndPageKeys_data() {
+            return [
+                { tag: "Home", key: Qt.Key_Home, from: 45, to: 5 },
+                { tag: "End", key: Qt.Key_End, from: 45, to: 90 },
+                { tag: "Page Up", key: Qt.Key_PageUp, from: 45, to: 60 },
+                { tag: "Page Down", key: Qt.Key_PageDown, from: 45, to: 30 },
+                { tag: "Page Up near the end", key: Qt.Key_PageUp, from: 85, to: 90 },
+                { tag: "Page Down near the start", key: Qt.Key_PageDown, from: 10, to: 5 }
+            ]
+        }
+        function test_sliderJumpsWithHomeEndAndPageKeys(data) {
+            openLesson()
+            ContentView.newLessonDuration = data.from
+            const slider = find(lessonSheet, "durationSlider")
+            slider.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key)
+            compare(ContentView.newLessonDuration, data.to)
+            compare(slider.value, data.to)
+            compare(find(lessonSheet, "durationText").text, data.to + " мин")
+        }
+
+        // Opening a sheet puts focus on its first control; closing it, however
+        // it closes, gives focus back to the control that opened it.
+        function test_focusGoesInAndComesBack_data() {
+            return [
+                { tag: "lesson, Escape", sheet: "lesson", first: "titleField", close: "escape" },
+                { tag: "lesson, created", sheet: "lesson", first: "titleField", close: "create" },
+                { tag: "break, Escape", sheet: "break", first: "durationSlider", close: "escape" },
+                { tag: "break, created", sheet: "break", first: "durationSlider", close: "create" },
+                { tag: "about, Escape", sheet: "about", first: "swatch_blue", close: "escape" },
+                { tag: "about, Понятно", sheet: "about", first: "swatch_blue", close: "create" }
+            ]
+        }
+        function test_focusGoesInAndComesBack(data) {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            const sheet = { lesson: lessonSheet, break: breakSheet, about: aboutSheet }[data.sheet]
+            if (data.sheet === "lesson")
+                openLesson()
+            else if (data.sheet === "break")
+                openBreak()
+            else
+                openAbout()
+            tryVerify(() => root.Window.activeFocusItem === find(sheet, data.first), 1000,
+                      "focus on " + data.first)
+            if (data.close === "escape") {
+                keyClick(Qt.Key_Escape)
+            } else {
+                ContentView.newLessonTitle = "Physics"
+                const button = { lesson: "createLessonButton", break: "createBreakButton",
+                                 about: "closeAboutButton" }[data.sheet]
+                find(sheet, button).forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+            }
+            tryCompare(sheet, "position", 0)
+            tryCompare(sheet, "visible", false)
+            tryVerify(() => root.Window.activeFocusItem === opener, 1000,
+                      "focus back on the opener, not on "
+                      + (root.Window.activeFocusItem ? root.Window.activeFocusItem.objectName : "nothing"))
+        }
+
+        // Opened while no control had focus (by a shortcut, say), a sheet
+        // hands it on closing to its fallback rather than to the bare window.
+        function test_focusFallsBackWhenNothingHadIt() {
+            lessonSheet.fallbackFocus = opener
+            root.Window.window.contentItem.forceActiveFocus()
+            openLesson()
+            tryVerify(() => root.Window.activeFocusItem === find(lessonSheet, "titleField"), 1000)
+            keyClick(Qt.Key_Escape)
+            tryCompare(lessonSheet, "visible", false)
+            tryVerify(() => root.Window.activeFocusItem === opener, 1000, "focus on the fallback, not " + root.Window.activeFocusItem)
+            lessonSheet.fallbackFocus = null
+        }
+
+        // Reopened after the pupil tabbed to an icon, the sheet starts at the title again.
+        function test_reopenedLessonSheetStartsAtTheTitle() {
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            openLesson()
+            find(lessonSheet, "iconTile2").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Escape)
+            tryCompare(lessonSheet, "position", 0)
+            tryCompare(lessonSheet, "visible", false)
+            openLesson()
+            tryVerify(() => root.Window.activeFocusItem === find(lessonSheet, "titleField"), 1000)
         }
 
         function test_onlyTheChosenIconTileIsMarked() {

@@ -39,6 +39,22 @@ Rectangle {
             focusPolicy: Qt.StrongFocus
             Accessible.name: row.label
             onMoved: row.moved(value)
+            // Beside the arrows' single steps: Home and End jump to the ends,
+            // Page Up and Page Down take 15 minutes at a time.
+            Keys.onPressed: event => {
+                const jumps = {
+                    [Qt.Key_Home]: from,
+                    [Qt.Key_End]: to,
+                    [Qt.Key_PageUp]: Math.min(to, value + 3 * stepSize),
+                    [Qt.Key_PageDown]: Math.max(from, value - 3 * stepSize)
+                }
+                if (!(event.key in jumps))
+                    return
+                event.accepted = true
+                // Through the owner, as for a drag: the value stays bound to `minutes`.
+                if (jumps[event.key] !== value)
+                    row.moved(jumps[event.key])
+            }
 
             background: Item {
                 x: slider.leftPadding
@@ -69,7 +85,7 @@ Rectangle {
                 radius: 13
                 color: "white"
                 border.width: slider.visualFocus ? 2 : 0.5
-                border.color: slider.visualFocus ? Theme.buttonAccent : Qt.rgba(0, 0, 0, 0.12)
+                border.color: slider.visualFocus ? Theme.focusRing : Qt.rgba(0, 0, 0, 0.12)
             }
         }
 

@@ -46,7 +46,7 @@ Button {
         radius: 8
         color: Theme.timeBoxBg
         border.width: control.visualFocus || control.popupOpened ? 2 : 0
-        border.color: Theme.buttonAccent
+        border.color: Theme.focusRing
     }
 
     Loader {
@@ -87,7 +87,9 @@ Button {
             onAboutToShow: syncFromState()
             // The popup's own item is the dialog a screen reader meets.
             Component.onCompleted: contentItem.parent.Accessible.name = "Первый звонок"
-            onOpened: hours.forceActiveFocus()
+            onOpened: hours.forceActiveFocus(Qt.TabFocusReason)
+            // However it closes, focus goes back to the picker that opened it.
+            onClosed: control.forceActiveFocus(Qt.OtherFocusReason)
 
             background: Rectangle {
                 radius: 14
@@ -129,15 +131,13 @@ Button {
                         onMovingChanged: if (!moving) popup.commit()
                         Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
                         Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                        // Enter or Space takes the time shown and closes the wheels.
+                        Keys.onReturnPressed: popup.close()
+                        Keys.onEnterPressed: popup.close()
+                        Keys.onSpacePressed: popup.close()
 
-                        Rectangle {
-                            z: -1
-                            anchors.centerIn: parent
-                            width: parent.width
-                            height: parent.height / parent.visibleItemCount
-                            radius: 8
-                            color: Theme.alpha(Theme.buttonAccent, hours.activeFocus ? 0.28 : 0.16)
-                        }
+                        WheelBand { wheel: hours }
+                        WheelMouse { wheel: hours }
                     }
                 }
 
@@ -181,17 +181,53 @@ Button {
                         onMovingChanged: if (!moving) popup.commit()
                         Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
                         Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                        // Enter or Space takes the time shown and closes the wheels.
+                        Keys.onReturnPressed: popup.close()
+                        Keys.onEnterPressed: popup.close()
+                        Keys.onSpacePressed: popup.close()
 
-                        Rectangle {
-                            z: -1
-                            anchors.centerIn: parent
-                            width: parent.width
-                            height: parent.height / parent.visibleItemCount
-                            radius: 8
-                            color: Theme.alpha(Theme.buttonAccent, minutes.activeFocus ? 0.28 : 0.16)
-                        }
+                        WheelBand { wheel: minutes }
+                        WheelMouse { wheel: minutes }
                     }
                 }
+            }
+        }
+    }
+
+    // The band behind a wheel's chosen number; the focused wheel gets a solid
+    // ring as well, marked as clearly as any other control.
+    component WheelBand: Rectangle {
+        required property Tumbler wheel
+        z: -1
+        anchors.centerIn: parent
+        width: parent.width
+        height: parent.height / wheel.visibleItemCount
+        radius: 8
+        color: Theme.alpha(Theme.buttonAccent, wheel.activeFocus ? 0.28 : 0.16)
+        border.width: wheel.activeFocus ? 2 : 0
+        border.color: Theme.focusRing
+    }
+
+    // The mouse wheel on a wheel: one number per notch, up to the smaller
+    // numbers as the Up key goes (a touchpad's small steps add up). (Qt 6.4's
+    // Tumbler takes wheel events but does not turn on them.)
+    component WheelMouse: Item {
+        required property Tumbler wheel
+        anchors.fill: parent
+
+        function turn(rows) {
+            const count = wheel.count
+            wheel.currentIndex = ((wheel.currentIndex + rows) % count + count) % count
+        }
+
+        WheelHandler {
+            property real pending: 0
+            onWheel: event => {
+                pending += event.angleDelta.y
+                const notches = Math.trunc(pending / 120)
+                pending -= notches * 120
+                if (notches !== 0)
+                    parent.turn(-notches)
             }
         }
     }
@@ -209,6 +245,7 @@ Button {
             font.weight: Math.abs(Tumbler.displacement) < 0.5 ? Font.Bold : Font.Medium
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
+
         }
     }
 }

@@ -5,6 +5,9 @@ import Korvalo
 Item {
     id: row
 
+    readonly property alias lessonButton: addLesson
+    readonly property alias breakButton: addBreak
+
     readonly property real spacing: 15
     // The edges fall on whole pixels; an odd pixel left over goes to the first button.
     readonly property real splitAt: Math.round((width - spacing) / 2)

@@ -7,6 +7,8 @@ Rectangle {
     id: panel
     objectName: "bottomPanel"
 
+    readonly property alias startButton: startButton
+
     implicitHeight: buttons.implicitHeight + 40
     color: Theme.background
 
@@ -34,6 +36,7 @@ Rectangle {
         spacing: 12
 
         ProminentGlassButton {
+            id: startButton
             objectName: "startButton"
             width: parent.width
             text: "Запустить расписание"

@@ -35,7 +35,15 @@ Item {
         height: Math.max(0, parent.height - y)
     }
 
+    // Where keyboard focus goes when nothing else had it: the add-lesson button.
+    readonly property Item defaultFocus: list.addLessonButton
+
+    function focusStartButton() {
+        panel.startButton.forceActiveFocus(Qt.OtherFocusReason)
+    }
+
     BottomPanel {
+        id: panel
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom

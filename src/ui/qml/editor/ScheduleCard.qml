@@ -30,6 +30,15 @@ Item {
     Accessible.role: Accessible.Grouping
     Accessible.name: title
 
+    // The control named `name` when it can take focus; for a move button
+    // disabled at an end of the day, the other move button.
+    function focusableControl(name) {
+        const order = name === "moveUpButton" ? [moveUpButton, moveDownButton, deleteButton]
+                    : name === "moveDownButton" ? [moveDownButton, moveUpButton, deleteButton]
+                    : [deleteButton]
+        return order.find(c => c.enabled) || null
+    }
+
     // Fill, then the stripe down the left edge following the card's rounded corners.
     Rectangle {
         anchors.fill: parent
@@ -220,31 +229,51 @@ Item {
             width: 32
             spacing: 12
 
+            // Each keeps the pupil's place: focus follows the moved card, or
+            // goes to the neighbouring card after a delete.
             CardControl {
+                id: moveUpButton
                 objectName: "moveUpButton"
                 iconName: "chevron.up"
                 iconPointSize: 12
                 iconColor: Theme.textSecondary
                 Accessible.name: "Переместить вверх: " + card.title
                 enabled: card.canMoveUp
-                onClicked: ContentView.moveItemUp(card.index)
+                onClicked: {
+                    const view = card.ListView.view
+                    const to = card.index - 1
+                    ContentView.moveItemUp(card.index)
+                    view.focusCard(to, objectName)
+                }
             }
             CardControl {
+                id: deleteButton
                 objectName: "deleteButton"
                 iconName: "trash.fill"
                 iconPointSize: 13
                 iconColor: Theme.trashRed
                 Accessible.name: "Удалить: " + card.title
-                onClicked: ContentView.deleteItem(card.index)
+                onClicked: {
+                    const view = card.ListView.view
+                    const at = card.index
+                    ContentView.deleteItem(at)
+                    view.focusCard(Math.min(at, view.count - 1), objectName)
+                }
             }
             CardControl {
+                id: moveDownButton
                 objectName: "moveDownButton"
                 iconName: "chevron.down"
                 iconPointSize: 12
                 iconColor: Theme.textSecondary
                 Accessible.name: "Переместить вниз: " + card.title
                 enabled: card.canMoveDown
-                onClicked: ContentView.moveItemDown(card.index)
+                onClicked: {
+                    const view = card.ListView.view
+                    const to = card.index + 1
+                    ContentView.moveItemDown(card.index)
+                    view.focusCard(to, objectName)
+                }
             }
         }
     }
@@ -271,7 +300,7 @@ Item {
             radius: 6
             color: control.down ? Theme.alpha(Theme.textSecondary, 0.15) : "transparent"
             border.width: control.visualFocus ? 2 : 0
-            border.color: Theme.buttonAccent
+            border.color: Theme.focusRing
         }
         contentItem: Item {
             Icon {

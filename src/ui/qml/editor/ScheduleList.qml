@@ -71,6 +71,7 @@ ListView {
     // The note shown in place of the cards while there are none, and the add
     // buttons, with room under them for the panel resting over the list's end.
     footer: Column {
+        readonly property alias addButtons: addButtons
         width: list.width
         topPadding: ContentView.hasItems ? 25 : 0
         bottomPadding: 120
@@ -85,9 +86,34 @@ ListView {
             sourceComponent: EmptyScheduleCard { }
         }
         AddButtonsRow {
+            id: addButtons
             x: 16
             width: parent.width - 32
         }
+    }
+
+    // The add-lesson button under the cards: where focus goes when no card is left.
+    readonly property Item addLessonButton: footerItem ? footerItem.addButtons.lessonButton : null
+
+    // Puts keyboard focus on the control `name` of the card now at `index`, or
+    // on the add-lesson button when there is no such card. Called right after a
+    // move or a delete: the control the pupil pressed went away with its card,
+    // or was disabled as its card reached an end of the day, and focus with it.
+    function focusCard(index, name) {
+        forceLayout()
+        if (index < 0 || index >= count) {
+            if (addLessonButton)
+                addLessonButton.forceActiveFocus(Qt.TabFocusReason)
+            return
+        }
+        let card = itemAtIndex(index)
+        if (!card) {
+            positionViewAtIndex(index, ListView.Contain)
+            card = itemAtIndex(index)
+        }
+        const control = card ? card.focusableControl(name) : null
+        if (control)
+            control.forceActiveFocus(Qt.TabFocusReason)
     }
 
     TabOrder {

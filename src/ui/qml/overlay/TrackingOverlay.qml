@@ -11,6 +11,13 @@ Item {
     id: overlay
     objectName: "trackingOverlay"
 
+    // Announced as a dialog when it comes up; keyboard focus moves in with it,
+    // onto its one control.
+    Accessible.role: Accessible.Dialog
+    Accessible.name: "Live Трекинг"
+    onShownChanged: if (shown) stopButton.forceActiveFocus(Qt.OtherFocusReason)
+    Component.onCompleted: if (shown) stopButton.forceActiveFocus(Qt.OtherFocusReason)
+
     readonly property var model: ContentView.overlay
     readonly property bool shown: ContentView.isTrackingActive
     // Fully in place: nothing of the screen beneath shows.
@@ -139,6 +146,7 @@ Item {
         }
 
         ProminentGlassButton {
+            id: stopButton
             objectName: "overlayStopButton"
             Layout.fillWidth: true
             Layout.leftMargin: 24

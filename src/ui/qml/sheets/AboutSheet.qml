@@ -16,6 +16,7 @@ BottomSheet {
 
     title: "О приложении"
     shown: ContentView.showingInfoSheet
+    firstFocus: swatches.count > 0 ? swatches.itemAt(0) : null
     onDismissed: ContentView.showingInfoSheet = false
 
     ColumnLayout {
@@ -69,6 +70,45 @@ BottomSheet {
                     title: "Редактирование"
                     description: "Вы можете переставлять уроки местами с помощью стрелок, удалять их или менять время первого звонка для каждого дня недели отдельно."
                 }
+
+                // The window's keyboard shortcuts, as Main.qml binds them.
+                Column {
+                    objectName: "shortcutList"
+                    Layout.fillWidth: true
+                    Layout.topMargin: 8
+                    spacing: 6
+
+                    Text {
+                        textFormat: Text.PlainText
+                        text: "Клавиши"
+                        color: Theme.textPrimary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 16
+                        font.weight: Font.Bold
+                        Accessible.role: Accessible.Heading
+                        Accessible.name: text
+                    }
+                    Repeater {
+                        model: [
+                            { keys: "Ctrl+N", action: "добавить урок" },
+                            { keys: "Ctrl+B", action: "добавить перемену" },
+                            { keys: "Ctrl+Enter", action: "запустить или выключить трекинг" },
+                            { keys: "Ctrl+1…5", action: "выбрать день недели" }
+                        ]
+                        Text {
+                            required property var modelData
+                            width: parent.width
+                            textFormat: Text.PlainText
+                            text: modelData.keys + " — " + modelData.action
+                            color: Theme.textSecondary
+                            font.family: Theme.roundedFamily
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                    }
+                }
             }
         }
 
@@ -93,6 +133,7 @@ BottomSheet {
                 spacing: Math.max(4, Math.min(14, (width - 6 * 44) / 5))
 
                 Repeater {
+                    id: swatches
                     model: ContentView.themeSwatches
                     ThemeSwatch {
                         required property var modelData

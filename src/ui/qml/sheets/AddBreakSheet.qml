@@ -10,6 +10,7 @@ BottomSheet {
     height: 280
     title: "Новая перемена"
     shown: ContentView.showingAddBreakSheet
+    firstFocus: duration.slider
     onDismissed: ContentView.showingAddBreakSheet = false
 
     ColumnLayout {
@@ -37,6 +38,7 @@ BottomSheet {
 
             SectionCaption { text: "ДЛИТЕЛЬНОСТЬ ПЕРЕМЕНЫ"; rounded: false; font.pixelSize: 11 }
             DurationRow {
+                id: duration
                 objectName: "breakDuration"
                 Layout.fillWidth: true
                 label: "ДЛИТЕЛЬНОСТЬ ПЕРЕМЕНЫ"

@@ -12,6 +12,7 @@ BottomSheet {
 
     title: "Новый урок"
     shown: ContentView.showingAddLessonSheet
+    firstFocus: titleField
     onDismissed: ContentView.showingAddLessonSheet = false
 
     ColumnLayout {
@@ -49,6 +50,7 @@ BottomSheet {
 
                 SectionCaption { text: "НАЗВАНИЕ"; rounded: false; font.pixelSize: 11 }
                 FormTextField {
+                    id: titleField
                     objectName: "titleField"
                     Layout.fillWidth: true
                     label: "НАЗВАНИЕ"

@@ -49,9 +49,15 @@ Drawer {
     // it shows its focus frame again.
     property Item returnFocusTo: null
     property int returnFocusReason: Qt.PopupFocusReason
+    // Takes the focus on closing when nothing had it before the sheet opened
+    // (a sheet opened by a shortcut or at start-up), so the next Tab does not
+    // restart from the top of the screen.
+    property Item fallbackFocus: null
 
     onAboutToShow: {
-        const focused = parent && parent.Window.window ? parent.Window.window.activeFocusItem : null
+        const window = parent ? parent.Window.window : null
+        // The window's own root item holds the focus when no control has it.
+        const focused = window && window.activeFocusItem !== window.contentItem ? window.activeFocusItem : null
         // Reopened during its exit transition, the focus is still inside: the
         // control to go back to stays the one from before.
         if (!within(focused)) {
@@ -71,10 +77,11 @@ Drawer {
     onClosed: {
         if (shown)
             return // the close of an exit transition cut short by a new opening
-        const target = returnFocusTo
+        const opener = returnFocusTo
         returnFocusTo = null
-        if (target && target.visible && target.enabled)
-            target.forceActiveFocus(returnFocusReason)
+        const target = opener && opener.visible && opener.enabled ? opener : fallbackFocus
+        if (target)
+            target.forceActiveFocus(target === opener ? returnFocusReason : Qt.OtherFocusReason)
     }
 
     function within(item) {
