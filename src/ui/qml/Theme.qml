@@ -38,6 +38,10 @@ QtObject {
     readonly property string monoFamily: "Noto Sans Mono"
     readonly property string standardFamily: "DejaVu Sans"
 
+    // The widest the content grows: on a desktop-sized window the screens keep
+    // a phone's proportions in a centred column instead of stretching.
+    readonly property real contentMaxWidth: 600
+
     // Point sizes behind the named text styles.
     readonly property int titleSize: 28
     readonly property int title2Size: 22

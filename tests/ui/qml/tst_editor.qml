@@ -475,6 +475,7 @@ Item {
                 { tag: "narrowest window", width: 360 },
                 { tag: "phone", width: 390 },
                 { tag: "wide window", width: 700 },
+                { tag: "desktop", width: 1200 },
             ]
         }
         function test_layoutFollowsTheWindowWidth(data) {
@@ -483,20 +484,24 @@ Item {
             verify(waitForItemPolished(find("scheduleList")))
             const left = item => item.mapToItem(editor, 0, 0).x
             const right = item => item.mapToItem(editor, item.width, 0).x
+            // Everything keeps to a centred column at most 600 wide.
+            const column = Math.min(data.width, 600)
+            const x0 = Math.round((data.width - column) / 2)
+            const x1 = x0 + column
 
             // The info button 20 from the right edge, the gear as large 8 before
             // it; the title centred in the room left of them.
             const info = find("infoButton")
             const gear = find("settingsButton")
             const title = find("appTitle")
-            compare(right(info), data.width - 20)
+            compare(right(info), x1 - 20)
             compare(right(gear), left(info) - 8)
             compare([gear.width, gear.height, gear.y], [info.width, info.height, info.y])
-            fuzzyCompare(left(title) + title.width / 2, (20 + left(gear) - 8) / 2, 0.5)
+            fuzzyCompare(left(title) + title.width / 2, (x0 + 20 + left(gear) - 8) / 2, 0.5)
 
             // The first-bell picker 20 inside its card; the texts end 8 before it.
             const picker = find("firstBellPicker")
-            compare(right(picker), data.width - 16 - 20)
+            compare(right(picker), x1 - 16 - 20)
             compare(right(find("firstBellTexts")), left(picker) - 8)
 
             // Every card: controls 12 from its right edge, duration badge 16 before
@@ -506,7 +511,8 @@ Item {
                 const controls = find("moveUpButton", c)
                 const badge = find("durationBadge", c)
                 const cardTitle = find("cardTitle", c)
-                compare(right(c), data.width - 16)
+                compare(left(c), x0 + 16)
+                compare(right(c), x1 - 16)
                 compare(right(controls), right(c) - 12)
                 compare(right(badge), left(controls) - 16)
                 compare(right(cardTitle), left(badge) - 16)
@@ -519,9 +525,13 @@ Item {
             const addBreak = find("addBreakButton")
             verify(Math.abs(addLesson.width - addBreak.width) <= 1,
                    "add buttons " + addLesson.width + " and " + addBreak.width + " wide")
-            compare(left(addLesson), 16)
-            compare(right(addBreak), data.width - 16)
+            compare(left(addLesson), x0 + 16)
+            compare(right(addBreak), x1 - 16)
             compare(left(addBreak) - right(addLesson), 15)
+
+            // The start button 24 inside the column.
+            const start = find("startButton")
+            compare([left(start), right(start)], [x0 + 24, x1 - 24])
 
             // The scrolling day reaches down to the bottom edge.
             const scroller = find("scheduleList")

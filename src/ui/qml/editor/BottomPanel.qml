@@ -27,11 +27,10 @@ Rectangle {
 
     Column {
         id: buttons
-        anchors.left: parent.left
-        anchors.right: parent.right
+        // 24 inside the centred content column.
+        width: Math.min(parent.width, Theme.contentMaxWidth) - 48
+        x: Math.round((parent.width - width) / 2)
         anchors.top: parent.top
-        anchors.leftMargin: 24
-        anchors.rightMargin: 24
         anchors.topMargin: 20
         spacing: 12
 

@@ -15,16 +15,18 @@ Item {
 
     // Header, tabs and the scrolling day stacked top to bottom; the day takes
     // what is left of the height.
+    // Header and tabs share the list's centred column.
     EditorHeader {
         id: header
-        width: parent.width
+        x: list.columnX
+        width: list.columnWidth
     }
 
     DayTabs {
         id: tabs
-        x: 10
+        x: list.columnX + 10
         y: header.height
-        width: parent.width - 20
+        width: list.columnWidth - 20
         height: Math.ceil(implicitHeight)
     }
 
@@ -33,6 +35,7 @@ Item {
         y: tabs.y + tabs.height + 15
         width: parent.width
         height: Math.max(0, parent.height - y)
+        coveredBelow: panel.height
     }
 
     // Where keyboard focus goes when nothing else had it: the add-lesson button.

@@ -23,6 +23,11 @@ ListView {
     // The bottom panel covers this much of the list's lower end.
     property real coveredBelow: 150
 
+    // Cards and settings sit in a centred column no wider than the theme's
+    // content width.
+    readonly property real columnWidth: Math.min(width, Theme.contentMaxWidth)
+    readonly property real columnX: Math.round((width - columnWidth) / 2)
+
     clip: true
     spacing: 10
     boundsBehavior: Flickable.StopAtBounds
@@ -34,7 +39,8 @@ ListView {
     model: ContentView.items
 
     header: Column {
-        width: list.width
+        x: list.columnX
+        width: list.columnWidth
         topPadding: 10
         bottomPadding: 10
         spacing: 25
@@ -62,19 +68,21 @@ ListView {
     }
 
     delegate: ScheduleCard {
-        x: 16
-        width: list.width - 32
+        x: list.columnX + 16
+        width: list.columnWidth - 32
         Component.onCompleted: tabOrder.apply()
         onIndexChanged: tabOrder.apply()
     }
 
     // The note shown in place of the cards while there are none, and the add
-    // buttons, with room under them for the panel resting over the list's end.
+    // buttons, with room under them for the panel resting over the list's end
+    // and its shadow: scrolled to the end, the panel covers none of them.
     footer: Column {
         readonly property alias addButtons: addButtons
-        width: list.width
+        x: list.columnX
+        width: list.columnWidth
         topPadding: ContentView.hasItems ? 25 : 0
-        bottomPadding: 120
+        bottomPadding: list.coveredBelow + 20
         spacing: 25
         Component.onCompleted: tabOrder.apply()
 

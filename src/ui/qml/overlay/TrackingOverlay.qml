@@ -64,12 +64,18 @@ Item {
 
     // The content takes the whole height; on a window too short for it, all
     // but the stop button scrolls, so the only way out stays in reach.
+    // The column keeps to the content width, centred, on a wide window.
     ColumnLayout {
-        anchors.fill: parent
+        objectName: "overlayColumn"
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(parent.width, Theme.contentMaxWidth)
         spacing: 24
 
         Flickable {
             id: scroller
+            objectName: "overlayScroller"
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

@@ -1,0 +1,171 @@
+import QtQuick
+import QtTest
+import Korvalo
+
+// The editor and the tracking overlay on a small phone, a phone and a desktop
+// window, by geometry: the bottom panel covers no control of the day, the
+// content keeps to a centred column at most 600 wide, and the overlay scrolls
+// when it does not fit, its stop button always in view.
+Item {
+    id: root
+    width: 390
+    height: 844
+
+    EditorScreen {
+        id: editor
+        anchors.fill: parent
+    }
+    TrackingOverlay {
+        id: overlay
+        width: parent.width
+        height: parent.height
+    }
+
+    TestCase {
+        name: "Layout"
+        when: windowShown
+
+        readonly property var algebra: ({ title: "Алгебра", room: "204", minutes: 45, icon: "triangle.fill" })
+        readonly property var shortBreak: ({ title: "Перемена", lesson: false, minutes: 10, icon: "cup.and.saucer.fill" })
+
+        function init() {
+            fixture.reset()
+            tryCompare(overlay, "visible", false)
+        }
+        function cleanup() {
+            root.width = 390
+            root.height = 844
+        }
+        function find(name, parent) {
+            const item = findChild(parent || root, name)
+            verify(item !== null, "no item named " + name)
+            return item
+        }
+        function rect(item) {
+            const p = item.mapToItem(root, 0, 0)
+            return { left: p.x, top: p.y, right: p.x + item.width, bottom: p.y + item.height }
+        }
+        function sized(data) {
+            root.width = data.width
+            root.height = data.height
+            verify(waitForItemPolished(find("scheduleList")))
+        }
+
+        function sizes() {
+            return [
+                { tag: "360×560", width: 360, height: 560 },
+                { tag: "390×844", width: 390, height: 844 },
+                { tag: "1200×800", width: 1200, height: 800 },
+            ]
+        }
+
+        // Scrolled to its end, a day shows every control above the panel's
+        // shadow; an empty day and a short one need no scrolling for that.
+        function test_bottomPanelCoversNoControl_data() {
+            const rows = []
+            for (const size of sizes()) {
+                for (const count of [0, 2, 30])
+                    rows.push(Object.assign({}, size, { tag: size.tag + ", " + count + " items", count: count }))
+            }
+            return rows
+        }
+        function test_bottomPanelCoversNoControl(data) {
+            const items = []
+            for (let i = 0; i < data.count; ++i)
+                items.push(i % 2 ? shortBreak : algebra)
+            fixture.setDay(0, 8, 30, items)
+            sized(data)
+            const list = find("scheduleList")
+            tryCompare(list, "count", data.count)
+            // Scrolled as far as it goes, as a pupil would.
+            list.contentY = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+            verify(waitForItemPolished(list))
+            const panelTop = rect(find("bottomPanel")).top
+            for (const name of ["addLessonButton", "addBreakButton"]) {
+                const r = rect(find(name))
+                verify(r.bottom <= panelTop - 20, name + " ends at " + r.bottom + ", the panel starts at " + panelTop)
+            }
+            // Every card control in view lies above the panel too.
+            for (let i = 0; i < data.count; ++i) {
+                const card = list.itemAtIndex(i)
+                if (!card)
+                    continue
+                for (const name of ["moveUpButton", "deleteButton", "moveDownButton"]) {
+                    const r = rect(find(name, card))
+                    if (r.bottom > rect(list).top && r.top < panelTop)
+                        verify(r.bottom <= panelTop, name + " of card " + i + " under the panel")
+                }
+            }
+        }
+
+        // The header, the cards, the add buttons and the start button keep to
+        // a column centred in the window, no wider than 600.
+        function test_contentKeepsToACentredColumn_data() { return sizes() }
+        function test_contentKeepsToACentredColumn(data) {
+            fixture.setDay(0, 8, 30, [algebra, shortBreak])
+            sized(data)
+            const list = find("scheduleList")
+            tryCompare(list, "count", 2)
+            verify(waitForItemPolished(list))
+            const column = Math.min(data.width, 600)
+            const x0 = Math.round((data.width - column) / 2)
+            const centred = (name, inset, parent) => {
+                const r = rect(find(name, parent))
+                compare([r.left, r.right], [x0 + inset, x0 + column - inset], name)
+            }
+            centred("scheduleCard0", 16, list)
+            centred("startButton", 24)
+            compare(rect(find("addLessonButton")).left, x0 + 16)
+            compare(rect(find("addBreakButton")).right, x0 + column - 16)
+            compare(rect(find("infoButton")).right, x0 + column - 20)
+            // The card's title and its buttons stay within the column.
+            const card = list.itemAtIndex(0)
+            verify(rect(find("moveUpButton", card)).left - rect(find("cardTitle", card)).left < column,
+                   "title and buttons of a card within a column")
+        }
+
+        // While tracking, the overlay's column is centred and at most 600 wide;
+        // the stop button is always whole in the window, and what does not fit
+        // above it scrolls, down to the end of the lock-screen preview.
+        function test_overlayFitsEveryWindow_data() { return sizes() }
+        function test_overlayFitsEveryWindow(data) {
+            fixture.setDay(0, 8, 30, [algebra, shortBreak])
+            sized(data)
+            fixture.setNow(8, 40)
+            ContentView.startDayTracking()
+            tryCompare(overlay, "covering", true)
+            verify(waitForItemPolished(overlay))
+
+            const column = Math.min(data.width, 600)
+            const x0 = Math.round((data.width - column) / 2)
+            const c = rect(find("overlayColumn", overlay))
+            compare([c.left, c.right], [x0, x0 + column])
+
+            const stop = rect(find("overlayStopButton", overlay))
+            verify(stop.top >= 0 && stop.bottom <= data.height, "stop button at " + stop.top + ".." + stop.bottom)
+            const scroller = find("overlayScroller", overlay)
+            verify(rect(scroller).bottom <= stop.top, "the scrolling part ends above the stop button")
+
+            const card = find("currentItemCard", overlay)
+            verify(card.visible)
+            const needed = scroller.contentHeight > scroller.height
+            compare(scroller.interactive, needed)
+            if (data.height <= 560)
+                verify(needed, "the small window's overlay scrolls")
+            // Scrolled to its end, the current item's card and the preview are
+            // whole above the stop button.
+            scroller.contentY = scroller.contentHeight - scroller.height
+            verify(waitForItemPolished(overlay))
+            const preview = find("lockScreenPreview", overlay)
+            for (const item of [preview]) {
+                const r = rect(item)
+                verify(r.bottom <= stop.top && r.top >= rect(scroller).top, item.objectName + " reachable")
+            }
+            scroller.contentY = Math.max(0, rect(card).top - rect(scroller).top + scroller.contentY)
+            const r = rect(card)
+            verify(r.top >= rect(scroller).top - 0.5 && r.bottom <= rect(scroller).bottom + 0.5,
+                   "the current item's card can be scrolled whole into view: " + r.top + ".." + r.bottom)
+            ContentView.stopDayTracking()
+        }
+    }
+}
