@@ -124,6 +124,20 @@ def scenario(person):
     person.wait_for(lambda: swatch.getState().contains(at.STATE_CHECKED), "Мятный chosen")
     kb.press_key_expect("Escape", "О приложении", "closing the about sheet")
 
+    # Ctrl+B opens the break sheet on its slider; Escape comes back here.
+    kb.press_key_expect("ctrl+b", "ДЛИТЕЛЬНОСТЬ ПЕРЕМЕНЫ", "Ctrl+B", at.ROLE_SLIDER)
+    kb.press_key_expect("Escape", "О приложении", "closing the break sheet")
+    expect(person.card_titles(titles) == ["Алгебра"], "no break added by Escape")
+
+    # Ctrl+3 and Ctrl+1 choose the day; focus stays where it was.
+    def tab_checked(name):
+        return person.wait_for_node(lambda n: n.getRole() == at.ROLE_PAGE_TAB and n.name == name
+                                    and n.getState().contains(at.STATE_CHECKED), name + " chosen")
+    for key, day in (("ctrl+3", "Среда"), ("ctrl+1", "Понедельник")):
+        kb.key(key)
+        tab_checked(day)
+        kb.expect_focus("О приложении", key)
+
     # Tracking: Ctrl+Enter brings up the overlay with focus on its stop
     # button; stopping gives focus to the start button.
     kb.press_key_expect("ctrl+Return", "Выключить трекинг", "Ctrl+Enter")
