@@ -19,20 +19,18 @@ and review the change to tests/e2e/a11y_tree.golden like any other.
 """
 import argparse
 import difflib
-import json
 import os
 import re
 import subprocess
 import sys
 import time
-import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_week  # noqa: E402
-from e2e_week import StepFailed, expect  # noqa: E402
+import stored_week  # noqa: E402
+from e2e_week import expect  # noqa: E402
 
 GOLDEN = os.path.join(os.path.dirname(os.path.abspath(__file__)), "a11y_tree.golden")
-REFERENCE_DATE = 978307200  # 2001-01-01T00:00:00Z, where stored instants count from
 # The states a listener hears; the rest (showing, visible, …) only decide
 # whether a node is listed at all.
 HEARD_STATES = ("sensitive", "checkable", "checked", "selected", "modal", "editable")
@@ -40,21 +38,10 @@ HEARD_STATES = ("sensitive", "checkable", "checked", "selected", "modal", "edita
 
 def write_week(first_bell_unix):
     """Monday: a lesson with a room, one without, a break; the rest empty."""
-    def item(kind, title, room, minutes, icon):
-        return {"id": str(uuid.uuid4()).upper(), "type": kind, "title": title, "room": room,
-                "durationMinutes": minutes, "iconName": icon}
-    first_bell = first_bell_unix - REFERENCE_DATE
-    week = [{"dayOfWeek": 0, "firstBellTime": first_bell,
-             "items": [item("LESSON", "Алгебра", "301", 45, "triangle.fill"),
-                       item("BREAK", "Перемена", "", 10, "cup.and.saucer.fill"),
-                       item("LESSON", "История", "", 45, "book.fill")]}]
-    week += [{"dayOfWeek": d, "firstBellTime": first_bell, "items": []} for d in range(1, 5)]
-    text = json.dumps(week, separators=(",", ":"))  # ASCII: \u escapes for Cyrillic
-    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
-    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "korvalo")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "korvalo.ini"), "w", encoding="utf-8") as f:
-        f.write('[General]\nweekly_schedule_v1="@ByteArray(%s)"\n' % escaped)
+    stored_week.write(os.environ["XDG_CONFIG_HOME"], first_bell_unix, {0: [
+        stored_week.item("LESSON", "Алгебра", "301", 45, "triangle.fill"),
+        stored_week.item("BREAK", "Перемена", "", 10, "cup.and.saucer.fill"),
+        stored_week.item("LESSON", "История", "", 45, "book.fill")]})
 
 
 def clock_free(text):

@@ -21,9 +21,10 @@ import subprocess
 import sys
 import tempfile
 import time
-import uuid
 
-REFERENCE_DATE = 978307200  # 2001-01-01T00:00:00Z, where stored instants count from
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import stored_week  # noqa: E402
+
 FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
 ZONE = "Europe/Moscow"  # UTC+3 all year
 WEDNESDAY = "2026-12-16"
@@ -38,21 +39,9 @@ def local_unix(date, hh_mm_ss):
 def write_settings(config_home, lead_minutes):
     """A week whose Wednesday starts at 08:30 with Алгебра, and the automatic
     start switched on, as the app itself stores them."""
-    def lesson(title, room):
-        return {"id": str(uuid.uuid4()).upper(), "type": "LESSON", "title": title, "room": room,
-                "durationMinutes": 45, "iconName": "book.fill"}
-    first_bell = local_unix("2001-01-01", "08:30:00") - REFERENCE_DATE
-    week = []
-    for day in range(5):
-        items = [lesson("Алгебра", "Каб. 301"), lesson("Физика", "Каб. 400")] if day == 2 else []
-        week.append({"dayOfWeek": day, "firstBellTime": first_bell, "items": items})
-    text = json.dumps(week, separators=(",", ":"))
-    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
-    folder = os.path.join(config_home, "korvalo")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "korvalo.ini"), "w", encoding="utf-8") as f:
-        f.write('[General]\nautostart_lead_minutes=%d\nautostart_tracking=true\nweekly_schedule_v1="@ByteArray(%s)"\n'
-                % (lead_minutes, escaped))
+    stored_week.write(config_home, local_unix("2001-01-01", "08:30:00"), {2: [
+        stored_week.item("LESSON", "Алгебра", "Каб. 301", 45), stored_week.item("LESSON", "Физика", "Каб. 400", 45)]},
+        {"autostart_lead_minutes": str(lead_minutes), "autostart_tracking": "true"})
 
 
 class Server:

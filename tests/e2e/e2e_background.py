@@ -17,30 +17,19 @@ import os
 import subprocess
 import sys
 import time
-import uuid
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_week  # noqa: E402
+import stored_week  # noqa: E402
 from e2e_week import StepFailed, expect  # noqa: E402
 
-REFERENCE_DATE = 978307200  # 2001-01-01T00:00:00Z, where stored instants count from
 BELL_PATIENCE = 150  # seconds: the first bell is at most two minutes away
 
 
 def write_week(first_bell_unix):
     """Monday (the day the editor opens on) with two lessons from the first bell."""
-    def lesson(title, room):
-        return {"id": str(uuid.uuid4()).upper(), "type": "LESSON", "title": title, "room": room,
-                "durationMinutes": 45, "iconName": "book.fill"}
-    week = [{"dayOfWeek": 0, "firstBellTime": first_bell_unix - REFERENCE_DATE,
-             "items": [lesson("Алгебра", "301"), lesson("Физика", "400")]}]
-    week += [{"dayOfWeek": d, "firstBellTime": first_bell_unix - REFERENCE_DATE, "items": []} for d in range(1, 5)]
-    text = json.dumps(week, separators=(",", ":"))  # ASCII: \u escapes for Cyrillic
-    escaped = text.replace("\\", "\\\\").replace('"', '\\"')
-    folder = os.path.join(os.environ["XDG_CONFIG_HOME"], "korvalo")
-    os.makedirs(folder, exist_ok=True)
-    with open(os.path.join(folder, "korvalo.ini"), "w", encoding="utf-8") as f:
-        f.write('[General]\nweekly_schedule_v1="@ByteArray(%s)"\n' % escaped)
+    stored_week.write(os.environ["XDG_CONFIG_HOME"], first_bell_unix, {0: [
+        stored_week.item("LESSON", "Алгебра", "301", 45), stored_week.item("LESSON", "Физика", "400", 45)]})
 
 
 class Server:

@@ -18,7 +18,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_week  # noqa: E402
-from e2e_week import StepFailed, expect  # noqa: E402
+from e2e_week import expect  # noqa: E402
 
 SWITCH = "Запускать трекинг автоматически"
 LEADS = ["за %d минут до первого звонка" % minutes for minutes in (5, 10, 15, 30, 60)]
