@@ -24,13 +24,26 @@ ColumnLayout {
         Accessible.name: text
     }
 
+    // The widget's white texts are meant for a dark lock screen: drawn on the
+    // overlay's own light background they could not be read, so the card
+    // brings a lock-screen-like dark backdrop of its own in either appearance.
     Rectangle {
+        objectName: "previewBackdrop"
         Layout.fillWidth: true
         implicitHeight: cardRow.implicitHeight + 28
         radius: 18
-        color: Qt.rgba(1, 1, 1, 0.08)
-        border.width: 1
-        border.color: Qt.rgba(1, 1, 1, 0.12)
+        gradient: Gradient {
+            GradientStop { position: 0.0; color: "#2E3150" }
+            GradientStop { position: 1.0; color: "#1A1B2E" }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: Qt.rgba(1, 1, 1, 0.08)
+            border.width: 1
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+        }
 
         RowLayout {
             id: cardRow
