@@ -136,6 +136,11 @@ void ContentView::setShowingSettingsSheet(bool showing)
     setSheetShown(m_showingSettingsSheet, showing, &ContentView::showingSettingsSheetChanged);
 }
 
+void ContentView::setShowingTimePicker(bool showing)
+{
+    setSheetShown(m_showingTimePicker, showing, &ContentView::showingTimePickerChanged);
+}
+
 void ContentView::setNewLessonTitle(const QString &title)
 {
     assign(this, m_newLessonTitle, title, &ContentView::newLessonTitleChanged);

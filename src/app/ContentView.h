@@ -45,6 +45,7 @@ class ContentView : public QObject
     Q_PROPERTY(bool showingInfoSheet READ showingInfoSheet WRITE setShowingInfoSheet NOTIFY showingInfoSheetChanged)
     Q_PROPERTY(bool showingSettingsSheet READ showingSettingsSheet WRITE setShowingSettingsSheet NOTIFY
                    showingSettingsSheetChanged)
+    Q_PROPERTY(bool showingTimePicker READ showingTimePicker WRITE setShowingTimePicker NOTIFY showingTimePickerChanged)
     Q_PROPERTY(QString newLessonTitle READ newLessonTitle WRITE setNewLessonTitle NOTIFY newLessonTitleChanged)
     Q_PROPERTY(QString newLessonRoom READ newLessonRoom WRITE setNewLessonRoom NOTIFY newLessonRoomChanged)
     Q_PROPERTY(int newLessonDuration READ newLessonDuration WRITE setNewLessonDuration NOTIFY newLessonDurationChanged)
@@ -91,6 +92,9 @@ public:
     void setShowingInfoSheet(bool showing);
     bool showingSettingsSheet() const { return m_showingSettingsSheet; }
     void setShowingSettingsSheet(bool showing);
+    // The first bell's wheels are open: a dialog like the sheets.
+    bool showingTimePicker() const { return m_showingTimePicker; }
+    void setShowingTimePicker(bool showing);
 
     QString newLessonTitle() const { return m_newLessonTitle; }
     void setNewLessonTitle(const QString &title);
@@ -110,10 +114,12 @@ public:
     static QStringList dayNames();
     // What each of lessonIcons() shows, in Russian ("Книга" for "book.fill").
     static QStringList lessonIconNames();
-    // A sheet is up: everything beneath it is out of reach until it closes.
+    // A sheet or the time picker is up: everything beneath it is out of reach
+    // until it closes.
     bool showingSheet() const
     {
-        return m_showingAddLessonSheet || m_showingAddBreakSheet || m_showingInfoSheet || m_showingSettingsSheet;
+        return m_showingAddLessonSheet || m_showingAddBreakSheet || m_showingInfoSheet || m_showingSettingsSheet
+            || m_showingTimePicker;
     }
     DayItemsModel *items() const { return m_items; }
     bool hasItems() const;
@@ -169,6 +175,7 @@ Q_SIGNALS:
     void showingAddBreakSheetChanged();
     void showingInfoSheetChanged();
     void showingSettingsSheetChanged();
+    void showingTimePickerChanged();
     void showingSheetChanged();
     void newLessonTitleChanged();
     void newLessonRoomChanged();
@@ -212,6 +219,7 @@ private:
     bool m_showingAddBreakSheet = false;
     bool m_showingInfoSheet = false;
     bool m_showingSettingsSheet = false;
+    bool m_showingTimePicker = false;
     QString m_newLessonTitle;
     QString m_newLessonRoom;
     int m_newLessonDuration = 45;

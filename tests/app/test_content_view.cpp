@@ -65,25 +65,25 @@ private Q_SLOTS:
         QCOMPARE(QSet<QString>(icons.begin(), icons.end()).size(), icons.size());
     }
 
-    // "A sheet is up" changes only when the first sheet opens or the last one
-    // closes, whichever sheets they are.
+    // "A sheet is up" changes only when the first sheet (or the time picker)
+    // opens or the last one closes, whichever they are.
     void showingSheetFollowsEverySheet()
     {
         ScreenFixture screen;
         ContentView &view = *screen.view;
         QSignalSpy changed(&view, &ContentView::showingSheetChanged);
-        const std::function<void(bool)> sheets[] = {
-            [&](bool on) { view.setShowingAddLessonSheet(on); },
-            [&](bool on) { view.setShowingAddBreakSheet(on); },
-            [&](bool on) { view.setShowingInfoSheet(on); },
+        void (ContentView::*const sheets[])(bool) = {
+            &ContentView::setShowingAddLessonSheet, &ContentView::setShowingAddBreakSheet,
+            &ContentView::setShowingInfoSheet,      &ContentView::setShowingSettingsSheet,
+            &ContentView::setShowingTimePicker,
         };
-        for (const auto &sheet : sheets) {
+        for (const auto sheet : sheets) {
             changed.clear();
-            sheet(true);
+            (view.*sheet)(true);
             QCOMPARE(view.showingSheet(), true);
-            sheet(true);
+            (view.*sheet)(true);
             QCOMPARE(changed.size(), 1);
-            sheet(false);
+            (view.*sheet)(false);
             QCOMPARE(view.showingSheet(), false);
             QCOMPARE(changed.size(), 2);
         }

@@ -32,6 +32,10 @@ Item {
         }
         function cleanup() {
             root.width = 390
+            // A failed check must not leave the wheels open over the next test.
+            const popup = findChild(editor, "firstBellPopup")
+            if (popup)
+                popup.close()
         }
 
         function find(name, parent) {
@@ -309,6 +313,9 @@ Item {
             const minutes = find("minuteTumbler", picker)
             compare(hours.currentIndex, 8)
             compare(minutes.currentIndex, 30)
+            // What the wheels draw in their middle band is the time, too.
+            tryVerify(() => middleNumber(hours) !== null && middleNumber(hours).text === "08")
+            compare(middleNumber(minutes).text, "30")
 
             hours.currentIndex = 9
             compare(picker.text, "09:30")
@@ -352,6 +359,56 @@ Item {
             keyClick(data.key)
             tryCompare(popup, "visible", false)
             compare(picker.text, "08:31")
+            compare(root.Window.activeFocusItem, picker)
+        }
+
+        // The number drawn in a wheel's middle band, found by where it is on
+        // screen rather than by the wheel's own account.
+        function middleNumber(wheel) {
+            const middle = wheel.mapToItem(null, wheel.width / 2, wheel.height / 2)
+            const search = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    if (child.visible && typeof child.text === "string" && child.text.length === 2) {
+                        const centre = child.mapToItem(null, child.width / 2, child.height / 2)
+                        if (Math.abs(centre.y - middle.y) < child.height / 4)
+                            return child
+                    }
+                    const inner = search(child)
+                    if (inner)
+                        return inner
+                }
+                return null
+            }
+            return search(wheel.contentItem)
+        }
+
+        // A click on a number turns its wheel there and the number then sits
+        // in the middle band; while the wheels are open the editor behind them
+        // is out of reach, as under a sheet.
+        function test_timePickerTurnsToAClickedNumber_data() {
+            return [
+                { tag: "two below", wheel: "hourTumbler", rows: 2, text: "10:30", shown: "10" },
+                { tag: "one above", wheel: "hourTumbler", rows: -1, text: "07:30", shown: "07" },
+                { tag: "minutes, two above", wheel: "minuteTumbler", rows: -2, text: "08:28", shown: "28" },
+            ]
+        }
+        function test_timePickerTurnsToAClickedNumber(data) {
+            const picker = find("firstBellPicker")
+            clickCenter(picker)
+            const popup = find("firstBellPopup", picker)
+            tryCompare(popup, "opened", true)
+            verify(ContentView.showingSheet, "the wheels count as a sheet")
+            const wheel = find(data.wheel, picker)
+            const row = wheel.height / wheel.visibleItemCount
+            mouseClick(wheel, wheel.width / 2, wheel.height / 2 + data.rows * row)
+            tryCompare(wheel, "moving", false)
+            compare(picker.text, data.text)
+            tryVerify(() => middleNumber(wheel) === wheel.currentItem, 2000, "the wheel settles on its number")
+            compare(middleNumber(wheel).text, data.shown, "the clicked number is in the middle band")
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+            verify(!ContentView.showingSheet)
             compare(root.Window.activeFocusItem, picker)
         }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Korvalo
 
 // The compact first-bell picker: a small control showing "HH:MM" that opens an
@@ -55,13 +56,23 @@ Button {
         sourceComponent: Popup {
             id: popup
             objectName: "firstBellPopup"
-            parent: control
+            // In the window's overlay rather than in the editor, which is out
+            // of reach while the wheels are open.
+            parent: T.Overlay.overlay
 
-            // Opens under the control, right-aligned with it, kept inside the window.
-            x: control.width - width
-            y: control.height + 6
+            // Opens under the control, right-aligned with it, kept inside the
+            // window; placed at each opening, wherever the day has scrolled to.
+            function place() {
+                const corner = control.mapToItem(T.Overlay.overlay, control.width, control.height)
+                x = corner.x - width
+                y = corner.y + 6
+            }
             padding: 12
-            modal: false
+            margins: 8
+            // A dialog like the sheets: nothing behind it is reachable, but a
+            // press outside still closes it, without a dimmed backdrop.
+            modal: true
+            dim: false
             focus: true
             closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
@@ -84,12 +95,25 @@ Button {
                     ContentView.setFirstBellTime(hours.currentIndex, minutes.currentIndex)
             }
 
-            onAboutToShow: syncFromState()
+            onAboutToShow: {
+                place()
+                syncFromState()
+                ContentView.showingTimePicker = true
+            }
             // The popup's own item is the dialog a screen reader meets.
             Component.onCompleted: contentItem.parent.Accessible.name = "Первый звонок"
-            onOpened: hours.forceActiveFocus(Qt.TabFocusReason)
+            onOpened: {
+                // A wheel turned while hidden keeps its old position on screen:
+                // put the chosen numbers in the middle band once they are shown.
+                hours.positionViewAtIndex(hours.currentIndex, Tumbler.Center)
+                minutes.positionViewAtIndex(minutes.currentIndex, Tumbler.Center)
+                hours.forceActiveFocus(Qt.TabFocusReason)
+            }
             // However it closes, focus goes back to the picker that opened it.
-            onClosed: control.forceActiveFocus(Qt.OtherFocusReason)
+            onClosed: {
+                ContentView.showingTimePicker = false
+                control.forceActiveFocus(Qt.OtherFocusReason)
+            }
 
             background: Rectangle {
                 radius: 14
@@ -246,6 +270,11 @@ Button {
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter
 
+            // A click on a number turns the wheel to it (a drag still turns
+            // the wheel as it goes).
+            TapHandler {
+                onTapped: parent.Tumbler.tumbler.currentIndex = parent.index
+            }
         }
     }
 }
