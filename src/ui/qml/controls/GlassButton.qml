@@ -15,6 +15,9 @@ Button {
     property string iconName
     property int iconPointSize: 14
     property real verticalInset: 10
+    // The width the label needs at its full size, icon and padding included.
+    readonly property real fullLabelWidth: Math.ceil(leftPadding + rightPadding + fullWidth.width
+                                                     + (labelIcon.visible ? labelIcon.width + label.spacing : 0))
 
     topPadding: verticalInset
     bottomPadding: verticalInset

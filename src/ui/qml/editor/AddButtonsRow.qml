@@ -1,7 +1,9 @@
 import QtQuick
 import Korvalo
 
-// The two buttons that open the add sheets, sharing the row equally.
+// The two buttons that open the add sheets: side by side, sharing the row
+// equally, while both labels fit at their full size; otherwise one above the
+// other, so both keep the same type size.
 Item {
     id: row
 
@@ -11,14 +13,16 @@ Item {
     readonly property real spacing: 15
     // The edges fall on whole pixels; an odd pixel left over goes to the first button.
     readonly property real splitAt: Math.round((width - spacing) / 2)
+    readonly property bool stacked: Math.max(addLesson.fullLabelWidth, addBreak.fullLabelWidth) > splitAt
+    readonly property real buttonHeight: Math.ceil(Math.max(addLesson.implicitHeight, addBreak.implicitHeight))
 
-    implicitHeight: Math.ceil(Math.max(addLesson.implicitHeight, addBreak.implicitHeight))
+    implicitHeight: stacked ? 2 * buttonHeight + spacing : buttonHeight
 
     GlassButton {
         id: addLesson
         objectName: "addLessonButton"
-        width: row.splitAt
-        height: row.height
+        width: row.stacked ? row.width : row.splitAt
+        height: row.buttonHeight
         text: "Добавить урок"
         iconName: "plus"
         tint: Theme.buttonAccent
@@ -27,9 +31,10 @@ Item {
     GlassButton {
         id: addBreak
         objectName: "addBreakButton"
-        x: Math.round(row.splitAt + row.spacing)
+        x: row.stacked ? 0 : Math.round(row.splitAt + row.spacing)
+        y: row.stacked ? row.buttonHeight + row.spacing : 0
         width: row.width - x
-        height: row.height
+        height: row.buttonHeight
         text: "Добавить перемену"
         iconName: "plus"
         tint: Theme.textSecondary
