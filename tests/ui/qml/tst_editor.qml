@@ -577,14 +577,20 @@ Item {
                 verify(Math.abs(middle(badge) - c.height / 2) <= 0.5, "badge off centre in card " + i)
             }
 
-            // The add buttons share the row equally (to a pixel), 15 apart, 16 from the edges.
+            // The add buttons share the row equally (to a pixel), 15 apart, 16
+            // from the edges; where their labels do not fit side by side they
+            // stack, 15 apart, each the row's width.
             const addLesson = find("addLessonButton")
             const addBreak = find("addBreakButton")
             verify(Math.abs(addLesson.width - addBreak.width) <= 1,
                    "add buttons " + addLesson.width + " and " + addBreak.width + " wide")
             compare(left(addLesson), x0 + 16)
             compare(right(addBreak), x1 - 16)
-            compare(left(addBreak) - right(addLesson), 15)
+            const top = item => item.mapToItem(editor, 0, 0).y
+            if (top(addBreak) === top(addLesson))
+                compare(left(addBreak) - right(addLesson), 15)
+            else
+                compare([left(addBreak), top(addBreak) - top(addLesson) - addLesson.height], [x0 + 16, 15])
 
             // The start button 24 inside the column.
             const start = find("startButton")

@@ -21,6 +21,8 @@ Item {
         height: parent.height
     }
 
+    TextMetrics { id: firstWord }
+
     TestCase {
         name: "Layout"
         when: windowShown
@@ -124,6 +126,82 @@ Item {
                    "title and buttons of a card within a column")
         }
 
+        // Both add buttons keep their full type size: side by side while both
+        // labels fit in half the row, one above the other when they do not.
+        function test_addButtonsKeepTheirTypeSize_data() { return sizes() }
+        function test_addButtonsKeepTheirTypeSize(data) {
+            fixture.setDay(0, 8, 30, [algebra])
+            sized(data)
+            const lesson = find("addLessonButton")
+            const pause = find("addBreakButton")
+            for (const button of [lesson, pause])
+                verify(button.fullLabelWidth <= button.width,
+                       button.text + " needs " + button.fullLabelWidth + ", has " + button.width)
+            const l = rect(lesson), b = rect(pause)
+            const sideBySide = Math.abs(l.top - b.top) < 0.5
+            verify(sideBySide || b.top >= l.bottom, "the buttons do not overlap")
+            if (data.width >= 1200)
+                verify(sideBySide, "a wide window keeps them side by side")
+            if (sideBySide)
+                compare(lesson.height, pause.height)
+        }
+
+        // Titles break between words only: no line of a card's title runs
+        // past its edge, and what the card cuts is shown whole beside it.
+        function test_longTitlesBreakBetweenWordsAndShowWhole_data() {
+            const rows = []
+            for (const size of sizes()) {
+                rows.push(Object.assign({}, size, { tag: size.tag + ", long words",
+                    title: "Информатика и информационно-коммуникационные технологии",
+                    room: "Кабинет информатики № 301, второй этаж", wide: false }))
+                rows.push(Object.assign({}, size, { tag: size.tag + ", two lines",
+                    title: "Информатика и алгоритмы", room: "301", wide: size.width >= 1200 }))
+                rows.push(Object.assign({}, size, { tag: size.tag + ", short", title: "Физика", room: "400" }))
+            }
+            return rows
+        }
+        function test_longTitlesBreakBetweenWordsAndShowWhole(data) {
+            fixture.setDay(0, 8, 30, [{ title: data.title, room: data.room, minutes: 45, icon: "book.fill" }])
+            sized(data)
+            const list = find("scheduleList")
+            tryCompare(list, "count", 1)
+            const card = list.itemAtIndex(0)
+            const title = find("cardTitle", card)
+            const room = find("roomText", card)
+            tryVerify(() => title.contentWidth <= title.width + 0.5, 2000,
+                      "a line " + title.contentWidth + " wide in a title " + title.width + " wide")
+            // A first word too wide for the title is not split: the title stops
+            // there, in "…"; a wide card shows a short title whole.
+            firstWord.font = title.font
+            firstWord.text = data.title.split(" ")[0]
+            if (firstWord.advanceWidth > title.width) {
+                tryCompare(title, "lineCount", 1)
+                verify(title.truncated)
+            } else if (data.wide) {
+                verify(!title.truncated, "shown whole on a wide card")
+            }
+            const whole = find("cardWholeText", card)
+            compare(whole.cut, title.truncated || room.truncated)
+            if (data.title.length < 10 || data.wide) {
+                verify(!whole.cut, "a short title and room are shown whole on the card")
+                return
+            }
+            if (!whole.cut)
+                return
+            compare(whole.text, data.title + "\n" + data.room)
+            const tip = find("wholeTextTip", card)
+            // A tap shows it and the next tap hides it (on a touch screen).
+            mouseClick(whole)
+            tryCompare(tip, "visible", true)
+            mouseClick(whole)
+            tryCompare(tip, "visible", false)
+            // By keyboard: focus on the card's buttons shows it too.
+            find("deleteButton", card).forceActiveFocus(Qt.TabFocusReason)
+            tryCompare(tip, "visible", true)
+            find("deleteButton", card).focus = false
+            tryCompare(tip, "visible", false)
+        }
+
         // While tracking, the overlay's column is centred and at most 600 wide;
         // the stop button is always whole in the window, and what does not fit
         // above it scrolls, down to the end of the lock-screen preview.
@@ -161,6 +239,9 @@ Item {
                 const r = rect(item)
                 verify(r.bottom <= stop.top && r.top >= rect(scroller).top, item.objectName + " reachable")
             }
+            // What comes next is not cut while the column has room for it.
+            if (data.width >= 390)
+                verify(!find("nextTitle", overlay).truncated, "\"" + find("nextTitle", overlay).text + "\" cut")
             scroller.contentY = Math.max(0, rect(card).top - rect(scroller).top + scroller.contentY)
             const r = rect(card)
             verify(r.top >= rect(scroller).top - 0.5 && r.bottom <= rect(scroller).bottom + 0.5,

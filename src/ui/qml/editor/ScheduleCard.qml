@@ -97,20 +97,15 @@ Item {
             spacing: 4
 
             // Long titles end in "…" after three lines.
-            Text {
+            WordWrappedText {
+                id: titleText
                 objectName: "cardTitle"
                 width: parent.width
-                textFormat: Text.PlainText
                 text: card.title
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
                 font.pixelSize: 17
                 font.weight: Font.Bold
-                wrapMode: Text.Wrap
-                maximumLineCount: 3
-                elide: Text.ElideRight
-                Accessible.role: Accessible.StaticText
-                Accessible.name: text
             }
             Rectangle {
                 objectName: "roomChip"
@@ -150,6 +145,18 @@ Item {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
+        }
+
+        // Where the card cuts the title or the room, the whole of both.
+        WholeTextTip {
+            objectName: "cardWholeText"
+            x: texts.x
+            y: texts.y
+            width: texts.width
+            height: texts.height
+            text: card.showsRoomChip && card.room.length > 0 ? card.title + "\n" + card.room : card.title
+            cut: titleText.truncated || roomText.truncated
+            shown: moveUpButton.activeFocus || deleteButton.activeFocus || moveDownButton.activeFocus
         }
 
         // Duration badge.

@@ -82,6 +82,14 @@ ColumnLayout {
             border.width: 1.5
             border.color: Theme.alpha(Theme.buttonAccent, 0.3)
 
+            // Where the card cuts the title or the room, the whole of both.
+            WholeTextTip {
+                anchors.fill: parent
+                text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
+                                                : content.model.itemTitle
+                cut: currentTitle.truncated || currentRoom.truncated
+            }
+
             RowLayout {
                 id: cardRow
                 anchors.fill: parent
@@ -101,36 +109,28 @@ ColumnLayout {
                     Layout.alignment: Qt.AlignVCenter
                     spacing: 4
 
-                    Text {
+                    WordWrappedText {
+                        id: currentTitle
                         objectName: "currentItemTitle"
                         width: parent.width
-                        textFormat: Text.PlainText
                         text: content.model.itemTitle
-                        maximumLineCount: 4
-                        elide: Text.ElideRight
+                        maximumLines: 4
                         color: Theme.textPrimary
                         font.family: Theme.roundedFamily
                         font.pixelSize: 26
                         font.weight: Font.Black
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
-                    Text {
+                    WordWrappedText {
+                        id: currentRoom
                         objectName: "currentItemRoom"
                         visible: content.model.hasItemRoom
                         width: parent.width
-                        textFormat: Text.PlainText
                         text: content.model.itemRoom
-                        maximumLineCount: 2
-                        elide: Text.ElideRight
+                        maximumLines: 2
                         color: Theme.textSecondary
                         font.family: Theme.roundedFamily
                         font.pixelSize: 15
                         font.weight: Font.Bold
-                        wrapMode: Text.Wrap
-                        Accessible.role: Accessible.StaticText
-                        Accessible.name: text
                     }
                 }
             }
@@ -151,6 +151,7 @@ ColumnLayout {
         }
 
         RowLayout {
+            id: nextRow
             objectName: "nextItemRow"
             visible: content.model.hasNextItem
             Layout.fillWidth: true
@@ -173,18 +174,30 @@ ColumnLayout {
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
-            // The title and the room keep their natural widths while they fit
+            // The title and the room keep their natural widths (in whole
+            // pixels, or a rounded-down width would cut them) while they fit
             // and are elided when they do not, so the row never grows wider
             // than the overlay.
             Text {
+                id: nextTitle
                 objectName: "nextTitle"
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.minimumWidth: 0
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: content.model.nextTitle
                 maximumLineCount: 1
+
+                // Over the whole row: where it cuts the title or the room, the
+                // whole of both.
+                WholeTextTip {
+                    x: -nextTitle.x
+                    y: -nextTitle.y
+                    width: nextRow.width
+                    height: nextRow.height
+                    text: nextRoom.text.length > 0 ? nextTitle.text + "\n" + nextRoom.text : nextTitle.text
+                    cut: nextTitle.truncated || nextRoom.truncated
+                }
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
                 font.pixelSize: 15
@@ -196,8 +209,7 @@ ColumnLayout {
                 id: nextRoom
                 objectName: "nextRoom"
                 visible: text.length > 0
-                Layout.fillWidth: true
-                Layout.maximumWidth: implicitWidth
+                Layout.preferredWidth: Math.ceil(implicitWidth)
                 Layout.minimumWidth: 0
                 elide: Text.ElideRight
                 textFormat: Text.PlainText

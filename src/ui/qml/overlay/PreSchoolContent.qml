@@ -65,22 +65,26 @@ Column {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
-        Text {
+        WordWrappedText {
+            id: firstTitle
             objectName: "firstItemTitle"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, content.width - 48)
+            width: Math.min(Math.ceil(implicitWidth), content.width - 48)
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.Wrap
-            maximumLineCount: 4
-            elide: Text.ElideRight
-            textFormat: Text.PlainText
+            maximumLines: 4
             text: content.model.itemTitle
             color: Theme.textPrimary
             font.family: Theme.roundedFamily
             font.pixelSize: 24
             font.weight: Font.Bold
-            Accessible.role: Accessible.StaticText
-            Accessible.name: text
+
+            // Where the title or the room is cut, the whole of both.
+            WholeTextTip {
+                anchors.fill: parent
+                text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
+                                                : content.model.itemTitle
+                cut: firstTitle.truncated || roomText.truncated
+            }
         }
         Rectangle {
             objectName: "firstItemRoom"
@@ -94,7 +98,7 @@ Column {
             Text {
                 id: roomText
                 anchors.centerIn: parent
-                width: Math.min(implicitWidth, content.width - 48 - 24)
+                width: Math.min(Math.ceil(implicitWidth), content.width - 48 - 24)
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
