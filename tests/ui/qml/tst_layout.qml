@@ -189,9 +189,10 @@ Item {
             if (!whole.cut)
                 return
             compare(whole.text, data.title + "\n" + data.room)
-            const tip = find("wholeTextTip", card)
             // A tap shows it and the next tap hides it (on a touch screen).
+            // The tip is built only once it is first wanted.
             mouseClick(whole)
+            const tip = find("wholeTextTip", card)
             tryCompare(tip, "visible", true)
             mouseClick(whole)
             tryCompare(tip, "visible", false)
