@@ -148,6 +148,17 @@ def scenario(person, screens):
         expect(dialog.getState().contains(pyatspi.STATE_MODAL), "the sheet %s is not modal" % sheet)
         person.wait_for(lambda: not reader.sensitive(start), "the editor behind %s out of use" % sheet)
         screens["sheet " + sheet] = reader.table()
+        if sheet == "Новый урок":
+            # The length slider tells its range and takes a value from a screen
+            # reader as from a drag: snapped to its steps, shown beside it.
+            slider = reader.find(lambda n: n.getRole() == pyatspi.ROLE_SLIDER and person.showing(n), "the slider")
+            value = reader.value(slider)
+            expect((value.minimumValue, value.maximumValue, value.currentValue) == (5, 90, 45),
+                   "the slider reads %g..%g at %g" % (value.minimumValue, value.maximumValue, value.currentValue))
+            value.currentValue = 62
+            person.wait_for(lambda: reader.value(slider).currentValue == 60 and person.nodes(
+                lambda n: n.getRole() == pyatspi.ROLE_LABEL and n.name == "60 мин" and person.showing(n)),
+                "the length set to 60 minutes through the screen reader")
         reader.press(start)
         key(person, "Escape")
         person.wait_for(lambda: not person.nodes(

@@ -6,6 +6,9 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 
+#include <algorithm>
+#include <cmath>
+
 namespace {
 
 // Set while the factory asks Qt for its own interface, so that it is not
@@ -33,13 +36,12 @@ bool inModalPopup(const QObject *object)
 // Qt's own interface for an item, with the state and the actions corrected.
 // Everything else is passed through; navigation goes through
 // QAccessible::queryAccessibleInterface, so neighbours are corrected too.
-class CorrectedItem : public QAccessibleInterface,
-                      public QAccessibleActionInterface,
-                      public QAccessibleValueInterface
+class CorrectedItem : public QAccessibleInterface, public QAccessibleActionInterface, public QAccessibleValueInterface
 {
 public:
     explicit CorrectedItem(QAccessibleInterface *inner)
-        : m_inner(inner), m_innerId(QAccessible::uniqueId(inner))
+        : m_inner(inner)
+        , m_innerId(QAccessible::uniqueId(inner))
     {
     }
     ~CorrectedItem() override
@@ -51,8 +53,7 @@ public:
     bool isValid() const override { return m_inner->isValid(); }
     QObject *object() const override { return m_inner->object(); }
     QWindow *window() const override { return m_inner->window(); }
-    QList<QPair<QAccessibleInterface *, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         return m_inner->relations(match);
     }
@@ -86,18 +87,40 @@ public:
         if (type == QAccessible::ActionInterface)
             return m_inner->actionInterface() ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
         // Qt 6.4 gives a progress bar no value: it is read, never set, from
-        // the item's value, minimumValue and maximumValue.
-        if (type == QAccessible::ValueInterface && m_inner->valueInterface() == nullptr
-            && m_inner->role() == QAccessible::ProgressBar)
+        // the item's value, minimumValue and maximumValue. A slider's value it
+        // reads from properties a Controls slider does not have (a range of
+        // 0..0), and a value set through it would skip the slider's `moved`,
+        // the only way a move reaches the app.
+        if (type == QAccessible::ValueInterface
+            && ((m_inner->valueInterface() == nullptr && m_inner->role() == QAccessible::ProgressBar)
+                || isControlsSlider()))
             return static_cast<QAccessibleValueInterface *>(this);
         return m_inner->interface_cast(type);
     }
 
     QVariant currentValue() const override { return object()->property("value"); }
-    void setCurrentValue(const QVariant &) override { }
-    QVariant maximumValue() const override { return object()->property("maximumValue"); }
-    QVariant minimumValue() const override { return object()->property("minimumValue"); }
-    QVariant minimumStepSize() const override { return 0; }
+    void setCurrentValue(const QVariant &value) override
+    {
+        if (!isControlsSlider() || !itemEnabled(object()))
+            return;
+        const double from = object()->property("from").toDouble();
+        const double to = object()->property("to").toDouble();
+        const double step = object()->property("stepSize").toDouble();
+        double wanted = std::clamp(value.toDouble(), std::min(from, to), std::max(from, to));
+        if (step > 0)
+            wanted = from + std::round((wanted - from) / step) * step;
+        if (wanted == object()->property("value").toDouble())
+            return;
+        // As a drag does: the value moves, then the slider says it was moved.
+        object()->setProperty("value", wanted);
+        QMetaObject::invokeMethod(object(), "moved");
+    }
+    QVariant maximumValue() const override { return rangeEnd("maximumValue", "to"); }
+    QVariant minimumValue() const override { return rangeEnd("minimumValue", "from"); }
+    QVariant minimumStepSize() const override
+    {
+        return isControlsSlider() ? object()->property("stepSize") : QVariant(0);
+    }
 
     QStringList actionNames() const override { return m_inner->actionInterface()->actionNames(); }
     QString localizedActionName(const QString &name) const override
@@ -121,6 +144,16 @@ public:
     }
 
 private:
+    bool isControlsSlider() const
+    {
+        return m_inner->role() == QAccessible::Slider && object()->property("from").isValid()
+            && object()->property("to").isValid();
+    }
+    QVariant rangeEnd(const char *quickName, const char *controlsName) const
+    {
+        return object()->property(isControlsSlider() ? controlsName : quickName);
+    }
+
     QAccessibleInterface *m_inner;
     QAccessible::Id m_innerId;
 };
