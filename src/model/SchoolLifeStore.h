@@ -1,0 +1,55 @@
+#pragma once
+
+#include "model/SchoolLife.h"
+
+#include <QObject>
+#include <QString>
+
+class Clock;
+class ConsoleLog;
+class SettingsStore;
+
+// Holds the school-life settings, read once at creation from the settings the
+// week is stored in, and writes each one when the pupil changes it. A setting
+// the pupil never changed is never written, so the stored bytes of an app that
+// does not use them stay as they were.
+//
+// An unreadable stored value is ignored (the default holds) with one console
+// line. An unreadable today_override_v1 is first kept as
+// <copiesDir>/today-override-<time>.json, like an unreadable week, and then
+// replaced by the empty value (no change); when no copy can be made it stays.
+class SchoolLifeStore : public QObject
+{
+    Q_OBJECT
+public:
+    static inline const QString bellOffsetKey = QStringLiteral("bell_offset_seconds");
+    static inline const QString reminderKey = QStringLiteral("lesson_reminder_minutes");
+    static inline const QString todayOverrideKey = QStringLiteral("today_override_v1");
+    static inline const QString daysOffKey = QStringLiteral("days_off_v1");
+
+    SchoolLifeStore(SettingsStore &settings, ConsoleLog &log, Clock &clock, QString copiesDir,
+                    QObject *parent = nullptr);
+
+    const SchoolLife::Settings &settings() const { return m_settings; }
+
+    // Each setter ignores a value outside its range and a value equal to the
+    // current one; otherwise it stores the value and emits changed().
+    void setBellOffsetSeconds(int seconds);
+    void setLessonReminderMinutes(int minutes);
+    // Absent clears the change (stored as the empty value).
+    void setTodayOverride(const std::optional<SchoolLife::TodayOverride> &change);
+    // Ranges that end before they start are refused as a whole.
+    void setDaysOff(const QList<SchoolLife::DaysOffRange> &ranges);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void load();
+
+    SettingsStore &m_store;
+    ConsoleLog &m_log;
+    Clock &m_clock;
+    QString m_copiesDir;
+    SchoolLife::Settings m_settings;
+};
