@@ -1,7 +1,7 @@
 #include "tracking/AutoStartDecision.h"
 
 #include "model/Calendar.h"
-#include "tracking/Timeline.h"
+#include "tracking/TrackedDay.h"
 
 #include <algorithm>
 
@@ -12,7 +12,8 @@ int AutoStartSettings::validLead(qint64 minutes)
 }
 
 AutoStartStep decideAutoStart(const Week &week, Instant now, const AutoStartSettings &settings,
-                              const AutoStartMemory &memory, const RunningTracking &tracking)
+                              const AutoStartMemory &memory, const RunningTracking &tracking,
+                              const SchoolLife::Settings &schoolLife)
 {
     using Action = AutoStartStep::Action;
     if (!settings.enabled)
@@ -41,8 +42,9 @@ AutoStartStep decideAutoStart(const Week &week, Instant now, const AutoStartSett
                                   [dayOfWeek](const DaySchedule &d) { return d.dayOfWeek == dayOfWeek; });
     if (dayOfWeek > 4 || day == week.cend())
         return nothingToday;
-    const QList<TimeRangeItem> ranges = calculateTimeRanges(*day, now);
-    if (ranges.isEmpty())
+    const TrackedDay tracked = trackedDay(*day, schoolLife, now);
+    const QList<TimeRangeItem> &ranges = tracked.items;
+    if (ranges.isEmpty() || tracked.isDayOff())
         return nothingToday;
 
     const Instant startAt = ranges.constFirst().startTime.addingTimeInterval(-60.0 * settings.leadMinutes);

@@ -2,6 +2,7 @@
 
 #include "model/DaySchedule.h"
 #include "model/Instant.h"
+#include "model/SchoolLife.h"
 
 #include <QDate>
 
@@ -15,6 +16,9 @@
 // passed and the day's last item has not ended. It starts by itself at most
 // once a day, and not again on a day the pupil stopped it. Tracking that started
 // by itself stops itself half an hour after the day's last item ends.
+//
+// The day's times are those of the tracked day (TrackedDay: the bell offset,
+// today's change); on a day off or a day within the days off it does not start.
 //
 // Everything here is a pure function of its inputs, so the whole behaviour is
 // a table of cases; AutoStartScheduler applies the answers.
@@ -69,4 +73,5 @@ struct AutoStartStep
 inline constexpr double autoStopDelaySeconds = 30 * 60;
 
 AutoStartStep decideAutoStart(const Week &week, Instant now, const AutoStartSettings &settings,
-                              const AutoStartMemory &memory, const RunningTracking &tracking);
+                              const AutoStartMemory &memory, const RunningTracking &tracking,
+                              const SchoolLife::Settings &schoolLife = {});

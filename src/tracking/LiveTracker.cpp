@@ -10,7 +10,6 @@
 #include "tracking/MainThreadPost.h"
 #include "tracking/NotificationPlan.h"
 #include "tracking/SilentClip.h"
-#include "tracking/Timeline.h"
 
 #include <array>
 
@@ -89,10 +88,26 @@ void LiveTracker::setTimeRangeItems(const QList<TimeRangeItem> &items)
 
 // --- lifecycle
 
+void LiveTracker::setSchoolLife(const SchoolLife::Settings &settings)
+{
+    if (settings == m_schoolLife)
+        return;
+    m_schoolLife = settings;
+    Q_EMIT schoolLifeChanged();
+    if (!m_isTrackingActive || !m_currentSchedule)
+        return;
+    m_trackedDay = ::trackedDay(*m_currentSchedule, m_schoolLife, m_trackingStartedAt);
+    setTimeRangeItems(m_trackedDay.items);
+    requestNotificationPermissionAndSchedule();
+    updateState();
+}
+
 void LiveTracker::startTracking(const DaySchedule &schedule)
 {
     m_currentSchedule = schedule;
-    setTimeRangeItems(calculateTimeRanges(schedule, m_services.clock.now()));
+    m_trackingStartedAt = m_services.clock.now();
+    m_trackedDay = ::trackedDay(schedule, m_schoolLife, m_trackingStartedAt);
+    setTimeRangeItems(m_trackedDay.items);
     setTrackingActive(true);
     // The state is current at once, before the first tick arrives.
     updateState();
@@ -259,7 +274,8 @@ void LiveTracker::requestNotificationPermissionAndSchedule()
 void LiveTracker::scheduleNotifications()
 {
     m_services.notifications.removeAllPendingNotificationRequests();
-    const QList<NotificationRequest> plan = notificationPlan(m_timeRangeItems, m_services.clock.now());
+    const QList<NotificationRequest> plan
+        = notificationPlan(m_timeRangeItems, m_services.clock.now(), m_schoolLife.lessonReminderMinutes);
     for (const NotificationRequest &request : plan)
         m_services.notifications.add(request);
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "model/DaySchedule.h"
+#include "model/SchoolLife.h"
 #include "tracking/TimeRangeItem.h"
+#include "tracking/TrackedDay.h"
 #include "tracking/TrackerState.h"
 
 #include <QList>
@@ -50,8 +52,18 @@ public:
     void setTrackingActive(bool active);
 
     const TrackerState &state() const { return m_state; }
+    // The tracked day's items (see trackedDay()), bell offset included.
     const QList<TimeRangeItem> &timeRangeItems() const { return m_timeRangeItems; }
+    // The day being tracked with what it says about today (shortened,
+    // cancelled, day off); empty while nothing was tracked yet.
+    const TrackedDay &trackedDay() const { return m_trackedDay; }
     const std::optional<DaySchedule> &currentSchedule() const { return m_currentSchedule; }
+
+    // The school-life settings the tracked day is built with. A change while
+    // tracking rebuilds the day on the date tracking started on, schedules its
+    // bells and reminders anew and publishes the state at once.
+    const SchoolLife::Settings &schoolLife() const { return m_schoolLife; }
+    void setSchoolLife(const SchoolLife::Settings &settings);
 
     void startTracking(const DaySchedule &schedule);
     void stopTracking();
@@ -64,6 +76,7 @@ Q_SIGNALS:
     void isTrackingActiveChanged();
     void stateChanged();
     void timeRangeItemsChanged();
+    void schoolLifeChanged();
 
 private:
     void setState(const TrackerState &state);
@@ -102,6 +115,9 @@ private:
     bool m_isTrackingActive = false;
     TrackerState m_state;
     QList<TimeRangeItem> m_timeRangeItems;
+    TrackedDay m_trackedDay;
+    SchoolLife::Settings m_schoolLife;
+    Instant m_trackingStartedAt; // names the tracked date
     std::unique_ptr<RepeatingTimer> m_backgroundTimer;
     std::optional<DaySchedule> m_currentSchedule;
     qint64 m_backgroundTaskID; // BackgroundTaskService::invalidIdentifier while none is held

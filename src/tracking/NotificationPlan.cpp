@@ -30,6 +30,18 @@ NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
     return request;
 }
 
+NotificationRequest soonBefore(const ScheduleItem &item, int reminderMinutes, double secondsToReminder)
+{
+    NotificationRequest request;
+    request.identifier = QStringLiteral("soon_") + canonicalUuidText(item.id);
+    request.title = QStringLiteral("Через ") + QString::number(reminderMinutes) + QStringLiteral(" мин: ")
+        + NotificationText::isolated(item.title);
+    if (item.room && !item.room->isEmpty())
+        request.body = QStringLiteral("Каб. ") + NotificationText::isolated(*item.room);
+    request.timeIntervalSeconds = secondsToReminder;
+    return request;
+}
+
 NotificationRequest endOfDay(double secondsToEnd)
 {
     return NotificationRequest{QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"),
@@ -38,13 +50,18 @@ NotificationRequest endOfDay(double secondsToEnd)
 
 } // namespace
 
-QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now)
+QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now, int reminderMinutes)
 {
     QList<NotificationRequest> plan;
     for (qsizetype index = 0; index < timeline.size(); ++index) {
         const TimeRangeItem &entry = timeline.at(index);
         const double secondsToStart = entry.startTime - now;
-        if (secondsToStart > 0)
+        if (reminderMinutes > 0 && !entry.cancelled && entry.item.type == ScheduleType::Lesson) {
+            const double secondsToReminder = secondsToStart - 60.0 * reminderMinutes;
+            if (secondsToReminder > 0)
+                plan.append(soonBefore(entry.item, reminderMinutes, secondsToReminder));
+        }
+        if (secondsToStart > 0 && !entry.cancelled)
             plan.append(startOf(entry.item, secondsToStart));
         const double secondsToEnd = entry.endTime - now;
         if (secondsToEnd > 0 && index == timeline.size() - 1)

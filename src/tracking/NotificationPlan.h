@@ -11,4 +11,10 @@
 // "end_all" alert when the last entry ends strictly after `now`. Intervals are
 // counted from `now`; alerts that would be due at or before it are left out.
 // A lesson's title and room appear as NotificationText::isolated() gives them.
-QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now);
+//
+// A free period left by a cancelled item has no start alert. With
+// reminderMinutes above 0, each lesson (not a break, not a cancelled one)
+// whose start less reminderMinutes lies strictly after `now` also gets a
+// "soon_<UUID>" heads-up just before its start alert: "Через 2 мин: Физика"
+// with the body "Каб. 400", or no body without a room.
+QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now, int reminderMinutes = 0);

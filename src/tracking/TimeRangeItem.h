@@ -9,4 +9,7 @@ struct TimeRangeItem
     ScheduleItem item;
     Instant startTime;
     Instant endTime;
+    // A free period in place of an item cancelled for today (see TrackedDay):
+    // no lesson starts, no bell announces it.
+    bool cancelled = false;
 };
