@@ -42,6 +42,8 @@ AutoStartScheduler::AutoStartScheduler(AutoStartServices services, ScheduleStore
     }
     connect(&m_store, &ScheduleStore::schedulesChanged, this, &AutoStartScheduler::decide);
     connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &AutoStartScheduler::onTrackingActiveChanged);
+    // The bell offset, today's change and the days off move or cancel the start.
+    connect(&m_tracker, &LiveTracker::schoolLifeChanged, this, &AutoStartScheduler::decide);
 }
 
 AutoStartScheduler::~AutoStartScheduler()
@@ -149,7 +151,8 @@ void AutoStartScheduler::decide()
         running.lastItemEnd = m_tracker.timeRangeItems().constLast().endTime;
 
     const Instant now = m_services.clock.now();
-    const AutoStartStep step = decideAutoStart(m_store.schedules(), now, m_settings, memory(), running);
+    const AutoStartStep step
+        = decideAutoStart(m_store.schedules(), now, m_settings, memory(), running, m_tracker.schoolLife());
     const std::optional<QDate> today = Calendar::localDate(now);
 
     switch (step.action) {

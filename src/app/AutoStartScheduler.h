@@ -30,7 +30,7 @@ struct AutoStartServices
 // says so (through startDay, as the start button would) and stops tracking it
 // started itself once the day is over. It decides again whenever something
 // the decision reads changes: the time it asked to be woken at, the week, the
-// setting, tracking switched on or off. Main thread only.
+// setting, the school-life settings the tracker holds, tracking switched on or off. Main thread only.
 //
 // Switching on takes effect once the session has agreed to start the app at
 // login: a setting that only works while the window happens to be open would

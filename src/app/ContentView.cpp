@@ -3,10 +3,12 @@
 #include "app/AppPalette.h"
 #include "app/DayItemsModel.h"
 #include "app/OverlayContent.h"
+#include "app/SchoolLifeText.h"
 #include "app/ThemeSwatches.h"
 #include "app/TrackingOverlayModel.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 
@@ -66,18 +68,26 @@ ContentView::ContentView(ContentViewServices services, QObject *parent)
     , m_haptics(services.haptics)
 {
     m_store = new ScheduleStore(services.settings, services.log, services.clock, services.unreadableCopiesDir, this);
+    m_schoolLife
+        = new SchoolLifeStore(services.settings, services.log, services.clock, services.unreadableCopiesDir, this);
     m_tracker = new LiveTracker(services.tracker, this);
+    m_tracker->setSchoolLife(m_schoolLife->settings());
     m_palette = new AppPalette(services.settings, this);
     m_items = new DayItemsModel(this);
     m_overlay = new TrackingOverlayModel(this);
 
     connect(m_store, &ScheduleStore::schedulesChanged, this, &ContentView::refreshSelectedDay);
+    connect(m_schoolLife, &SchoolLifeStore::changed, this, [this] {
+        m_tracker->setSchoolLife(m_schoolLife->settings());
+        refreshSelectedDay();
+    });
     connect(m_tracker, &LiveTracker::isTrackingActiveChanged, this, &ContentView::isTrackingActiveChanged);
     connect(m_tracker, &LiveTracker::stateChanged, this, &ContentView::refreshOverlay);
     connect(this, &ContentView::selectedDayIndexChanged, this, &ContentView::refreshOverlay);
 
     const DaySchedule day = currentDaySchedule();
     m_items->setItems(day.items);
+    m_items->setTimeHints(timeHints(day));
     m_lastHasItems = !day.items.isEmpty();
     const Calendar::HourMinute bell = Calendar::hourMinute(day.firstBellTime);
     m_lastFirstBellMinutes = bell.hour * 60 + bell.minute;
@@ -497,10 +507,43 @@ void ContentView::setAnimation(CommandAnimation animation)
     Q_EMIT animationChanged();
 }
 
+void ContentView::refreshDayTimes()
+{
+    refreshSelectedDay();
+}
+
+QList<DayItemsModel::TimeHint> ContentView::timeHints(const DaySchedule &day) const
+{
+    // Today's change and days off belong to today's weekday only; every
+    // other day shows the week's times with the bell offset.
+    const Instant now = m_clock.now();
+    SchoolLife::Settings settings = m_schoolLife->settings();
+    const std::optional<QDate> today = Calendar::localDate(now);
+    if (!today || today->dayOfWeek() - 1 != day.dayOfWeek) {
+        settings.todayOverride.reset();
+        settings.daysOff.clear();
+    }
+    const TrackedDay tracked = trackedDay(day, settings, now);
+    QList<DayItemsModel::TimeHint> hints;
+    hints.reserve(day.items.size());
+    qsizetype next = 0;
+    for (const ScheduleItem &item : day.items) {
+        // A cancelled item pulled forward is missing from the tracked day.
+        if (next < tracked.items.size() && tracked.items.at(next).item.id == item.id) {
+            const TimeRangeItem &entry = tracked.items.at(next++);
+            hints.append({SchoolLifeText::clockTime(entry.startTime), entry.cancelled});
+        } else {
+            hints.append({QString(), true});
+        }
+    }
+    return hints;
+}
+
 void ContentView::refreshSelectedDay()
 {
     const DaySchedule day = currentDaySchedule();
     m_items->setItems(day.items);
+    m_items->setTimeHints(timeHints(day));
     const bool hasItemsNow = !day.items.isEmpty();
     if (hasItemsNow != m_lastHasItems) {
         m_lastHasItems = hasItemsNow;
@@ -516,5 +559,8 @@ void ContentView::refreshSelectedDay()
 
 void ContentView::refreshOverlay()
 {
-    m_overlay->setContent(overlayContent(m_tracker->state(), days(), m_selectedDayIndex));
+    OverlayContent content = overlayContent(m_tracker->state(), days(), m_selectedDayIndex);
+    if (m_tracker->isTrackingActive())
+        content.dayNotes = SchoolLifeText::dayNotes(m_tracker->trackedDay());
+    m_overlay->setContent(content);
 }

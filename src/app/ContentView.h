@@ -18,6 +18,7 @@
 class Clock;
 class ConsoleLog;
 class ScheduleStore;
+class SchoolLifeStore;
 class SettingsStore;
 
 // The services the root screen is built from; all outlive it.
@@ -74,6 +75,8 @@ public:
     ~ContentView() override;
 
     ScheduleStore &store() { return *m_store; }
+    // The school-life settings; the tracker and the editor's times follow them.
+    SchoolLifeStore &schoolLife() { return *m_schoolLife; }
     LiveTracker &tracker() { return *m_tracker; }
 
     // The selected day as the store holds it, copied; a new empty day (first
@@ -146,6 +149,9 @@ public:
     void triggerNotificationHaptic(Haptics::NotificationType type);
 
 public Q_SLOTS:
+    // Brings the selected day's times up to date: after local midnight, when
+    // today's change stops holding.
+    void refreshDayTimes();
     void selectDay(int dayIndex);
     // The picker's hour and minute, placed on the date the day's first bell has.
     void setFirstBellTime(int hour, int minute);
@@ -204,11 +210,14 @@ private:
     // Brings the day-derived properties up to date with the store and the selection.
     void refreshSelectedDay();
     void refreshOverlay();
+    // The selected day's start times as the tracked day places them.
+    QList<DayItemsModel::TimeHint> timeHints(const DaySchedule &day) const;
 
     SettingsStore &m_settings;
     Clock &m_clock;
     Haptics &m_haptics;
     ScheduleStore *m_store = nullptr;
+    SchoolLifeStore *m_schoolLife = nullptr;
     LiveTracker *m_tracker = nullptr;
     AppPalette *m_palette = nullptr;
     DayItemsModel *m_items = nullptr;

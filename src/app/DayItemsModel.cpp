@@ -127,6 +127,15 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
         Q_EMIT countChanged();
 }
 
+void DayItemsModel::setTimeHints(const QList<TimeHint> &hints)
+{
+    if (hints == m_hints)
+        return;
+    m_hints = hints;
+    if (!m_items.isEmpty())
+        Q_EMIT dataChanged(index(0), index(int(m_items.size() - 1)), {StartTimeTextRole, CancelledTodayRole});
+}
+
 int DayItemsModel::rowCount(const QModelIndex &parent) const
 {
     return parent.isValid() ? 0 : int(m_items.size());
@@ -155,6 +164,8 @@ QVariant DayItemsModel::data(const QModelIndex &index, int role) const
     case CanMoveDownRole: return row != m_items.size() - 1;
     case ShowsRoomChipRole: return isLesson && item.room.has_value();
     case ShowsRoomPlaceholderRole: return isLesson && !item.room.has_value();
+    case StartTimeTextRole: return row < m_hints.size() ? m_hints.at(row).startTimeText : QString();
+    case CancelledTodayRole: return row < m_hints.size() && m_hints.at(row).cancelledToday;
     default: return {};
     }
 }
@@ -172,6 +183,8 @@ QHash<int, QByteArray> DayItemsModel::roleNames() const
         {MinutesTextRole, "minutesText"},
         {TypeLabelRole, "typeLabel"},
         {IconNameRole, "iconName"},
+        {StartTimeTextRole, "startTimeText"},
+        {CancelledTodayRole, "cancelledToday"},
         {CanMoveUpRole, "canMoveUp"},
         {CanMoveDownRole, "canMoveDown"},
         {ShowsRoomChipRole, "showsRoomChip"},

@@ -36,6 +36,9 @@ public:
         CanMoveDownRole,
         ShowsRoomChipRole, // a lesson with a room: the room chip
         ShowsRoomPlaceholderRole, // a lesson without a room: "Кабинет не указан"
+        StartTimeTextRole, // when it starts in the tracked day: "08:30" ("08:29:20" with a bell offset); "" when it
+                           // does not take place
+        CancelledTodayRole, // cancelled by today's change
     };
     Q_ENUM(Role)
 
@@ -44,6 +47,16 @@ public:
     const QList<ScheduleItem> &items() const { return m_items; }
     // Brings the rows to the new list with the fewest structural signals it can.
     void setItems(const QList<ScheduleItem> &items);
+
+    // The times of the rows as the tracked day places them, by row; rows
+    // beyond the list have none. Announced as a change of those roles.
+    struct TimeHint
+    {
+        QString startTimeText;
+        bool cancelledToday = false;
+        friend bool operator==(const TimeHint &, const TimeHint &) = default;
+    };
+    void setTimeHints(const QList<TimeHint> &hints);
 
     int count() const { return int(m_items.size()); }
 
@@ -56,4 +69,5 @@ Q_SIGNALS:
 
 private:
     QList<ScheduleItem> m_items;
+    QList<TimeHint> m_hints;
 };

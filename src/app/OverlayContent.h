@@ -36,6 +36,10 @@ struct OverlayContent
     QString previewLine2;
     bool previewLine2Monospaced = false;
 
+    // How the tracked day differs from the week ("Сегодня: сокращённые уроки",
+    // "Отменено: Физика", "Сегодня каникулы"); empty for a day as stored.
+    QStringList dayNotes;
+
     friend bool operator==(const OverlayContent &, const OverlayContent &) = default;
 };
 

@@ -32,3 +32,12 @@ void TrackingOverlayModel::publish(const OverlayContent &content)
     m_content = content;
     Q_EMIT changed();
 }
+
+QStringList TrackingOverlayModel::dayNotes() const
+{
+    // A cancelled title is the pupil's own text.
+    QStringList notes;
+    for (const QString &note : m_content.dayNotes)
+        notes.append(DisplayText::shown(note));
+    return notes;
+}

@@ -38,6 +38,8 @@ class TrackingOverlayModel : public QObject
     Q_PROPERTY(QString previewLine1 READ previewLine1 NOTIFY changed)
     Q_PROPERTY(QString previewLine2 READ previewLine2 NOTIFY changed)
     Q_PROPERTY(bool previewLine2Monospaced READ previewLine2Monospaced NOTIFY changed)
+    // How the tracked day differs from the week, one line each; empty for a day as stored.
+    Q_PROPERTY(QStringList dayNotes READ dayNotes NOTIFY changed)
 
 public:
     explicit TrackingOverlayModel(QObject *parent = nullptr);
@@ -68,6 +70,7 @@ public:
     QString previewLine1() const { return DisplayText::shown(m_content.previewLine1); }
     QString previewLine2() const { return DisplayText::shown(m_content.previewLine2); }
     bool previewLine2Monospaced() const { return m_content.previewLine2Monospaced; }
+    QStringList dayNotes() const;
 
 Q_SIGNALS:
     void changed();

@@ -18,10 +18,12 @@
 #include "app/AutoStartScheduler.h"
 #include "app/BackgroundLife.h"
 #include "app/ContentView.h"
+#include "app/SchoolLifeController.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "platform/desktop/BackgroundPortal.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
+#include "platform/desktop/EventLoopTickSource.h"
 #include "platform/desktop/FeedbackdHaptics.h"
 #include "platform/desktop/FileChangeWatcher.h"
 #include "platform/desktop/FollowingItemOfTrackedDay.h"
@@ -32,7 +34,6 @@
 #include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
-#include "platform/desktop/EventLoopTickSource.h"
 #include "platform/desktop/XdgAutostartEntry.h"
 
 #include <QDBusConnection>
@@ -253,6 +254,16 @@ int main(int argc, char *argv[])
                                  contentView.tracker(),
                                  [&contentView](qint64 day) { contentView.startTrackingDay(int(day)); });
 
+    // The real bell, today's change, the days off and the reminder. Its own
+    // wake-up: the day turns at midnight and "Отменить" ends a few seconds on.
+    RealTimeAlarm schoolLifeWakeUp;
+    SchoolLifeController schoolLife(contentView.schoolLife(), contentView.store(), contentView.tracker(), clock,
+                                    schoolLifeWakeUp);
+    QObject::connect(&schoolLife, &SchoolLifeController::todayChanged, &contentView, &ContentView::refreshDayTimes);
+    // "Звонок прозвенел" on the live status, as on the overlay.
+    QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::bellRangRequested, &schoolLife,
+                     &SchoolLifeController::bellRang);
+
     // The app outlives its window while a day is tracked.
     BackgroundLife::AskToRunInBackground askPortal;
     if (sandboxed) {
@@ -268,6 +279,7 @@ int main(int argc, char *argv[])
     AppFonts fonts;
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "ContentView", &contentView);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "AutoStart", &autoStart);
+    qmlRegisterSingletonInstance("Korvalo", 1, 0, "SchoolLife", &schoolLife);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);
 
     LocalOnlyNetworkAccessFactory localOnlyNetwork; // outlives the engine

@@ -126,7 +126,8 @@ private Q_SLOTS:
             {QStringLiteral("body"), lessonUntil(1500) + QStringLiteral(" · ещё 25 мин · \u2068204\u2069")},
             {QStringLiteral("actions"),
              QJsonArray{QStringLiteral("default"), QStringLiteral("Открыть"), QStringLiteral("stop-tracking"),
-                        QStringLiteral("Выключить трекинг")}},
+                        QStringLiteral("Выключить трекинг"), QStringLiteral("bell-rang"),
+                        QStringLiteral("Звонок прозвенел")}},
             {QStringLiteral("hints"), expectedHints},
             {QStringLiteral("expireTimeout"), 0},
         };

@@ -81,6 +81,8 @@ FreedesktopLiveActivityCenter::FreedesktopLiveActivityCenter(const Clock &clock,
             Q_EMIT openRequested();
         else if (key == stopTrackingAction)
             Q_EMIT stopRequested();
+        else if (key == bellRangAction)
+            Q_EMIT bellRangRequested();
     });
 }
 
@@ -211,8 +213,12 @@ NotificationServer::Notification liveStatusNotification(const LiveStatusText::Sh
     notification.summary = shown.summary;
     notification.body = shown.body;
     notification.expireTimeoutMs = 0; // stays until closed
-    notification.actions = {NotificationServer::defaultAction, QStringLiteral("Открыть"),
-                            FreedesktopLiveActivityCenter::stopTrackingAction, QStringLiteral("Выключить трекинг")};
+    notification.actions = {NotificationServer::defaultAction,
+                            QStringLiteral("Открыть"),
+                            FreedesktopLiveActivityCenter::stopTrackingAction,
+                            QStringLiteral("Выключить трекинг"),
+                            FreedesktopLiveActivityCenter::bellRangAction,
+                            QStringLiteral("Звонок прозвенел")};
     notification.hints = {
         {QStringLiteral("urgency"), QVariant::fromValue(uchar(0))},
         {QStringLiteral("resident"), true},

@@ -66,12 +66,17 @@ public:
 
     // The key of the live status's action that stops tracking.
     static inline const QString stopTrackingAction = QStringLiteral("stop-tracking");
+    // The key of the action that tells the school's bell has just rung. After
+    // the stop, so servers that show only the first actions keep that one.
+    static inline const QString bellRangAction = QStringLiteral("bell-rang");
 
 Q_SIGNALS:
     // The pupil clicked the live status: show the app.
     void openRequested();
     // The pupil chose "Выключить трекинг" on the live status.
     void stopRequested();
+    // The pupil chose "Звонок прозвенел" on the live status.
+    void bellRangRequested();
 
 private:
     struct Start;

@@ -1,0 +1,70 @@
+#include "app/SchoolLifeText.h"
+
+#include <QDateTime>
+
+#include <cmath>
+#include <cstdlib>
+
+namespace SchoolLifeText {
+
+QString bellOffset(int seconds)
+{
+    if (seconds == 0)
+        return QStringLiteral("звонок вовремя");
+    return QStringLiteral("звонок на ") + QString::number(std::abs(seconds)) + QStringLiteral(" с ")
+        + (seconds < 0 ? QStringLiteral("раньше") : QStringLiteral("позже"));
+}
+
+QString reminderChoice(int minutes)
+{
+    if (minutes == 0)
+        return QStringLiteral("Выключено");
+    return QStringLiteral("За ") + QString::number(minutes) + QStringLiteral(" мин");
+}
+
+QStringList dayNotes(const TrackedDay &day)
+{
+    QStringList notes;
+    if (day.holiday)
+        notes.append(QStringLiteral("Сегодня каникулы"));
+    if (day.dayOffToday)
+        notes.append(QStringLiteral("Сегодня выходной"));
+    if (day.shortened)
+        notes.append(QStringLiteral("Сегодня: сокращённые уроки"));
+    for (const QString &title : day.cancelledTitles)
+        notes.append(QStringLiteral("Отменено: ") + title);
+    return notes;
+}
+
+QString calibration(const BellCalibration &result)
+{
+    switch (result.outcome) {
+    case BellCalibration::Outcome::Moved: return QStringLiteral("Звонок сдвинут: ") + bellOffset(result.offsetSeconds);
+    case BellCalibration::Outcome::Clamped:
+        return QStringLiteral("Сдвиг не больше 5 минут: ") + bellOffset(result.offsetSeconds);
+    case BellCalibration::Outcome::TooFar: return QStringLiteral("Ближайший звонок дальше 5 минут — сдвиг не изменён");
+    }
+    return QString();
+}
+
+QString daysOffRange(const SchoolLife::DaysOffRange &range)
+{
+    const QString format = QStringLiteral("dd.MM.yyyy");
+    QString text = range.start.toString(format);
+    if (range.end != range.start)
+        text += QStringLiteral(" — ") + range.end.toString(format);
+    if (!range.name.isEmpty())
+        text += QStringLiteral(" · ") + range.name;
+    return text;
+}
+
+QString clockTime(Instant instant)
+{
+    if (!instant.isFinite() || std::abs(instant.unixSeconds()) > 1e13)
+        return QString();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(qint64(std::floor(instant.unixSeconds())), Qt::LocalTime);
+    const QTime time = local.time();
+    return time.toString(time.second() == 0 ? QStringLiteral("HH:mm") : QStringLiteral("HH:mm:ss"));
+}
+
+} // namespace SchoolLifeText
