@@ -34,6 +34,14 @@ QString startId(const ScheduleItem &item)
     return QStringLiteral("start_") + canonicalUuidText(item.id);
 }
 
+QStringList lines(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list << QString::fromUtf8(text);
+    return list;
+}
+
 const QString endTitle = QStringLiteral("Расписание завершено!");
 const QString endBody = QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!");
 
@@ -171,6 +179,107 @@ private Q_SLOTS:
     }
 
     void emptyTimelineHasNoAlerts() { QVERIFY(notificationPlan({}, eightThirty).isEmpty()); }
+
+    // The heads-up before each lesson, placed just before that lesson's start
+    // alert. Entries: Физика 08:30-09:15 (room 400), a break 09:15-09:25, Химия
+    // 09:25-10:10 (no room), a free period left by a cancelled lesson
+    // 10:10-10:55, История 10:55-11:40 (an empty room).
+    void lessonReminders_data()
+    {
+        QTest::addColumn<int>("reminderMinutes");
+        QTest::addColumn<double>("secondsFromFirstBell");
+        QTest::addColumn<QStringList>("expected"); // "identifier prefix, item, seconds from now"
+
+        QTest::newRow("off: only the bells")
+            << 0 << -600.0
+            << lines({"start Физика 600", "start break 3300", "start Химия 3900", "start История 9300", "end 12000"});
+        QTest::newRow("2 minutes before every lesson, not the break nor the free period")
+            << 2 << -600.0
+            << lines({"soon Физика 480", "start Физика 600", "start break 3300", "soon Химия 3780", "start Химия 3900",
+                      "soon История 9180", "start История 9300", "end 12000"});
+        QTest::newRow("5 minutes") << 5 << -600.0
+                                   << lines({"soon Физика 300", "start Физика 600", "start break 3300",
+                                             "soon Химия 3600", "start Химия 3900", "soon История 9000",
+                                             "start История 9300", "end 12000"});
+        QTest::newRow("tracking started after the first lesson's heads-up")
+            << 2 << -60.0
+            << lines({"start Физика 60", "start break 2760", "soon Химия 3240", "start Химия 3360", "soon История 8640",
+                      "start История 8760", "end 11460"});
+        QTest::newRow("exactly at a heads-up: it is due, not planned")
+            << 3 << -180.0
+            << lines({"start Физика 180", "start break 2880", "soon Химия 3300", "start Химия 3480",
+                      "soon История 8700", "start История 8880", "end 11580"});
+        QTest::newRow("during a lesson: the next ones")
+            << 1 << 1200.0
+            << lines({"start break 1500", "soon Химия 2040", "start Химия 2100", "soon История 7440",
+                      "start История 7500", "end 10200"});
+    }
+
+    void lessonReminders()
+    {
+        QFETCH(int, reminderMinutes);
+        QFETCH(double, secondsFromFirstBell);
+        QFETCH(QStringList, expected);
+
+        QList<TimeRangeItem> entries = timeline({
+            item(ScheduleType::Lesson, QStringLiteral("Физика"), QStringLiteral("400"), 45),
+            item(ScheduleType::Break, QStringLiteral("break"), std::nullopt, 10),
+            item(ScheduleType::Lesson, QStringLiteral("Химия"), std::nullopt, 45),
+            item(ScheduleType::Lesson, QStringLiteral("Окно"), std::nullopt, 45),
+            item(ScheduleType::Lesson, QStringLiteral("История"), QString(), 45),
+        });
+        entries[3].cancelled = true;
+
+        const QList<NotificationRequest> plan
+            = notificationPlan(entries, eightThirty.addingTimeInterval(secondsFromFirstBell), reminderMinutes);
+        QStringList actual;
+        for (const NotificationRequest &request : plan) {
+            if (request.identifier == QStringLiteral("end_all")) {
+                actual << QStringLiteral("end %1").arg(request.timeIntervalSeconds);
+                continue;
+            }
+            const QString prefix = request.identifier.section(u'_', 0, 0);
+            const auto entry = std::find_if(entries.cbegin(), entries.cend(), [&](const TimeRangeItem &e) {
+                return request.identifier == prefix + u'_' + canonicalUuidText(e.item.id);
+            });
+            QVERIFY2(entry != entries.cend(), qPrintable(request.identifier));
+            actual << QStringLiteral("%1 %2 %3").arg(prefix, entry->item.title).arg(request.timeIntervalSeconds);
+        }
+        QCOMPARE(actual, expected);
+    }
+
+    void reminderTexts_data()
+    {
+        QTest::addColumn<int>("reminderMinutes");
+        QTest::addColumn<std::optional<QString>>("room");
+        QTest::addColumn<QString>("expectedTitle");
+        QTest::addColumn<QString>("expectedBody");
+
+        QTest::newRow("with a room") << 2 << std::optional(QStringLiteral("400"))
+                                     << QStringLiteral("Через 2 мин: \u2068Физика\u2069")
+                                     << QStringLiteral("Каб. \u2068400\u2069");
+        QTest::newRow("without a room: no body")
+            << 5 << std::optional<QString>() << QStringLiteral("Через 5 мин: \u2068Физика\u2069") << QString();
+        QTest::newRow("an empty room reads as none")
+            << 1 << std::optional(QString()) << QStringLiteral("Через 1 мин: \u2068Физика\u2069") << QString();
+    }
+
+    void reminderTexts()
+    {
+        QFETCH(int, reminderMinutes);
+        QFETCH(std::optional<QString>, room);
+        QFETCH(QString, expectedTitle);
+        QFETCH(QString, expectedBody);
+
+        const ScheduleItem physics = item(ScheduleType::Lesson, QStringLiteral("Физика"), room, 45);
+        const QList<NotificationRequest> plan
+            = notificationPlan(timeline({physics}), eightThirty.addingTimeInterval(-3600), reminderMinutes);
+        QCOMPARE(plan.size(), 3);
+        QCOMPARE(plan[0].identifier, QStringLiteral("soon_") + canonicalUuidText(physics.id));
+        QCOMPARE(plan[0].title, expectedTitle);
+        QCOMPARE(plan[0].body, expectedBody);
+        QCOMPARE(plan[0].timeIntervalSeconds, 3600.0 - 60.0 * reminderMinutes);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNotificationPlan)
