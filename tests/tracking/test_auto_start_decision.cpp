@@ -178,6 +178,66 @@ private slots:
         QCOMPARE(step.decideAgainAt, decideAgainAt);
     }
 
+    // The tracked day decides: the bell offset moves the start, a shortened day
+    // ends sooner, a day off or holidays keep it from starting at all.
+    void followsTheSchoolLife_data()
+    {
+        using namespace SchoolLife;
+        QTest::addColumn<Instant>("now");
+        QTest::addColumn<SchoolLife::Settings>("schoolLife");
+        QTest::addColumn<int>("action");
+        QTest::addColumn<std::optional<Instant>>("decideAgainAt");
+
+        const auto start = int(AutoStartStep::Action::Start);
+        const auto wait = int(AutoStartStep::Action::None);
+        const std::optional<Instant> tuesdayMidnight = local(monday.addDays(1), "00:00:00");
+        const auto settings = [](int offset, std::optional<TodayOverride> change, QList<DaysOffRange> daysOff) {
+            Settings s;
+            s.bellOffsetSeconds = offset;
+            s.todayOverride = change;
+            s.daysOff = daysOff;
+            return s;
+        };
+
+        QTest::newRow("bell 5 min early: the lead comes sooner")
+            << local(monday, "07:00:00") << settings(-300, {}, {}) << wait << std::optional(local(monday, "08:10:00"));
+        QTest::newRow("bell 40 s late: not yet at 08:15")
+            << local(monday, "08:15:00") << settings(40, {}, {}) << wait << std::optional(local(monday, "08:15:40"));
+        QTest::newRow("bell 40 s late: after the last bell as stored")
+            << local(monday, "10:10:20") << settings(40, {}, {}) << start << tuesdayMidnight;
+        QTest::newRow("a shortened day is over sooner")
+            << local(monday, "09:45:00") << settings(0, TodayOverride{monday, ShortenedDay{30, std::nullopt}}, {})
+            << wait << tuesdayMidnight;
+        QTest::newRow("a day off today") << local(monday, "08:20:00")
+                                         << settings(0, TodayOverride{monday, DayOffToday{}}, {}) << wait
+                                         << tuesdayMidnight;
+        QTest::newRow("yesterday's day off is gone")
+            << local(monday, "08:20:00") << settings(0, TodayOverride{monday.addDays(-1), DayOffToday{}}, {}) << start
+            << tuesdayMidnight;
+        QTest::newRow("holidays") << local(monday, "07:00:00")
+                                  << settings(
+                                         0, {},
+                                         {{monday.addDays(-3), monday.addDays(4), QStringLiteral("Весенние каникулы")}})
+                                  << wait << tuesdayMidnight;
+        QTest::newRow("the day after the holidays")
+            << local(monday, "08:20:00") << settings(0, {}, {{monday.addDays(-9), monday.addDays(-1), QString()}})
+            << start << tuesdayMidnight;
+    }
+
+    void followsTheSchoolLife()
+    {
+        QFETCH(Instant, now);
+        QFETCH(SchoolLife::Settings, schoolLife);
+        QFETCH(int, action);
+        QFETCH(std::optional<Instant>, decideAgainAt);
+
+        const AutoStartStep step
+            = decideAutoStart(schoolWeek(), now, AutoStartSettings{true, 15}, {}, RunningTracking{}, schoolLife);
+        QCOMPARE(int(step.action), action);
+        QCOMPARE(step.dayOfWeek, action == int(AutoStartStep::Action::Start) ? qint64(0) : qint64(-1));
+        QCOMPARE(step.decideAgainAt, decideAgainAt);
+    }
+
     // Whatever is stored, the lead is one of the choices the sheet offers.
     void leadIsOneOfTheChoices_data()
     {
@@ -209,6 +269,7 @@ private slots:
 
 Q_DECLARE_METATYPE(AutoStartMemory)
 Q_DECLARE_METATYPE(RunningTracking)
+Q_DECLARE_METATYPE(SchoolLife::Settings)
 
 QTEST_GUILESS_MAIN(TestAutoStartDecision)
 #include "test_auto_start_decision.moc"
