@@ -5,6 +5,7 @@
 #include "ScreenFixture.h"
 
 #include "app/AutoStartScheduler.h"
+#include "model/SchoolLifeStore.h"
 #include "support/RecordingLoginAutostart.h"
 #include "support/RecordingWakeUpTimer.h"
 
@@ -118,6 +119,26 @@ private slots:
         rig.wakeUpWhenAsked();
         QVERIFY(rig.tracking());
         QCOMPARE(rig.screen.view->selectedDayIndex(), 1);
+    }
+
+    // The school-life settings decide again at once: holidays added for today
+    // disarm the start until tomorrow, a bell offset moves the wake-up.
+    void followsTheSchoolLife()
+    {
+        Rig rig(ScreenFixture::monday(7, 0));
+        rig.scheduler->setEnabled(true);
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 15)));
+
+        SchoolLifeStore &schoolLife = rig.screen.view->schoolLife();
+        schoolLife.setBellOffsetSeconds(-60);
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 14)));
+
+        schoolLife.setDaysOff({{QDate(2026, 12, 14), QDate(2026, 12, 14), QStringLiteral("Выходной")}});
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(0, 0)));
+        rig.wakeUpWhenAsked();
+        QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(7, 44)));
+        rig.wakeUpWhenAsked();
+        QVERIFY(rig.tracking());
     }
 
     // Stopped by the pupil: it stays stopped that day, even after a restart.
