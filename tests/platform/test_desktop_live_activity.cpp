@@ -156,6 +156,7 @@ private Q_SLOTS:
         FreedesktopLiveActivityCenter center(clock);
         QSignalSpy opened(&center, &FreedesktopLiveActivityCenter::openRequested);
         QSignalSpy stopped(&center, &FreedesktopLiveActivityCenter::stopRequested);
+        QSignalSpy bellRang(&center, &FreedesktopLiveActivityCenter::bellRangRequested);
         Completions completions;
         const auto activity
             = center.request(VantikAttributes{QStringLiteral("Пн")}, lesson(QStringLiteral("Алгебра"), 1500, 0.4),
@@ -174,15 +175,19 @@ private Q_SLOTS:
         QTRY_COMPARE(opened.count(), 1);
         click(id, QStringLiteral("stop-tracking"));
         QTRY_COMPARE(stopped.count(), 1);
+        click(id, QStringLiteral("bell-rang"));
+        QTRY_COMPARE(bellRang.count(), 1);
+        QCOMPARE(stopped.count(), 1);
 
         click(id + 100, QStringLiteral("stop-tracking")); // another program's notification
         center.end(activity, activity->content(), completions.finished(QStringLiteral("end")));
         QTRY_COMPARE(completions.events.size(), 2);
         click(id, QStringLiteral("stop-tracking")); // closed: no longer the app's
-        QTRY_COMPARE(server->records(QStringLiteral("Click")).size(), 4);
+        QTRY_COMPARE(server->records(QStringLiteral("Click")).size(), 5);
         QTest::qWait(100);
         QCOMPARE(opened.count(), 1);
         QCOMPARE(stopped.count(), 1);
+        QCOMPARE(bellRang.count(), 1);
     }
 
     void updateBeforeTheStartAnswerIsSentOnceTheIdIsKnown()

@@ -133,6 +133,59 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < notifies.size(); ++i)
             QCOMPARE(notifies[i].value(QStringLiteral("replacesId")).toInt(), 1);
     }
+
+    // The tracked day, not the stored week, is what the live status tells:
+    // the school's bell a minute early and Физика cancelled for today.
+    void theTrackedDayIsWhatItTells()
+    {
+        const auto server = StandInPeer::notificationServer(QStringLiteral("body"));
+        EventLog events;
+        FakeClock clock(at(8, 0));
+        RecordingTickSource ticks{events};
+        FreedesktopLiveActivityCenter live(clock);
+        RecordingNotificationCenter notifications{events};
+        RecordingBackgroundTasks background{events};
+        RecordingAudioService audio{events};
+        RecordingLog log{&events};
+        LiveTracker tracker(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+        live.setFollowingItemLookup(followingItemOfTrackedDay(tracker));
+
+        const ScheduleItem physics = lesson(QStringLiteral("Физика"), QStringLiteral("Каб. 400"), 45);
+        const DaySchedule day{3,
+                              Instant::fromUnixSeconds(
+                                  double(QDateTime(QDate(2001, 1, 1), QTime(8, 30), Qt::LocalTime).toSecsSinceEpoch())),
+                              {lesson(QStringLiteral("Алгебра"), QStringLiteral("Каб. 301"), 45), recess(10), physics,
+                               recess(15), lesson(QStringLiteral("История"), QString(), 40)}};
+        SchoolLife::Settings settings;
+        settings.bellOffsetSeconds = -60;
+        settings.todayOverride = SchoolLife::TodayOverride{QDate(2026, 12, 16), SchoolLife::CancelledItem{physics.id}};
+        tracker.setSchoolLife(settings);
+        tracker.startTracking(day);
+
+        QStringList bodies;
+        // Each moment's text differs from the one before: one Notify each.
+        qsizetype sent = 0;
+        for (const Instant moment : {at(8, 0), at(8, 40), at(9, 20), at(9, 30)}) {
+            clock.set(moment);
+            tracker.updateState();
+            ++sent;
+            QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), sent);
+            bodies.append(
+                server->records(QStringLiteral("Notify")).constLast().value(QStringLiteral("body")).toString());
+        }
+        const QString fsi = QStringLiteral("\u2068");
+        const QString pdi = QStringLiteral("\u2069");
+        QCOMPARE(bodies,
+                 (QStringList{
+                     QStringLiteral("Первый урок в 08:29 · ") + fsi + QStringLiteral("Алгебра") + pdi
+                         + QStringLiteral(", ") + fsi + QStringLiteral("Каб. 301") + pdi,
+                     QStringLiteral("Урок до 09:14 · ещё 34 мин · ") + fsi + QStringLiteral("Каб. 301") + pdi,
+                     QStringLiteral("Перемена до 09:24 · ещё 4 мин · далее ") + fsi + QStringLiteral("Окно") + pdi,
+                     QStringLiteral("Перемена до 10:09 · ещё 39 мин · далее ") + fsi + QStringLiteral("Перемена") + pdi,
+                 }));
+        tracker.stopTracking();
+        QTRY_VERIFY(server->openNotifications().isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDesktopLiveStatusDay)
