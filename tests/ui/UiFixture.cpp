@@ -2,6 +2,7 @@
 
 #include "IconImageProvider.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 
 #include <QDateTime>
 #include <QQmlContext>
@@ -32,6 +33,9 @@ UiFixture::UiFixture(QObject *parent)
     m_autoStart = std::make_unique<AutoStartScheduler>(AutoStartServices{m_settings, m_clock, m_wakeUp, m_login, m_log},
                                                        m_view->store(), m_view->tracker(),
                                                        [this](qint64 day) { m_view->startTrackingDay(int(day)); });
+    m_schoolLife = std::make_unique<SchoolLifeController>(m_view->schoolLife(), m_view->store(), m_view->tracker(),
+                                                          m_clock, m_schoolLifeWakeUp);
+    connect(m_schoolLife.get(), &SchoolLifeController::todayChanged, m_view.get(), &ContentView::refreshDayTimes);
     m_events.clear();
 }
 
@@ -62,6 +66,7 @@ void UiFixture::registerSingletons()
 {
     registerFixtureSingleton("ContentView", &UiFixture::view);
     registerFixtureSingleton("AutoStart", &UiFixture::autoStart);
+    registerFixtureSingleton("SchoolLife", &UiFixture::schoolLife);
 }
 
 void UiFixture::attach(QQmlEngine *engine)
@@ -217,5 +222,25 @@ void UiFixture::reset()
                                AutoStartScheduler::startedOnKey, AutoStartScheduler::stoppedOnKey})
         m_settings.remove(key);
     m_login.switches.clear();
+    SchoolLifeStore &schoolLife = view.schoolLife();
+    schoolLife.setBellOffsetSeconds(0);
+    schoolLife.setLessonReminderMinutes(0);
+    schoolLife.setTodayOverride(std::nullopt);
+    schoolLife.setDaysOff({});
+    if (m_schoolLife->canUndoCalibration())
+        m_schoolLife->undoCalibration();
+    for (const QString &key : {SchoolLifeStore::bellOffsetKey, SchoolLifeStore::reminderKey,
+                               SchoolLifeStore::todayOverrideKey, SchoolLifeStore::daysOffKey})
+        m_settings.remove(key);
     m_events.clear();
+}
+
+bool UiFixture::wakeSchoolLife()
+{
+    const std::optional<Instant> at = m_schoolLifeWakeUp.armedFor();
+    if (!at)
+        return false;
+    m_clock.set(*at);
+    m_schoolLifeWakeUp.fire();
+    return true;
 }

@@ -2,6 +2,7 @@
 
 #include "app/AutoStartScheduler.h"
 #include "app/ContentView.h"
+#include "app/SchoolLifeController.h"
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
@@ -24,7 +25,8 @@
 class QQmlEngine;
 
 // The root screen over recorders of every service, handed to QML as the
-// ContentView singleton (and its automatic start as AutoStart), with the
+// ContentView singleton (its automatic start as AutoStart, its school life as
+// SchoolLife), with the
 // controls a screen test needs: put a day in the store, place "now" on Monday
 // 14 December 2026 (UTC), let the tracker evaluate, read the transcript of
 // haptics and saves, the stored settings and the login entry's switches.
@@ -39,12 +41,13 @@ public:
 
     ContentView *view() const { return m_view.get(); }
     AutoStartScheduler *autoStart() const { return m_autoStart.get(); }
+    SchoolLifeController *schoolLife() const { return m_schoolLife.get(); }
 
-    // Makes ContentView and AutoStart resolve, in every engine, to those of the
+    // Makes ContentView, AutoStart and SchoolLife resolve, in every engine, to those of the
     // fixture the engine carries (see attach). Call once per process, before
     // any QML is loaded.
     static void registerSingletons();
-    // Gives the engine this fixture: the ContentView and AutoStart singletons,
+    // Gives the engine this fixture: the ContentView, AutoStart and SchoolLife singletons,
     // the "fixture" context property and the icon pictures.
     void attach(QQmlEngine *engine);
 
@@ -74,6 +77,10 @@ public:
     Q_INVOKABLE void holdLoginAnswers() { m_login.answerLater = true; }
     Q_INVOKABLE void answerLogin(const QString &error) { m_login.answer(error); }
 
+    // Moves "now" to the school life's next wake-up (the end of "Отменить",
+    // local midnight) and delivers it; false when none is armed.
+    Q_INVOKABLE bool wakeSchoolLife();
+
     Q_INVOKABLE void setNow(int hour, int minute, double seconds = 0);
     // The tracker works out where the day stands now and publishes it.
     Q_INVOKABLE void evaluate();
@@ -85,7 +92,8 @@ public:
 
     // Back to a fresh start: Monday selected, no sheet, tracking off, light
     // appearance, blue theme, the default week, new-item values reset, the
-    // automatic start off with nothing stored and no error, events cleared.
+    // automatic start off with nothing stored and no error, every school-life
+    // setting at its default with nothing stored, events cleared.
     Q_INVOKABLE void reset();
 
 private:
@@ -103,4 +111,6 @@ private:
     RecordingLoginAutostart m_login;
     std::unique_ptr<ContentView> m_view;
     std::unique_ptr<AutoStartScheduler> m_autoStart; // goes before the view it works on
+    RecordingWakeUpTimer m_schoolLifeWakeUp;
+    std::unique_ptr<SchoolLifeController> m_schoolLife; // goes before the view and its wake-up
 };
