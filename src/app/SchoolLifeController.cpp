@@ -130,6 +130,11 @@ QVariantList SchoolLifeController::shortenedLessonChoices()
     return choices;
 }
 
+QVariantList SchoolLifeController::shortenedBreakChoices()
+{
+    return {-1, 5, 10, 15};
+}
+
 QString SchoolLifeController::addDaysOff(const QString &start, const QString &end, const QString &name)
 {
     const std::optional<QDate> first = isoDate(start);
@@ -173,6 +178,27 @@ QString SchoolLifeController::todayOverrideKind() const
     if (std::holds_alternative<CancelledItem>(change->change))
         return QStringLiteral("cancelled");
     return QStringLiteral("dayOff");
+}
+
+int SchoolLifeController::shortenedLessonMinutes() const
+{
+    const std::optional<TodayOverride> change = m_store.settings().overrideOn(today());
+    const auto *shortened = change ? std::get_if<ShortenedDay>(&change->change) : nullptr;
+    return shortened ? shortened->lessonMinutes : 0;
+}
+
+int SchoolLifeController::shortenedBreakMinutes() const
+{
+    const std::optional<TodayOverride> change = m_store.settings().overrideOn(today());
+    const auto *shortened = change ? std::get_if<ShortenedDay>(&change->change) : nullptr;
+    return shortened && shortened->breakMinutes ? *shortened->breakMinutes : -1;
+}
+
+bool SchoolLifeController::cancelPullsForward() const
+{
+    const std::optional<TodayOverride> change = m_store.settings().overrideOn(today());
+    const auto *cancelled = change ? std::get_if<CancelledItem>(&change->change) : nullptr;
+    return cancelled && cancelled->pullForward;
 }
 
 QString SchoolLifeController::cancelledItemId() const

@@ -28,7 +28,9 @@ class WakeUpTimer;
 //   of their start; addDaysOff() and removeDaysOff().
 // Editor, on today's day (todayDayIndex):
 //   setShortenedToday(), cancelItemToday(), setDayOffToday(), clearTodayOverride();
-//   todayOverrideKind says which one holds, todayNotes what to show
+//   todayOverrideKind says which one holds (with shortenedLessonMinutes,
+//   shortenedBreakMinutes, cancelledItemId, cancelPullsForward for the choices
+//   to show as chosen), todayNotes what to show
 //   ("Сегодня: сокращённые уроки", "Отменено: Физика", "Сегодня каникулы").
 //   The overlay shows the notes of the day it tracks (TrackingOverlayModel.dayNotes).
 // Overlay and live status, while tracking:
@@ -51,9 +53,13 @@ class SchoolLifeController : public QObject
     Q_PROPERTY(QVariantList reminderChoices READ reminderChoices CONSTANT)
     Q_PROPERTY(QVariantList daysOff READ daysOff NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList shortenedLessonChoices READ shortenedLessonChoices CONSTANT)
+    Q_PROPERTY(QVariantList shortenedBreakChoices READ shortenedBreakChoices CONSTANT)
     Q_PROPERTY(int todayDayIndex READ todayDayIndex NOTIFY todayChanged)
     Q_PROPERTY(QString todayOverrideKind READ todayOverrideKind NOTIFY todayChanged)
+    Q_PROPERTY(int shortenedLessonMinutes READ shortenedLessonMinutes NOTIFY todayChanged)
+    Q_PROPERTY(int shortenedBreakMinutes READ shortenedBreakMinutes NOTIFY todayChanged)
     Q_PROPERTY(QString cancelledItemId READ cancelledItemId NOTIFY todayChanged)
+    Q_PROPERTY(bool cancelPullsForward READ cancelPullsForward NOTIFY todayChanged)
     Q_PROPERTY(QStringList todayNotes READ todayNotes NOTIFY todayChanged)
     Q_PROPERTY(bool canCalibrate READ canCalibrate NOTIFY canCalibrateChanged)
     Q_PROPERTY(QString calibrationText READ calibrationText NOTIFY calibrationChanged)
@@ -83,14 +89,23 @@ public:
     Q_INVOKABLE static QString reminderChoiceText(int minutes);
 
     QVariantList daysOff() const;
+    // 30, 35, 40.
     static QVariantList shortenedLessonChoices();
+    // What a shortened day's breaks may be: −1 (as they are), then 5, 10, 15.
+    static QVariantList shortenedBreakChoices();
 
     // Today's weekday (0 Monday … 4 Friday); −1 on a Saturday or Sunday.
     int todayDayIndex() const;
     // "" (none today), "shortened", "cancelled" or "dayOff".
     QString todayOverrideKind() const;
+    // Today's shortened day: its lessons' minutes (0 when none holds) and its
+    // breaks' (−1 as they are, also when none holds).
+    int shortenedLessonMinutes() const;
+    int shortenedBreakMinutes() const;
     // The id (as ItemIdRole gives it) of the item cancelled today; "" when none.
     QString cancelledItemId() const;
+    // The item cancelled today goes and the rest move up.
+    bool cancelPullsForward() const;
     QStringList todayNotes() const;
 
     bool canCalibrate() const;

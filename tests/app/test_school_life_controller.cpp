@@ -168,6 +168,8 @@ private Q_SLOTS:
         QVERIFY(!rig.controller->setShortenedToday(35, 61));
         QVERIFY(rig.controller->setShortenedToday(35, 5));
         QCOMPARE(rig.controller->todayOverrideKind(), QStringLiteral("shortened"));
+        QCOMPARE(rig.controller->shortenedLessonMinutes(), 35);
+        QCOMPARE(rig.controller->shortenedBreakMinutes(), 5);
         QCOMPARE(rig.controller->todayNotes(), QStringList{QStringLiteral("Сегодня: сокращённые уроки")});
         QCOMPARE(rig.startTimes(),
                  (QStringList{QStringLiteral("08:30"), QStringLiteral("09:05"), QStringLiteral("09:10")}));
@@ -178,6 +180,8 @@ private Q_SLOTS:
         QVERIFY(rig.controller->cancelItemToday(rig.itemId(0), true));
         QCOMPARE(rig.controller->todayOverrideKind(), QStringLiteral("cancelled"));
         QCOMPARE(rig.controller->cancelledItemId(), rig.itemId(0));
+        QVERIFY(rig.controller->cancelPullsForward());
+        QCOMPARE(rig.controller->shortenedLessonMinutes(), 0);
         QCOMPARE(rig.controller->todayNotes(), QStringList{QStringLiteral("Отменено: Алгебра")});
         QCOMPARE(rig.startTimes(),
                  (QStringList{QStringLiteral("*"), QStringLiteral("08:30"), QStringLiteral("08:40")}));
