@@ -21,6 +21,7 @@
 #include "app/SchoolLifeController.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "platform/desktop/BackgroundPortal.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/EventLoopTickSource.h"
@@ -218,13 +219,15 @@ int main(int argc, char *argv[])
     // before the day begins.
     liveActivities.setFollowingItemLookup(followingItemOfTrackedDay(contentView.tracker()));
 
-    // The week changed by another program (an instance without a session bus, a
+    // The week (and the school life beside it) changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.
     std::unique_ptr<FileChangeWatcher> settingsWatcher;
     if (!isDemo) {
         settingsWatcher = std::make_unique<FileChangeWatcher>(IniSettingsStore::defaultFilePath());
         QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &contentView.store(),
                          &ScheduleStore::reloadIfChangedOutside);
+        QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &contentView.schoolLife(),
+                         &SchoolLifeStore::reloadIfChangedOutside);
     }
 
     AppearanceMonitor appearance(QDBusConnection::sessionBus(), paletteColorScheme);

@@ -18,47 +18,83 @@ SchoolLifeStore::SchoolLifeStore(SettingsStore &settings, ConsoleLog &log, Clock
     , m_clock(clock)
     , m_copiesDir(std::move(copiesDir))
 {
-    load();
+    read(m_settings);
+    m_loaded = true;
 }
 
-void SchoolLifeStore::load()
+void SchoolLifeStore::reloadIfChangedOutside()
 {
-    if (const std::optional<QString> text = m_store.string(bellOffsetKey)) {
-        const std::optional<qint64> seconds = SchoolLifeJson::decodeInteger(*text);
-        if (seconds && isValidBellOffset(*seconds))
-            m_settings.bellOffsetSeconds = int(*seconds);
-        else
-            m_log.line(QStringLiteral("Ignoring an unreadable bell offset: ") + *text);
-    }
-    if (const std::optional<QString> text = m_store.string(reminderKey)) {
-        const std::optional<qint64> minutes = SchoolLifeJson::decodeInteger(*text);
-        if (minutes && isValidReminder(*minutes))
-            m_settings.lessonReminderMinutes = int(*minutes);
-        else
-            m_log.line(QStringLiteral("Ignoring an unreadable lesson reminder: ") + *text);
-    }
-    if (const std::optional<QByteArray> bytes = m_store.data(todayOverrideKey)) {
-        auto decoded = SchoolLifeJson::decodeTodayOverride(*bytes);
-        if (decoded.value) {
-            m_settings.todayOverride = *decoded.value;
-        } else {
-            const KeptCopyResult copy = keepCopy(m_copiesDir, QStringLiteral("today-override"), QStringLiteral(".json"),
-                                                 *bytes, m_clock.now());
-            m_log.line(QStringLiteral("Ignoring an unreadable change for today (") + decoded.error
-                       + (copy.kept() ? QStringLiteral("), kept as ") + copy.path
-                                      : QStringLiteral("), not kept: ") + copy.error));
-            // Once kept, the empty value (no change) goes over it, so the
-            // next start does not keep it again.
-            if (copy.kept())
-                m_store.setData(todayOverrideKey, QByteArray());
+    Settings settings = m_settings;
+    read(settings);
+    if (settings == m_settings)
+        return;
+    m_settings = settings;
+    Q_EMIT changed();
+}
+
+void SchoolLifeStore::read(Settings &settings)
+{
+    // A key is read when it is new to the store: at creation, or changed
+    // from outside since. A missing value is the default.
+    const std::optional<QString> offsetText = m_store.string(bellOffsetKey);
+    if (!m_loaded || offsetText != m_seen.bellOffset) {
+        m_seen.bellOffset = offsetText;
+        settings.bellOffsetSeconds = 0;
+        if (offsetText) {
+            const std::optional<qint64> seconds = SchoolLifeJson::decodeInteger(*offsetText);
+            if (seconds && isValidBellOffset(*seconds))
+                settings.bellOffsetSeconds = int(*seconds);
+            else
+                m_log.line(QStringLiteral("Ignoring an unreadable bell offset: ") + *offsetText);
         }
     }
-    if (const std::optional<QByteArray> bytes = m_store.data(daysOffKey)) {
-        auto decoded = SchoolLifeJson::decodeDaysOff(*bytes);
-        if (decoded.value)
-            m_settings.daysOff = *decoded.value;
-        else
-            m_log.line(QStringLiteral("Ignoring unreadable days off: ") + decoded.error);
+
+    const std::optional<QString> reminderText = m_store.string(reminderKey);
+    if (!m_loaded || reminderText != m_seen.reminder) {
+        m_seen.reminder = reminderText;
+        settings.lessonReminderMinutes = 0;
+        if (reminderText) {
+            const std::optional<qint64> minutes = SchoolLifeJson::decodeInteger(*reminderText);
+            if (minutes && isValidReminder(*minutes))
+                settings.lessonReminderMinutes = int(*minutes);
+            else
+                m_log.line(QStringLiteral("Ignoring an unreadable lesson reminder: ") + *reminderText);
+        }
+    }
+
+    const std::optional<QByteArray> overrideBytes = m_store.data(todayOverrideKey);
+    if (!m_loaded || overrideBytes != m_seen.todayOverride) {
+        m_seen.todayOverride = overrideBytes;
+        settings.todayOverride.reset();
+        if (overrideBytes) {
+            auto decoded = SchoolLifeJson::decodeTodayOverride(*overrideBytes);
+            if (decoded.value) {
+                settings.todayOverride = *decoded.value;
+            } else {
+                const KeptCopyResult copy = keepCopy(m_copiesDir, QStringLiteral("today-override"),
+                                                     QStringLiteral(".json"), *overrideBytes, m_clock.now());
+                m_log.line(QStringLiteral("Ignoring an unreadable change for today (") + decoded.error
+                           + (copy.kept() ? QStringLiteral("), kept as ") + copy.path
+                                          : QStringLiteral("), not kept: ") + copy.error));
+                // Once kept, the empty value (no change) goes over it, so the
+                // next start does not keep it again.
+                if (copy.kept() && m_store.setData(todayOverrideKey, QByteArray()))
+                    m_seen.todayOverride = QByteArray();
+            }
+        }
+    }
+
+    const std::optional<QByteArray> daysOffBytes = m_store.data(daysOffKey);
+    if (!m_loaded || daysOffBytes != m_seen.daysOff) {
+        m_seen.daysOff = daysOffBytes;
+        settings.daysOff.clear();
+        if (daysOffBytes) {
+            auto decoded = SchoolLifeJson::decodeDaysOff(*daysOffBytes);
+            if (decoded.value)
+                settings.daysOff = *decoded.value;
+            else
+                m_log.line(QStringLiteral("Ignoring unreadable days off: ") + decoded.error);
+        }
     }
 }
 
@@ -67,7 +103,8 @@ void SchoolLifeStore::setBellOffsetSeconds(int seconds)
     if (!isValidBellOffset(seconds) || seconds == m_settings.bellOffsetSeconds)
         return;
     m_settings.bellOffsetSeconds = seconds;
-    m_store.setString(bellOffsetKey, SchoolLifeJson::encodeInteger(seconds));
+    m_seen.bellOffset = SchoolLifeJson::encodeInteger(seconds);
+    m_store.setString(bellOffsetKey, *m_seen.bellOffset);
     Q_EMIT changed();
 }
 
@@ -76,7 +113,8 @@ void SchoolLifeStore::setLessonReminderMinutes(int minutes)
     if (!isValidReminder(minutes) || minutes == m_settings.lessonReminderMinutes)
         return;
     m_settings.lessonReminderMinutes = minutes;
-    m_store.setString(reminderKey, SchoolLifeJson::encodeInteger(minutes));
+    m_seen.reminder = SchoolLifeJson::encodeInteger(minutes);
+    m_store.setString(reminderKey, *m_seen.reminder);
     Q_EMIT changed();
 }
 
@@ -87,7 +125,8 @@ void SchoolLifeStore::setTodayOverride(const std::optional<TodayOverride> &chang
     if (change && !change->date.isValid())
         return;
     m_settings.todayOverride = change;
-    m_store.setData(todayOverrideKey, SchoolLifeJson::encodeTodayOverride(change));
+    m_seen.todayOverride = SchoolLifeJson::encodeTodayOverride(change);
+    m_store.setData(todayOverrideKey, *m_seen.todayOverride);
     Q_EMIT changed();
 }
 
@@ -104,6 +143,7 @@ void SchoolLifeStore::setDaysOff(const QList<DaysOffRange> &ranges)
     if (ordered == m_settings.daysOff)
         return;
     m_settings.daysOff = ordered;
-    m_store.setData(daysOffKey, SchoolLifeJson::encodeDaysOff(ordered));
+    m_seen.daysOff = SchoolLifeJson::encodeDaysOff(ordered);
+    m_store.setData(daysOffKey, *m_seen.daysOff);
     Q_EMIT changed();
 }

@@ -41,15 +41,33 @@ public:
     // Ranges that end before they start are refused as a whole.
     void setDaysOff(const QList<SchoolLife::DaysOffRange> &ranges);
 
+public Q_SLOTS:
+    // Reads again each key whose stored value another program changed since
+    // the store last read or wrote it (an edit by hand, another instance);
+    // emits changed() when a setting differs. Unchanged keys are not read
+    // again, so an unreadable value is reported once.
+    void reloadIfChangedOutside();
+
 Q_SIGNALS:
     void changed();
 
 private:
-    void load();
+    // The stored values as the store last read or wrote them.
+    struct Seen
+    {
+        std::optional<QString> bellOffset;
+        std::optional<QString> reminder;
+        std::optional<QByteArray> todayOverride;
+        std::optional<QByteArray> daysOff;
+    };
+    // Reads the keys whose stored value differs from `m_seen` into `settings`.
+    void read(SchoolLife::Settings &settings);
 
     SettingsStore &m_store;
     ConsoleLog &m_log;
     Clock &m_clock;
     QString m_copiesDir;
     SchoolLife::Settings m_settings;
+    Seen m_seen;
+    bool m_loaded = false;
 };

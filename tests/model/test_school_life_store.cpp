@@ -282,6 +282,41 @@ private Q_SLOTS:
         QCOMPARE(log.lines().size(), 1);
     }
 
+    // Another program's change is taken over; the store's own writes and
+    // unchanged keys are not read again, so an unreadable value is reported
+    // once, and a key removed from outside falls back to its default.
+    void changesFromOutside()
+    {
+        MemorySettingsStore settings;
+        RecordingLog log;
+        FakeClock clock(now);
+        SchoolLifeStore store(settings, log, clock, QString());
+        QSignalSpy changed(&store, &SchoolLifeStore::changed);
+        store.setLessonReminderMinutes(3);
+        store.reloadIfChangedOutside();
+        QCOMPARE(changed.count(), 1);
+
+        settings.setString(SchoolLifeStore::bellOffsetKey, QStringLiteral("-40"));
+        settings.setData(SchoolLifeStore::daysOffKey, utf8(R"(["2027-02-23"])"));
+        store.reloadIfChangedOutside();
+        QCOMPARE(changed.count(), 2);
+        QCOMPARE(store.settings().bellOffsetSeconds, -40);
+        QCOMPARE(store.settings().lessonReminderMinutes, 3);
+        QCOMPARE(store.settings().daysOff.size(), 1);
+
+        settings.setString(SchoolLifeStore::bellOffsetKey, QStringLiteral("много"));
+        store.reloadIfChangedOutside();
+        store.reloadIfChangedOutside();
+        QCOMPARE(store.settings().bellOffsetSeconds, 0);
+        QCOMPARE(log.lines().size(), 1);
+        QCOMPARE(changed.count(), 3);
+
+        settings.remove(SchoolLifeStore::daysOffKey);
+        store.reloadIfChangedOutside();
+        QVERIFY(store.settings().daysOff.isEmpty());
+        QCOMPARE(changed.count(), 4);
+    }
+
     // Without a place for the copy the unreadable value stays as it is.
     void unreadableChangeStaysWithoutACopy()
     {
