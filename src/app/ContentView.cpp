@@ -531,9 +531,9 @@ QList<DayItemsModel::TimeHint> ContentView::timeHints(const DaySchedule &day) co
         // A cancelled item pulled forward is missing from the tracked day.
         if (next < tracked.items.size() && tracked.items.at(next).item.id == item.id) {
             const TimeRangeItem &entry = tracked.items.at(next++);
-            hints.append({SchoolLifeText::clockTime(entry.startTime), entry.cancelled});
+            hints.append({entry.startTime, entry.cancelled});
         } else {
-            hints.append({QString(), true});
+            hints.append({std::nullopt, true});
         }
     }
     return hints;

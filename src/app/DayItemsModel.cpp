@@ -1,6 +1,7 @@
 #include "app/DayItemsModel.h"
 
 #include "app/DisplayText.h"
+#include "app/SchoolLifeText.h"
 
 #include <QHash>
 
@@ -164,7 +165,9 @@ QVariant DayItemsModel::data(const QModelIndex &index, int role) const
     case CanMoveDownRole: return row != m_items.size() - 1;
     case ShowsRoomChipRole: return isLesson && item.room.has_value();
     case ShowsRoomPlaceholderRole: return isLesson && !item.room.has_value();
-    case StartTimeTextRole: return row < m_hints.size() ? m_hints.at(row).startTimeText : QString();
+    case StartTimeTextRole:
+        return row < m_hints.size() && m_hints.at(row).start ? SchoolLifeText::clockTime(*m_hints.at(row).start)
+                                                             : QString();
     case CancelledTodayRole: return row < m_hints.size() && m_hints.at(row).cancelledToday;
     default: return {};
     }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "model/Instant.h"
 #include "model/ScheduleItem.h"
 
 #include <QAbstractListModel>
 #include <QList>
+
+#include <optional>
 
 // The selected day's items as a list model for the schedule cards. It follows
 // each new list with row removals, moves and insertions keyed by item id, so a
@@ -50,9 +53,11 @@ public:
 
     // The times of the rows as the tracked day places them, by row; rows
     // beyond the list have none. Announced as a change of those roles.
+    // The start is kept as an instant and only put into words when a row is
+    // drawn, so a day of many items costs no clock texts for rows out of view.
     struct TimeHint
     {
-        QString startTimeText;
+        std::optional<Instant> start; // absent: it does not take place
         bool cancelledToday = false;
         friend bool operator==(const TimeHint &, const TimeHint &) = default;
     };
