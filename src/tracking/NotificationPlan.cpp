@@ -37,7 +37,7 @@ NotificationRequest soonBefore(const ScheduleItem &item, int reminderMinutes, do
     request.title = QStringLiteral("Через ") + QString::number(reminderMinutes) + QStringLiteral(" мин: ")
         + NotificationText::isolated(item.title);
     if (item.room && !item.room->isEmpty())
-        request.body = QStringLiteral("Каб. ") + NotificationText::isolated(*item.room);
+        request.body = NotificationText::isolated(*item.room); // as typed: "Каб. 400"
     request.timeIntervalSeconds = secondsToReminder;
     return request;
 }

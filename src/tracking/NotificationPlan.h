@@ -16,5 +16,5 @@
 // reminderMinutes above 0, each lesson (not a break, not a cancelled one)
 // whose start less reminderMinutes lies strictly after `now` also gets a
 // "soon_<UUID>" heads-up just before its start alert: "Через 2 мин: Физика"
-// with the body "Каб. 400", or no body without a room.
+// with the room as typed ("Каб. 400") as its body, or no body without a room.
 QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now, int reminderMinutes = 0);

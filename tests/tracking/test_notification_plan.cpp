@@ -255,9 +255,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expectedTitle");
         QTest::addColumn<QString>("expectedBody");
 
-        QTest::newRow("with a room") << 2 << std::optional(QStringLiteral("400"))
+        // The room as the pupil typed it, as on the lock screen: not "Каб. Каб. 400".
+        QTest::newRow("with a room") << 2 << std::optional(QStringLiteral("Каб. 400"))
                                      << QStringLiteral("Через 2 мин: \u2068Физика\u2069")
-                                     << QStringLiteral("Каб. \u2068400\u2069");
+                                     << QStringLiteral("\u2068Каб. 400\u2069");
         QTest::newRow("without a room: no body")
             << 5 << std::optional<QString>() << QStringLiteral("Через 5 мин: \u2068Физика\u2069") << QString();
         QTest::newRow("an empty room reads as none")
