@@ -32,35 +32,33 @@ void SchoolLifeStore::reloadIfChangedOutside()
     Q_EMIT changed();
 }
 
+// An integer setting: the default 0 when missing, or (with one log line) when
+// it does not read as an integer that `isValid` accepts.
+void SchoolLifeStore::readInteger(const QString &key, std::optional<QString> &seen, int &value, bool (*isValid)(qint64),
+                                  const QString &unreadableLine)
+{
+    const std::optional<QString> text = m_store.string(key);
+    if (m_loaded && text == seen)
+        return;
+    seen = text;
+    value = 0;
+    if (!text)
+        return;
+    const std::optional<qint64> number = SchoolLifeJson::decodeInteger(*text);
+    if (number && isValid(*number))
+        value = int(*number);
+    else
+        m_log.line(unreadableLine + *text);
+}
+
 void SchoolLifeStore::read(Settings &settings)
 {
     // A key is read when it is new to the store: at creation, or changed
     // from outside since. A missing value is the default.
-    const std::optional<QString> offsetText = m_store.string(bellOffsetKey);
-    if (!m_loaded || offsetText != m_seen.bellOffset) {
-        m_seen.bellOffset = offsetText;
-        settings.bellOffsetSeconds = 0;
-        if (offsetText) {
-            const std::optional<qint64> seconds = SchoolLifeJson::decodeInteger(*offsetText);
-            if (seconds && isValidBellOffset(*seconds))
-                settings.bellOffsetSeconds = int(*seconds);
-            else
-                m_log.line(QStringLiteral("Ignoring an unreadable bell offset: ") + *offsetText);
-        }
-    }
-
-    const std::optional<QString> reminderText = m_store.string(reminderKey);
-    if (!m_loaded || reminderText != m_seen.reminder) {
-        m_seen.reminder = reminderText;
-        settings.lessonReminderMinutes = 0;
-        if (reminderText) {
-            const std::optional<qint64> minutes = SchoolLifeJson::decodeInteger(*reminderText);
-            if (minutes && isValidReminder(*minutes))
-                settings.lessonReminderMinutes = int(*minutes);
-            else
-                m_log.line(QStringLiteral("Ignoring an unreadable lesson reminder: ") + *reminderText);
-        }
-    }
+    readInteger(bellOffsetKey, m_seen.bellOffset, settings.bellOffsetSeconds, isValidBellOffset,
+                QStringLiteral("Ignoring an unreadable bell offset: "));
+    readInteger(reminderKey, m_seen.reminder, settings.lessonReminderMinutes, isValidReminder,
+                QStringLiteral("Ignoring an unreadable lesson reminder: "));
 
     const std::optional<QByteArray> overrideBytes = m_store.data(todayOverrideKey);
     if (!m_loaded || overrideBytes != m_seen.todayOverride) {

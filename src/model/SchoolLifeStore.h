@@ -62,6 +62,8 @@ private:
     };
     // Reads the keys whose stored value differs from `m_seen` into `settings`.
     void read(SchoolLife::Settings &settings);
+    void readInteger(const QString &key, std::optional<QString> &seen, int &value, bool (*isValid)(qint64),
+                     const QString &unreadableLine);
 
     SettingsStore &m_store;
     ConsoleLog &m_log;
