@@ -29,6 +29,8 @@ PACKAGES=(
   appstream desktop-file-utils
   # fuzzing (fuzz/): clang with libFuzzer and the sanitizer runtimes, symbolizer
   clang-14 libclang-rt-14-dev llvm-14
+  # the calendar export (libical) and the readers its tests import it into
+  libical-dev python3-icalendar khal
   # benchmarks (bench/): micro-benchmarks and instruction counts
   libbenchmark-dev valgrind
 )

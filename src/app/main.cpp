@@ -3,6 +3,7 @@
 #include "AccessibleStates.h"
 #include "AppFonts.h"
 #include "AppearanceMonitor.h"
+#include "CalendarExportCommand.h"
 #include "CommandLine.h"
 #include "DemoWeek.h"
 #include "IconImageProvider.h"
@@ -81,8 +82,8 @@ int printHelpAll(CommandLine &commandLine, char *program)
     return 0;
 }
 
-// --help, --help-all, --version and command-line mistakes are answered without
-// a display.
+// --help, --help-all, --version, the calendar export and command-line
+// mistakes are answered without a display.
 int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
 {
     if (commandLine.action() == CommandLine::Action::ShowHelpAll)
@@ -98,6 +99,17 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
         std::fprintf(stderr, "korvalo: %s\nTry 'korvalo --help' for the options.\n",
                      qPrintable(commandLine.errorText()));
         return 1;
+    case CommandLine::Action::ExportCalendar: {
+        SystemClock clock;
+        StderrLog log;
+        // Only read: the folder for kept copies is never used.
+        const IniSettingsStore settings(IniSettingsStore::defaultFilePath(), QString(), clock, log);
+        const QString problem = exportCalendarFile(commandLine.calendarExport(), settings, clock.now());
+        if (problem.isEmpty())
+            return 0;
+        std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));
+        return 1;
+    }
     case CommandLine::Action::ShowHelpAll:
     case CommandLine::Action::Run: break;
     }

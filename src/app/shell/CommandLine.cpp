@@ -40,6 +40,20 @@ CommandLine::CommandLine()
                          QStringLiteral("Start without a window (as at login): today's school day is tracked "
                                         "when it starts by itself; the app ends when tracking does. Starting "
                                         "korvalo again shows the window."))
+    , m_exportIcsOption(QStringLiteral("export-ics"),
+                        QStringLiteral("Write the week's lessons as an iCalendar file <file> for a calendar app, "
+                                       "one weekly event per lesson, and exit."),
+                        QStringLiteral("file"))
+    , m_fromOption(QStringLiteral("from"),
+                   QStringLiteral("With --export-ics: the first date the events take place on "
+                                  "(default: the coming Monday)."),
+                   QStringLiteral("YYYY-MM-DD"))
+    , m_untilOption(QStringLiteral("until"),
+                    QStringLiteral("With --export-ics: the last date the events take place on "
+                                   "(default: the 31 May after the first date)."),
+                    QStringLiteral("YYYY-MM-DD"))
+    , m_includeBreaksOption(QStringLiteral("include-breaks"),
+                            QStringLiteral("With --export-ics: export the breaks too (as free time)."))
 {
     m_parser.setApplicationDescription(
         QStringLiteral("Korvalo: the weekly bell schedule and live tracking of a school day."));
@@ -51,6 +65,10 @@ CommandLine::CommandLine()
     m_parser.addOption(m_appearanceOption);
     m_parser.addOption(m_demoOption);
     m_parser.addOption(m_backgroundOption);
+    m_parser.addOption(m_exportIcsOption);
+    m_parser.addOption(m_fromOption);
+    m_parser.addOption(m_untilOption);
+    m_parser.addOption(m_includeBreaksOption);
     addQtGuiOptions(m_parser);
 }
 
@@ -71,6 +89,23 @@ void CommandLine::parse(const QStringList &arguments)
         return void(m_action = Action::ShowVersion);
     if (!m_parser.positionalArguments().isEmpty())
         return fail(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst()));
+
+    const bool exporting = m_parser.isSet(m_exportIcsOption);
+    for (const QCommandLineOption *option : {&m_fromOption, &m_untilOption, &m_includeBreaksOption}) {
+        if (m_parser.isSet(*option) && !exporting)
+            return fail(QStringLiteral("--%1 goes with --export-ics.").arg(option->names().constFirst()));
+    }
+    if (exporting) {
+        m_calendarExport.path = m_parser.value(m_exportIcsOption);
+        if (m_calendarExport.path.isEmpty())
+            return fail(QStringLiteral("--export-ics needs the path of the file to write."));
+        m_calendarExport.from = m_parser.value(m_fromOption);
+        m_calendarExport.until = m_parser.value(m_untilOption);
+        m_calendarExport.includeBreaks = m_parser.isSet(m_includeBreaksOption);
+        if (m_parser.isSet(m_screenshotOption) || m_parser.isSet(m_demoOption) || m_parser.isSet(m_backgroundOption))
+            return fail(QStringLiteral("--export-ics cannot be combined with --screenshot, --demo or --background."));
+        return void(m_action = Action::ExportCalendar);
+    }
 
     if (m_parser.isSet(m_screenshotOption)) {
         const QString path = m_parser.value(m_screenshotOption);

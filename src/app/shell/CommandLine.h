@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "CalendarExportCommand.h"
+
 #include <optional>
 
 // Korvalo's command line. Parsed from the raw arguments before any
@@ -20,6 +22,7 @@ public:
         ShowHelp,
         ShowHelpAll, // with Qt's own options: see printHelpAll()
         ShowVersion,
+        ExportCalendar, // --export-ics: calendarExport() says what
         Fail, // errorText says why
     };
 
@@ -48,6 +51,8 @@ public:
     bool demo() const { return m_demo; }
     // --background: start without a window, as the login autostart entry does.
     bool background() const { return m_background; }
+    // --export-ics FILE [--from DATE] [--until DATE] [--include-breaks].
+    const CalendarExportRequest &calendarExport() const { return m_calendarExport; }
 
 private:
     QCommandLineParser m_parser;
@@ -55,10 +60,15 @@ private:
     QCommandLineOption m_appearanceOption;
     QCommandLineOption m_demoOption;
     QCommandLineOption m_backgroundOption;
+    QCommandLineOption m_exportIcsOption;
+    QCommandLineOption m_fromOption;
+    QCommandLineOption m_untilOption;
+    QCommandLineOption m_includeBreaksOption;
     Action m_action = Action::Run;
     QString m_errorText;
     std::optional<QString> m_screenshotPath;
     std::optional<QString> m_appearance;
     bool m_demo = false;
     bool m_background = false;
+    CalendarExportRequest m_calendarExport;
 };

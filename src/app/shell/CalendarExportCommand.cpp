@@ -1,0 +1,44 @@
+#include "CalendarExportCommand.h"
+
+#include "export/CalendarExport.h"
+#include "model/Calendar.h"
+#include "model/ScheduleJson.h"
+#include "model/ScheduleStore.h"
+#include "platform/SettingsStore.h"
+#include "platform/desktop/WholeFileWrite.h"
+
+QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now)
+{
+    const std::optional<QDate> today = Calendar::localDate(now);
+    if (!today)
+        return QStringLiteral("the clock gives no usable date");
+    ExportRange range = ExportRanges::defaultRange(*today);
+    const auto readDate = [](const QString &option, const QString &text, QDate &into) {
+        if (text.isEmpty())
+            return QString();
+        const std::optional<QDate> date = ExportRanges::parseDate(text);
+        if (!date)
+            return QStringLiteral("%1 takes a date as YYYY-MM-DD, not '%2'").arg(option, text);
+        into = *date;
+        return QString();
+    };
+    if (QString problem = readDate(QStringLiteral("--from"), request.from, range.from); !problem.isEmpty())
+        return problem;
+    if (QString problem = readDate(QStringLiteral("--until"), request.until, range.until); !problem.isEmpty())
+        return problem;
+
+    // No stored week yet is the empty week the app starts with.
+    Week week;
+    if (const std::optional<QByteArray> bytes = settings.data(ScheduleStore::saveKey)) {
+        ScheduleJson::DecodeResult decoded = ScheduleJson::decodeWeek(*bytes);
+        if (!decoded.week)
+            return QStringLiteral("the stored week cannot be read: ") + decoded.error;
+        week = std::move(*decoded.week);
+    }
+
+    const CalendarExport::Result calendar
+        = CalendarExport::exportWeek(week, CalendarExport::Options{range, request.includeBreaks, request.daysOff, now});
+    if (!calendar.text)
+        return calendar.error;
+    return writeWholeFile(request.path, *calendar.text);
+}

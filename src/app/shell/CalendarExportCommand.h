@@ -1,0 +1,29 @@
+#pragma once
+
+#include "model/Instant.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class SettingsStore;
+
+// `korvalo --export-ics FILE [--from YYYY-MM-DD] [--until YYYY-MM-DD]
+// [--include-breaks]`: the stored week as an iCalendar file, without a window.
+struct CalendarExportRequest
+{
+    QString path;
+    QString from; // as typed; empty: the default range's
+    QString until;
+    bool includeBreaks = false;
+    // Dates without school, left out of the events. Empty until the school
+    // year's days off are known to the app.
+    QList<QDate> daysOff;
+};
+
+// Reads the week from `settings` (never writes them) and writes the file as a
+// whole or not at all. "" on success, else the one line that says why: a
+// date that is not YYYY-MM-DD, a range that ends before it starts, a week
+// that cannot be read or has no lessons in the range, a path that cannot be
+// written.
+QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now);
