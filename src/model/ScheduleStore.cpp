@@ -61,6 +61,12 @@ void ScheduleStore::reloadIfChangedOutside()
     m_unsavedChange = !kept || !saveSchedules();
 }
 
+void ScheduleStore::replaceWeek(Week week)
+{
+    assign(std::move(week));
+    m_unsavedChange = !saveSchedules();
+}
+
 void ScheduleStore::loadSchedules()
 {
     const std::optional<QByteArray> stored = m_settings.data(saveKey);

@@ -41,6 +41,9 @@ public:
     // An unknown day is ignored: nothing changes, nothing is saved.
     void updateSchedule(qint64 dayOfWeek, const DaySchedule &newSchedule);
 
+    // Replaces the whole week (an imported one), then saves.
+    void replaceWeek(Week week);
+
     // True while the week in memory holds an edit the settings do not.
     bool hasUnsavedChange() const { return m_unsavedChange; }
 

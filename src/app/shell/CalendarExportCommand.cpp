@@ -5,7 +5,7 @@
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "platform/SettingsStore.h"
-#include "platform/desktop/WholeFileWrite.h"
+#include "platform/WholeFileWrite.h"
 
 QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now)
 {

@@ -1,4 +1,4 @@
-#include "platform/desktop/WholeFileWrite.h"
+#include "platform/WholeFileWrite.h"
 
 #include "platform/DirectorySync.h"
 

@@ -1,0 +1,132 @@
+#include "app/WeekSharing.h"
+
+#include "export/CalendarExport.h"
+#include "model/Calendar.h"
+#include "model/ScheduleStore.h"
+#include "model/SharedWeek.h"
+#include "platform/Clock.h"
+#include "platform/KeptCopy.h"
+#include "platform/WholeFileWrite.h"
+
+#include <QFile>
+
+namespace {
+
+QString localPath(const QUrl &file)
+{
+    return file.isLocalFile() ? file.toLocalFile() : file.toString();
+}
+
+} // namespace
+
+WeekSharing::WeekSharing(ScheduleStore &store, const Clock &clock, QString copiesDir, QObject *parent)
+    : QObject(parent)
+    , m_store(store)
+    , m_clock(clock)
+    , m_copiesDir(std::move(copiesDir))
+{
+}
+
+QString WeekSharing::exportFrom() const
+{
+    const QDate today = Calendar::localDate(m_clock.now()).value_or(QDate::currentDate());
+    return ExportRanges::defaultRange(today).from.toString(Qt::ISODate);
+}
+
+QString WeekSharing::exportUntil() const
+{
+    const QDate today = Calendar::localDate(m_clock.now()).value_or(QDate::currentDate());
+    return ExportRanges::defaultRange(today).until.toString(Qt::ISODate);
+}
+
+bool WeekSharing::shareWeek(const QUrl &file)
+{
+    QString path = localPath(file);
+    if (!path.endsWith(SharedWeek::fileSuffix))
+        path += SharedWeek::fileSuffix;
+    const std::optional<QByteArray> bytes = SharedWeek::write(m_store.schedules());
+    const QString problem = bytes ? writeWholeFile(path, *bytes) : QStringLiteral("the week cannot be written");
+    setMessage(problem.isEmpty() ? QStringLiteral("Неделя сохранена: ") + path
+                                 : QStringLiteral("Не удалось сохранить неделю: ") + problem);
+    return problem.isEmpty();
+}
+
+bool WeekSharing::openWeek(const QUrl &file)
+{
+    return openWeekFile(localPath(file));
+}
+
+bool WeekSharing::openWeekFile(const QString &path)
+{
+    QFile in(path);
+    SharedWeek::ReadResult read;
+    if (!in.open(QIODevice::ReadOnly))
+        read.error = QStringLiteral("cannot open %1: %2").arg(path, in.errorString());
+    else
+        read = SharedWeek::read(in.readAll());
+    if (!read.week) {
+        cancelReplace();
+        setMessage(QStringLiteral("Файл не читается как неделя: ") + read.error);
+        return false;
+    }
+    m_pendingSummary = SharedWeek::summary(*read.week);
+    m_pending = std::move(read.week);
+    setMessage(QString());
+    Q_EMIT pendingChanged();
+    return true;
+}
+
+bool WeekSharing::confirmReplace()
+{
+    if (!m_pending)
+        return false;
+    const std::optional<QByteArray> current = SharedWeek::write(m_store.schedules());
+    const KeptCopyResult copy = current
+        ? keepCopy(m_copiesDir, QStringLiteral("week-replaced"), QStringLiteral(".json"), *current, m_clock.now())
+        : KeptCopyResult{QString(), QStringLiteral("the week cannot be written")};
+    if (!copy.kept()) {
+        setMessage(QStringLiteral("Расписание не заменено: не удалось сохранить прежнее (%1)").arg(copy.error));
+        return false;
+    }
+    Week week = std::move(*m_pending);
+    m_pending.reset();
+    m_pendingSummary.clear();
+    Q_EMIT pendingChanged();
+    m_store.replaceWeek(std::move(week));
+    setMessage(QStringLiteral("Расписание заменено; прежнее сохранено: ") + copy.path);
+    return true;
+}
+
+void WeekSharing::cancelReplace()
+{
+    if (!m_pending)
+        return;
+    m_pending.reset();
+    m_pendingSummary.clear();
+    Q_EMIT pendingChanged();
+}
+
+bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QString &until)
+{
+    const std::optional<QDate> first = ExportRanges::parseDate(from);
+    const std::optional<QDate> last = ExportRanges::parseDate(until);
+    QString problem;
+    if (!first || !last) {
+        problem = QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
+    } else {
+        const CalendarExport::Result calendar = CalendarExport::exportWeek(
+            m_store.schedules(), CalendarExport::Options{ExportRange{*first, *last}, false, {}, m_clock.now()});
+        problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text) : calendar.error;
+    }
+    setMessage(problem.isEmpty() ? QStringLiteral("Календарь сохранён: ") + localPath(file)
+                                 : QStringLiteral("Не удалось экспортировать: ") + problem);
+    return problem.isEmpty();
+}
+
+void WeekSharing::setMessage(const QString &message)
+{
+    if (m_message == message)
+        return;
+    m_message = message;
+    Q_EMIT messageChanged();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "model/DaySchedule.h"
+
+#include <QObject>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+
+class Clock;
+class ScheduleStore;
+
+// Giving the week to a classmate and taking theirs, and the week for a
+// calendar app: what the Настройки sheet's buttons and `korvalo FILE` do.
+// A shared file replaces the week only after the pupil says so; the week it
+// replaces is kept first as a timestamped copy beside the unreadable ones.
+class WeekSharing : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(bool askingToReplace READ askingToReplace NOTIFY pendingChanged)
+    Q_PROPERTY(QString pendingSummary READ pendingSummary NOTIFY pendingChanged)
+    Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(QString exportFrom READ exportFrom CONSTANT)
+    Q_PROPERTY(QString exportUntil READ exportUntil CONSTANT)
+
+public:
+    WeekSharing(ScheduleStore &store, const Clock &clock, QString copiesDir, QObject *parent = nullptr);
+
+    bool askingToReplace() const { return m_pending.has_value(); }
+    QString pendingSummary() const { return m_pendingSummary; }
+    // The last outcome in words, for the sheet to show.
+    QString message() const { return m_message; }
+    // The default export range as YYYY-MM-DD, for the editable fields.
+    QString exportFrom() const;
+    QString exportUntil() const;
+
+    // Writes the week to `file` (".korvalo-week.json" added when missing).
+    Q_INVOKABLE bool shareWeek(const QUrl &file);
+    // Reads a shared week and asks to replace the current one with it; a
+    // file that does not read as a week is refused and nothing changes.
+    Q_INVOKABLE bool openWeek(const QUrl &file);
+    bool openWeekFile(const QString &path);
+    // Replaces the week with the one asked about, after keeping the current one.
+    Q_INVOKABLE bool confirmReplace();
+    Q_INVOKABLE void cancelReplace();
+    // The week's lessons as an iCalendar file for the dates given.
+    Q_INVOKABLE bool exportCalendar(const QUrl &file, const QString &from, const QString &until);
+
+Q_SIGNALS:
+    void pendingChanged();
+    void messageChanged();
+
+private:
+    void setMessage(const QString &message);
+
+    ScheduleStore &m_store;
+    const Clock &m_clock;
+    QString m_copiesDir;
+    std::optional<Week> m_pending;
+    QString m_pendingSummary;
+    QString m_message;
+};

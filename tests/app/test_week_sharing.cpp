@@ -1,0 +1,216 @@
+// Giving the week to a classmate: the shared file written, read back into
+// another pupil's app with fresh ids, refused when it is not a week, and the
+// week it replaces kept as a copy first.
+#include "app/WeekSharing.h"
+#include "model/ScheduleJson.h"
+#include "model/ScheduleStore.h"
+#include "model/SharedWeek.h"
+
+#include "support/FakeClock.h"
+#include "support/MemorySettingsStore.h"
+#include "support/RecordingLog.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+// 2026-12-12T22:42:00Z
+const Instant now = Instant::fromUnixSeconds(1797115320.0);
+
+Week weekOf(std::initializer_list<std::pair<const char *, ScheduleType>> mondayItems, double bell = 30600)
+{
+    Week week;
+    for (qint64 day = 0; day <= 4; ++day)
+        week.append(DaySchedule{day, Instant{bell}, {}});
+    for (const auto &[title, type] : mondayItems)
+        week[0].items.append(ScheduleItem::create(type, QString::fromUtf8(title), QStringLiteral("400"), 45,
+                                                  QStringLiteral("book.fill")));
+    return week;
+}
+
+Week withoutIds(Week week)
+{
+    for (DaySchedule &day : week)
+        for (ScheduleItem &item : day.items)
+            item.id = QUuid();
+    return week;
+}
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+// One pupil's app: settings holding `week`, the store and the sharing on top.
+struct Pupil
+{
+    explicit Pupil(const Week &week, const QString &copies)
+    {
+        settings.setData(ScheduleStore::saveKey, *ScheduleJson::encodeWeek(week).bytes);
+        store = std::make_unique<ScheduleStore>(settings, log, clock, copies);
+        sharing = std::make_unique<WeekSharing>(*store, clock, copies);
+    }
+    MemorySettingsStore settings;
+    RecordingLog log;
+    FakeClock clock{now};
+    std::unique_ptr<ScheduleStore> store;
+    std::unique_ptr<WeekSharing> sharing;
+};
+
+} // namespace
+
+class TestWeekSharing : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void roundTrip()
+    {
+        QTemporaryDir dir;
+        const Week mine = weekOf({{"Физика", ScheduleType::Lesson},
+                                  {"Перемена", ScheduleType::Break},
+                                  {"Алгебра \"углублённая\"", ScheduleType::Lesson}});
+        Pupil me(mine, dir.filePath(QStringLiteral("my-copies")));
+        QVERIFY(me.sharing->shareWeek(QUrl::fromLocalFile(dir.filePath(QStringLiteral("неделя")))));
+        const QString file = dir.filePath(QStringLiteral("неделя.korvalo-week.json"));
+        // The stored form exactly: nothing but the week.
+        QCOMPARE(fileBytes(file), *me.settings.data(ScheduleStore::saveKey));
+
+        Pupil classmate(weekOf({{"Химия", ScheduleType::Lesson}}, 28800), dir.filePath(QStringLiteral("copies")));
+        QVERIFY(classmate.sharing->openWeekFile(file));
+        QVERIFY(classmate.sharing->askingToReplace());
+        QCOMPARE(classmate.sharing->pendingSummary(),
+                 QStringLiteral("Пн: уроков 2, перемен 1\nВт: уроков 0, перемен 0\nСр: уроков 0, перемен 0\n"
+                                "Чт: уроков 0, перемен 0\nПт: уроков 0, перемен 0"));
+        QVERIFY(classmate.sharing->confirmReplace());
+
+        const Week theirs = classmate.store->schedules();
+        QCOMPARE(withoutIds(theirs), withoutIds(mine));
+        QSet<QUuid> ids;
+        for (qsizetype i = 0; i < mine[0].items.size(); ++i) {
+            QVERIFY(theirs[0].items[i].id != mine[0].items[i].id);
+            ids.insert(theirs[0].items[i].id);
+        }
+        QCOMPARE(ids.size(), mine[0].items.size());
+        // Saved too, not only shown.
+        QCOMPARE(ScheduleJson::decodeWeek(*classmate.settings.data(ScheduleStore::saveKey)).week, theirs);
+    }
+
+    void refusedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes"); // "<none>": no file at all
+        QTest::addColumn<QString>("description");
+        QTest::newRow("no file") << QByteArray("<none>") << QStringLiteral("cannot open ");
+        QTest::newRow("not JSON") << QByteArray("BEGIN:VCALENDAR") << QStringLiteral("not valid JSON");
+        QTest::newRow("an object") << QByteArray("{\"dayOfWeek\":0}") << QStringLiteral("array");
+        QTest::newRow("no days") << QByteArray("[]") << QStringLiteral("the file holds no days");
+        QTest::newRow("unknown item type") << QByteArray(
+            "[{\"dayOfWeek\":0,\"firstBellTime\":0,\"items\":[{\"id\":\"11111111-1111-4111-8111-"
+            "111111111111\",\"type\":\"LUNCH\",\"title\":\"x\",\"durationMinutes\":5,\"iconName\":\"\"}]}]")
+                                           << QStringLiteral("LUNCH");
+        QTest::newRow("fractional minutes") << QByteArray(
+            "[{\"dayOfWeek\":0,\"firstBellTime\":0,\"items\":[{\"id\":\"11111111-1111-4111-8111-"
+            "111111111111\",\"type\":\"LESSON\",\"title\":\"x\",\"durationMinutes\":4.5,\"iconName\":\"\"}]}]")
+                                            << QStringLiteral("durationMinutes");
+    }
+
+    void refusedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, description);
+        QTemporaryDir dir;
+        const Week mine = weekOf({{"Физика", ScheduleType::Lesson}});
+        Pupil me(mine, dir.filePath(QStringLiteral("copies")));
+        const QString file = dir.filePath(QStringLiteral("x.korvalo-week.json"));
+        if (bytes != "<none>")
+            writeFile(file, bytes);
+        const int writes = me.settings.writeCount();
+
+        QVERIFY(!me.sharing->openWeekFile(file));
+        QVERIFY2(me.sharing->message().startsWith(QStringLiteral("Файл не читается как неделя: ")),
+                 qPrintable(me.sharing->message()));
+        QVERIFY2(me.sharing->message().contains(description), qPrintable(me.sharing->message()));
+        QVERIFY(!me.sharing->askingToReplace());
+        QVERIFY(!me.sharing->confirmReplace());
+        QCOMPARE(me.store->schedules(), mine);
+        QCOMPARE(me.settings.writeCount(), writes);
+        QVERIFY(!QDir(dir.filePath(QStringLiteral("copies"))).exists());
+    }
+
+    void replaceKeepsTheWeekItReplaces()
+    {
+        QTemporaryDir dir;
+        const QString copies = dir.filePath(QStringLiteral("unreadable-weeks"));
+        const Week mine = weekOf({{"Физика", ScheduleType::Lesson}});
+        Pupil me(mine, copies);
+        const QString file = dir.filePath(QStringLiteral("class.korvalo-week.json"));
+        writeFile(file, *SharedWeek::write(weekOf({{"Химия", ScheduleType::Lesson}})));
+
+        // Saying no changes nothing.
+        QVERIFY(me.sharing->openWeekFile(file));
+        me.sharing->cancelReplace();
+        QVERIFY(!me.sharing->askingToReplace());
+        QVERIFY(!me.sharing->confirmReplace());
+        QCOMPARE(me.store->schedules(), mine);
+
+        QVERIFY(me.sharing->openWeekFile(file));
+        QVERIFY(me.sharing->confirmReplace());
+        QCOMPARE(me.store->schedules()[0].items[0].title, QStringLiteral("Химия"));
+        const QStringList kept = QDir(copies).entryList(QDir::Files);
+        QCOMPARE(kept, QStringList{QStringLiteral("week-replaced-20261212T224200Z.json")});
+        QCOMPARE(ScheduleJson::decodeWeek(fileBytes(QDir(copies).filePath(kept[0]))).week, mine);
+        QVERIFY(me.sharing->message().endsWith(QDir(copies).filePath(kept[0])));
+    }
+
+    // No copy, no replacement: the pupil's week is never lost.
+    void noCopyNoReplacement()
+    {
+        QTemporaryDir dir;
+        const QString copies = dir.filePath(QStringLiteral("in-the-way"));
+        writeFile(copies, "a file where the folder should be");
+        const Week mine = weekOf({{"Физика", ScheduleType::Lesson}});
+        Pupil me(mine, copies);
+        const QString file = dir.filePath(QStringLiteral("class.korvalo-week.json"));
+        writeFile(file, *SharedWeek::write(weekOf({{"Химия", ScheduleType::Lesson}})));
+        const int writes = me.settings.writeCount();
+
+        QVERIFY(me.sharing->openWeekFile(file));
+        QVERIFY(!me.sharing->confirmReplace());
+        QCOMPARE(me.store->schedules(), mine);
+        QCOMPARE(me.settings.writeCount(), writes);
+        QVERIFY(me.sharing->message().startsWith(QStringLiteral("Расписание не заменено")));
+    }
+
+    void calendarFromTheSheet()
+    {
+        QTemporaryDir dir;
+        Pupil me(weekOf({{"Физика", ScheduleType::Lesson}}), dir.filePath(QStringLiteral("copies")));
+        QCOMPARE(me.sharing->exportFrom(), QStringLiteral("2026-12-14"));
+        QCOMPARE(me.sharing->exportUntil(), QStringLiteral("2027-05-31"));
+        const QString ics = dir.filePath(QStringLiteral("week.ics"));
+        QVERIFY(
+            me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
+        QVERIFY(fileBytes(ics).contains("SUMMARY:Физика"));
+        QVERIFY(!me.sharing->exportCalendar(QUrl::fromLocalFile(ics), QStringLiteral("14.12.2026"),
+                                            me.sharing->exportUntil()));
+        QVERIFY(
+            !me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportUntil(), me.sharing->exportFrom()));
+        QVERIFY(me.sharing->message().startsWith(QStringLiteral("Не удалось экспортировать: ")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWeekSharing)
+#include "test_week_sharing.moc"
