@@ -7,6 +7,7 @@
 #include "platform/LiveActivityCenter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TickSource.h"
+#include "tracking/DayEvaluation.h"
 #include "tracking/MainThreadPost.h"
 #include "tracking/NotificationPlan.h"
 #include "tracking/SilentClip.h"
@@ -19,25 +20,6 @@ std::unique_ptr<AudioPlayer> LiveTracker::sharedAudioPlayer;
 namespace {
 
 using AliveToken = std::weak_ptr<LiveTracker *>;
-
-// The live status's short weekday name; anything outside Monday..Friday has none.
-QString dayName(qint64 dayIndex)
-{
-    static const std::array<QString, 5> names{QStringLiteral("Пн"), QStringLiteral("Вт"), QStringLiteral("Ср"),
-                                              QStringLiteral("Чт"), QStringLiteral("Пт")};
-    if (dayIndex < 0 || dayIndex >= qint64(names.size()))
-        return QString();
-    return names[std::size_t(dayIndex)];
-}
-
-QString liveStatusType(ScheduleType type)
-{
-    switch (type) {
-    case ScheduleType::Lesson: return QStringLiteral("УРОК");
-    case ScheduleType::Break: return QStringLiteral("ПЕРЕМЕНА");
-    }
-    return QString();
-}
 
 } // namespace
 
@@ -153,54 +135,18 @@ void LiveTracker::updateState()
 
     // One reading of the clock for every comparison of this evaluation.
     const Instant now = m_services.clock.now();
-    const TimeRangeItem &first = m_timeRangeItems.constFirst();
-    const Instant firstStart = first.startTime;
-    const Instant lastEnd = m_timeRangeItems.constLast().endTime;
     const qint64 dayIndex = m_currentSchedule ? m_currentSchedule->dayOfWeek : 0;
-
-    if (now < firstStart) {
-        setState(TrackerState(TrackerStates::PreSchool{firstStart - now, first.item}));
-        const QString title = QStringLiteral("До начала: ") + first.item.title;
-        const QString type = QStringLiteral("ОЖИДАНИЕ");
-        // While waiting the status's range runs from this evaluation to the first bell.
-        if (activeActivity())
-            updateLiveActivity(title, first.item.room, type, now, firstStart, 0.0);
-        else
-            startLiveActivity(title, first.item.room, type, now, firstStart, 0.0, dayIndex);
-        return;
-    }
-
-    if (now >= lastEnd) {
-        setState(TrackerState(TrackerStates::Completed{}));
+    const DayEvaluation evaluation = evaluateDay(m_timeRangeItems, now);
+    setState(evaluation.state);
+    if (!evaluation.content) {
         stopLiveActivity();
         return;
     }
-
-    // Ranges are half-open, so at a boundary the later entry is current and an
-    // entry of zero length never is.
-    for (qsizetype index = 0; index < m_timeRangeItems.size(); ++index) {
-        const TimeRangeItem &entry = m_timeRangeItems.at(index);
-        if (!(entry.startTime <= now && now < entry.endTime))
-            continue;
-        const double secondsRemaining = entry.endTime - now;
-        const double progress = (now - entry.startTime) / (entry.endTime - entry.startTime);
-        std::optional<ScheduleItem> nextItem;
-        if (index + 1 < m_timeRangeItems.size())
-            nextItem = m_timeRangeItems.at(index + 1).item;
-        setState(TrackerState(TrackerStates::Active{entry.item, secondsRemaining, progress, nextItem}));
-
-        const QString type = liveStatusType(entry.item.type);
-        if (activeActivity())
-            updateLiveActivity(entry.item.title, entry.item.room, type, entry.startTime, entry.endTime, progress);
-        else
-            startLiveActivity(entry.item.title, entry.item.room, type, entry.startTime, entry.endTime, progress,
-                              dayIndex);
-        return;
-    }
-
-    // A gap in the timeline: nothing is running, so the day counts as over.
-    setState(TrackerState(TrackerStates::Completed{}));
-    stopLiveActivity();
+    const VantikAttributes::ContentState &c = *evaluation.content;
+    if (activeActivity())
+        updateLiveActivity(c.title, c.room, c.type, c.startTime, c.endTime, c.progress);
+    else
+        startLiveActivity(c.title, c.room, c.type, c.startTime, c.endTime, c.progress, dayIndex);
 }
 
 // --- the tick
@@ -304,7 +250,7 @@ void LiveTracker::startLiveActivity(const QString &title, const std::optional<QS
         return;
     stopLiveActivity();
 
-    const VantikAttributes attributes{dayName(dayIndex)};
+    const VantikAttributes attributes{liveStatusDayName(dayIndex)};
     const VantikAttributes::ContentState content{title, room, type, startTime, endTime, progress};
 
     // The handle counts as running from the moment it is requested, so the next
