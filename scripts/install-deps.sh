@@ -12,6 +12,8 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-controls qml6-module-qtquick-templates
   qml6-module-qtquick-layouts qml6-module-qtquick-window qml6-module-qtqml-workerscript
   qml6-module-qtquick-shapes qml6-module-qttest
+  # file dialogs (the Qt Quick one lists folders through the folder model)
+  qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
   # a real null audio sink for the keep-alive audio tests
   pulseaudio pulseaudio-utils
   # the keep-alive loop's own PulseAudio stream
@@ -27,6 +29,8 @@ PACKAGES=(
   fonts-noto-mono fonts-noto-color-emoji
   # validators for the installed desktop entry and AppStream metainfo
   appstream desktop-file-utils
+  # the shared week's file type, read as the desktop reads it
+  shared-mime-info
   # fuzzing (fuzz/): clang with libFuzzer and the sanitizer runtimes, symbolizer
   clang-14 libclang-rt-14-dev llvm-14
   # the calendar export (libical) and the readers its tests import it into

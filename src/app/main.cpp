@@ -10,6 +10,7 @@
 #include "LocalOnlyNetworkAccess.h"
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
+#include "StatusCommand.h"
 #include "VolatileSettingsStore.h"
 #include "WhenTrue.h"
 
@@ -20,6 +21,7 @@
 #include "app/BackgroundLife.h"
 #include "app/ContentView.h"
 #include "app/SchoolLifeController.h"
+#include "app/WeekSharing.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -109,6 +111,21 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
             return 0;
         std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));
         return 1;
+    }
+    case CommandLine::Action::ShowStatus: {
+        // QCoreApplication only: no platform, no bus connection.
+        SystemClock clock;
+        StderrLog log;
+        const IniSettingsStore settings(IniSettingsStore::defaultFilePath(), QString(), clock, log);
+        QByteArray line;
+        const QString problem = statusFromSettings(settings, commandLine.statusNow().value_or(clock.now()),
+                                                   commandLine.statusFormat(), line);
+        if (!problem.isEmpty()) {
+            std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));
+            return 1;
+        }
+        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
+        return 0;
     }
     case CommandLine::Action::ShowHelpAll:
     case CommandLine::Action::Run: break;
@@ -291,8 +308,18 @@ int main(int argc, char *argv[])
     }
     BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
 
+    // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
+    WeekSharing weekSharing(contentView.store(), clock, unreadableCopies);
+    if (const std::optional<QString> file = commandLine.weekFile()) {
+        if (weekSharing.openWeekFile(*file))
+            contentView.setShowingSettingsSheet(true);
+        else
+            std::fprintf(stderr, "korvalo: %s\n", qPrintable(weekSharing.message()));
+    }
+
     AppFonts fonts;
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "ContentView", &contentView);
+    qmlRegisterSingletonInstance("Korvalo", 1, 0, "WeekSharing", &weekSharing);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "AutoStart", &autoStart);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "SchoolLife", &schoolLife);
     qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);

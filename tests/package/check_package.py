@@ -131,12 +131,33 @@ def check_screenshots(checks, metainfo_path, screenshots_dir):
         checks.check(size == declared, f"the screenshot {url} is a committed {declared[0]}x{declared[1]} PNG")
 
 
+def check_installed_file_type(checks, prefix, app_id):
+    """The shared week's type, as the desktop's MIME database reads it, is the
+    one the desktop entry opens."""
+    mime = os.path.join(prefix, "share", "mime")
+    result = run(["update-mime-database", mime])
+    if result.returncode != 0:
+        show(result)
+    globs = ""
+    if os.path.exists(os.path.join(mime, "globs2")):
+        with open(os.path.join(mime, "globs2"), encoding="utf-8") as f:
+            globs = f.read()
+    types = [line.split(":")[1] for line in globs.splitlines()
+             if not line.startswith("#") and line.endswith(":*.korvalo-week.json")]
+    entry = read_desktop_entry(os.path.join(prefix, "share", "applications", f"{app_id}.desktop"))
+    declared = [t for t in entry.get("MimeType", "").split(";") if t]
+    checks.check(len(types) == 1 and declared == types,
+                 f"*.korvalo-week.json is a type of its own that the desktop entry opens: {types} {declared}")
+    checks.check("%f" in entry.get("Exec", "").split()[1:], "the desktop entry passes the file it opens")
+
+
 def check_install(checks, cmake, build_dir, app_id, version):
     expected = {
         f"bin/{BINARY}",
         f"share/applications/{app_id}.desktop",
         f"share/metainfo/{app_id}.metainfo.xml",
         f"share/icons/hicolor/scalable/apps/{app_id}.svg",
+        f"share/mime/packages/{app_id}.xml",
     }
     with tempfile.TemporaryDirectory(prefix="korvalo-install-") as prefix:
         environment = dict(os.environ)
@@ -174,6 +195,7 @@ def check_install(checks, cmake, build_dir, app_id, version):
                      f"the installed program reports version {version}")
 
         check_installed_audio(checks, program, prefix, environment)
+        check_installed_file_type(checks, prefix, app_id)
 
         # The installed metainfo, desktop entry and icon checked together.
         result = run(["appstreamcli", "validate-tree", "--no-net", "--strict", prefix])

@@ -3,6 +3,9 @@
 #include "IconImageProvider.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
+#include "model/SharedWeek.h"
+#include <QDir>
+#include <QFile>
 
 #include <QDateTime>
 #include <QQmlContext>
@@ -36,6 +39,7 @@ UiFixture::UiFixture(QObject *parent)
     m_schoolLife = std::make_unique<SchoolLifeController>(m_view->schoolLife(), m_view->store(), m_view->tracker(),
                                                           m_clock, m_schoolLifeWakeUp);
     connect(m_schoolLife.get(), &SchoolLifeController::todayChanged, m_view.get(), &ContentView::refreshDayTimes);
+    m_sharing = std::make_unique<WeekSharing>(m_view->store(), m_clock, m_files.filePath(QStringLiteral("kept")));
     m_events.clear();
 }
 
@@ -67,6 +71,7 @@ void UiFixture::registerSingletons()
     registerFixtureSingleton("ContentView", &UiFixture::view);
     registerFixtureSingleton("AutoStart", &UiFixture::autoStart);
     registerFixtureSingleton("SchoolLife", &UiFixture::schoolLife);
+    registerFixtureSingleton("WeekSharing", &UiFixture::sharing);
 }
 
 void UiFixture::attach(QQmlEngine *engine)
@@ -184,8 +189,27 @@ QStringList UiFixture::haptics() const
     return result;
 }
 
+QUrl UiFixture::writeSharedWeek(const QVariantList &mondayItems)
+{
+    const Week before = m_view->store().schedules();
+    setDay(0, 9, 0, mondayItems);
+    const std::optional<QByteArray> bytes = SharedWeek::write(m_view->store().schedules());
+    m_view->store().replaceWeek(before);
+    const QString path = m_files.filePath(QStringLiteral("classmate.korvalo-week.json"));
+    QFile file(path);
+    if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
+        return QUrl();
+    return QUrl::fromLocalFile(path);
+}
+
+QStringList UiFixture::keptWeeks() const
+{
+    return QDir(m_files.filePath(QStringLiteral("kept"))).entryList(QDir::Files);
+}
+
 void UiFixture::reset()
 {
+    m_sharing->cancelReplace();
     // The automatic start off first, so nothing below starts a day by itself.
     m_login.failure.clear();
     m_login.answerLater = false;

@@ -3,6 +3,7 @@
 #include "app/AutoStartScheduler.h"
 #include "app/ContentView.h"
 #include "app/SchoolLifeController.h"
+#include "app/WeekSharing.h"
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
@@ -18,6 +19,8 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QVariantList>
 
 #include <memory>
@@ -42,6 +45,7 @@ public:
     ContentView *view() const { return m_view.get(); }
     AutoStartScheduler *autoStart() const { return m_autoStart.get(); }
     SchoolLifeController *schoolLife() const { return m_schoolLife.get(); }
+    WeekSharing *sharing() const { return m_sharing.get(); }
 
     // Makes ContentView, AutoStart and SchoolLife resolve, in every engine, to those of the
     // fixture the engine carries (see attach). Call once per process, before
@@ -96,6 +100,12 @@ public:
     // setting at its default with nothing stored, events cleared.
     Q_INVOKABLE void reset();
 
+    // A shared week file in the fixture's folder, Monday holding `mondayItems`
+    // (as setDay takes them), the other days empty.
+    Q_INVOKABLE QUrl writeSharedWeek(const QVariantList &mondayItems);
+    // The copies the sharing kept of replaced weeks, by file name.
+    Q_INVOKABLE QStringList keptWeeks() const;
+
 private:
     EventLog m_events;
     MemorySettingsStore m_settings{&m_events};
@@ -113,4 +123,6 @@ private:
     std::unique_ptr<AutoStartScheduler> m_autoStart; // goes before the view it works on
     RecordingWakeUpTimer m_schoolLifeWakeUp;
     std::unique_ptr<SchoolLifeController> m_schoolLife; // goes before the view and its wake-up
+    QTemporaryDir m_files;
+    std::unique_ptr<WeekSharing> m_sharing;
 };

@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include <QDateTime>
+
 namespace {
 
 // The options QGuiApplication takes out of argv itself. They are known here
@@ -54,11 +56,23 @@ CommandLine::CommandLine()
                     QStringLiteral("YYYY-MM-DD"))
     , m_includeBreaksOption(QStringLiteral("include-breaks"),
                             QStringLiteral("With --export-ics: export the breaks too (as free time)."))
+    , m_statusOption(QStringLiteral("status"),
+                     QStringLiteral("Print where today stands now (the lesson or break and the time left) "
+                                    "and exit, for a desktop panel."))
+    , m_formatOption(QStringLiteral("format"),
+                     QStringLiteral("With --status: a line of text, JSON, or the JSON of a waybar custom module."),
+                     QStringLiteral("text|json|waybar"), QStringLiteral("text"))
+    , m_nowOption(QStringLiteral("now"), QString(), QStringLiteral("datetime"))
 {
+    m_nowOption.setFlags(QCommandLineOption::HiddenFromHelp);
     m_parser.setApplicationDescription(
         QStringLiteral("Korvalo: the weekly bell schedule and live tracking of a school day."));
     // Qt's options are spelt with one dash (-platform offscreen).
     m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    m_parser.addPositionalArgument(QStringLiteral("file"),
+                                   QStringLiteral("A shared week (*.korvalo-week.json) to open: its days are shown "
+                                                  "and it replaces the current week only when you agree."),
+                                   QStringLiteral("[file]"));
     m_parser.addHelpOption();
     m_parser.addVersionOption();
     m_parser.addOption(m_screenshotOption);
@@ -69,6 +83,9 @@ CommandLine::CommandLine()
     m_parser.addOption(m_fromOption);
     m_parser.addOption(m_untilOption);
     m_parser.addOption(m_includeBreaksOption);
+    m_parser.addOption(m_statusOption);
+    m_parser.addOption(m_formatOption);
+    m_parser.addOption(m_nowOption);
     addQtGuiOptions(m_parser);
 }
 
@@ -87,8 +104,35 @@ void CommandLine::parse(const QStringList &arguments)
         return void(m_action = Action::ShowHelpAll);
     if (m_parser.isSet(QStringLiteral("version")))
         return void(m_action = Action::ShowVersion);
-    if (!m_parser.positionalArguments().isEmpty())
-        return fail(QStringLiteral("Unexpected argument '%1'.").arg(m_parser.positionalArguments().constFirst()));
+    // One file: a shared week to open (the desktop passes it on a double click).
+    const QStringList files = m_parser.positionalArguments();
+    if (files.size() > 1)
+        return fail(QStringLiteral("Unexpected argument '%1'.").arg(files.at(1)));
+    if (!files.isEmpty())
+        m_weekFile = files.constFirst();
+
+    const bool status = m_parser.isSet(m_statusOption);
+    for (const QCommandLineOption *option : {&m_formatOption, &m_nowOption}) {
+        if (m_parser.isSet(*option) && !status)
+            return fail(QStringLiteral("--%1 goes with --status.").arg(option->names().constFirst()));
+    }
+    if (status) {
+        const std::optional<StatusFormat> format = statusFormatFromName(m_parser.value(m_formatOption));
+        if (!format)
+            return fail(
+                QStringLiteral("--format takes text, json or waybar, not '%1'.").arg(m_parser.value(m_formatOption)));
+        m_statusFormat = *format;
+        if (m_parser.isSet(m_nowOption)) {
+            const QDateTime now = QDateTime::fromString(m_parser.value(m_nowOption), Qt::ISODate);
+            if (!now.isValid())
+                return fail(QStringLiteral("--now takes an ISO 8601 date and time."));
+            m_statusNow = Instant::fromUnixSeconds(double(now.toSecsSinceEpoch()));
+        }
+        if (m_parser.isSet(m_exportIcsOption) || m_parser.isSet(m_screenshotOption) || m_parser.isSet(m_demoOption)
+            || m_parser.isSet(m_backgroundOption) || !m_parser.positionalArguments().isEmpty())
+            return fail(QStringLiteral("--status is used on its own (with --format)."));
+        return void(m_action = Action::ShowStatus);
+    }
 
     const bool exporting = m_parser.isSet(m_exportIcsOption);
     for (const QCommandLineOption *option : {&m_fromOption, &m_untilOption, &m_includeBreaksOption}) {
@@ -121,6 +165,8 @@ void CommandLine::parse(const QStringList &arguments)
     }
     m_demo = m_parser.isSet(m_demoOption);
     m_background = m_parser.isSet(m_backgroundOption);
+    if (m_weekFile && (m_background || m_demo))
+        return fail(QStringLiteral("A week file cannot be opened with --background or --demo."));
     if (m_background && (m_demo || m_screenshotPath))
         return fail(QStringLiteral("--background cannot be combined with --demo or --screenshot."));
     m_action = Action::Run;

@@ -6,6 +6,8 @@
 #include <QStringList>
 
 #include "CalendarExportCommand.h"
+#include "StatusCommand.h"
+#include "model/Instant.h"
 
 #include <optional>
 
@@ -23,6 +25,7 @@ public:
         ShowHelpAll, // with Qt's own options: see printHelpAll()
         ShowVersion,
         ExportCalendar, // --export-ics: calendarExport() says what
+        ShowStatus, // --status: statusFormat(), statusNow()
         Fail, // errorText says why
     };
 
@@ -51,6 +54,13 @@ public:
     bool demo() const { return m_demo; }
     // --background: start without a window, as the login autostart entry does.
     bool background() const { return m_background; }
+    // --status [--format text|json|waybar].
+    StatusFormat statusFormat() const { return m_statusFormat; }
+    // The hidden --now DATETIME (ISO 8601, local unless it names an offset):
+    // the instant the status is told for, for tests.
+    std::optional<Instant> statusNow() const { return m_statusNow; }
+    // FILE: a shared week to offer in place of the current one.
+    std::optional<QString> weekFile() const { return m_weekFile; }
     // --export-ics FILE [--from DATE] [--until DATE] [--include-breaks].
     const CalendarExportRequest &calendarExport() const { return m_calendarExport; }
 
@@ -64,6 +74,9 @@ private:
     QCommandLineOption m_fromOption;
     QCommandLineOption m_untilOption;
     QCommandLineOption m_includeBreaksOption;
+    QCommandLineOption m_statusOption;
+    QCommandLineOption m_formatOption;
+    QCommandLineOption m_nowOption;
     Action m_action = Action::Run;
     QString m_errorText;
     std::optional<QString> m_screenshotPath;
@@ -71,4 +84,7 @@ private:
     bool m_demo = false;
     bool m_background = false;
     CalendarExportRequest m_calendarExport;
+    std::optional<QString> m_weekFile;
+    StatusFormat m_statusFormat = StatusFormat::Text;
+    std::optional<Instant> m_statusNow;
 };

@@ -6,6 +6,8 @@ import Korvalo
 // it, the automatic start's switch and lead choices reach the scheduler (and
 // through it the stored settings and the login entry), the error line shows
 // what the session refused, and closing gives the focus back to the gear.
+// The sharing rows: the keyboard reaches each, a file dialog gives the focus
+// back to its button, a shared week replaces the current one only when asked.
 Item {
     id: root
     width: 390
@@ -79,7 +81,9 @@ Item {
             } else if (data.close === "outside") {
                 mouseClick(root, root.width / 2, 10)
             } else {
-                keyClick(Qt.Key_Tab)
+                // Past the sharing rows to "Готово".
+                for (let i = 0; i < 6; ++i)
+                    keyClick(Qt.Key_Tab)
                 compare(focused(), "closeSettingsButton")
                 keyClick(Qt.Key_Return)
                 compare(fixture.haptics(), ["light", "light"])
@@ -138,7 +142,7 @@ Item {
             keyClick(Qt.Key_Tab)
             compare(focused(), "leadChoice30")
             keyClick(Qt.Key_Tab)
-            compare(focused(), "closeSettingsButton")
+            compare(focused(), "shareWeekButton")
 
             // The arrows move the choice and the focus with it, stopping at the ends.
             find("leadChoice30").forceActiveFocus(Qt.TabFocusReason)
@@ -222,6 +226,83 @@ Item {
             verify(AutoStart.enabled)
             verify(autoSwitch.checked)
             verify(!error.visible)
+        }
+
+        function test_sharingRowsOnTheKeyboardPath() {
+            open()
+            compare(["shareWeekButton", "openWeekButton", "exportCalendarButton"].map(n => find(n).Accessible.name),
+                    ["Поделиться неделей", "Открыть неделю…", "Экспорт в календарь"])
+            compare(find("exportFromField").Accessible.name, "Экспорт с даты")
+            compare(find("exportUntilField").Accessible.name, "Экспорт по дату")
+            // The default range: the coming Monday to the end of the school year.
+            compare(find("exportFromField").text, "2026-12-14")
+            compare(find("exportUntilField").text, "2027-05-31")
+            verify(!find("replaceQuestion").visible)
+
+            find("autoStartSwitch").forceActiveFocus(Qt.TabFocusReason)
+            const path = []
+            for (let i = 0; i < 6; ++i) {
+                keyClick(Qt.Key_Tab)
+                path.push(focused())
+            }
+            compare(path, ["shareWeekButton", "openWeekButton", "exportFromField", "exportUntilField",
+                           "exportCalendarButton", "closeSettingsButton"])
+        }
+
+        function test_fileDialogGivesTheFocusBack_data() {
+            return [
+                { tag: "Поделиться неделей", button: "shareWeekButton", dialog: "shareDialog" },
+                { tag: "Открыть неделю…", button: "openWeekButton", dialog: "openDialog" },
+                { tag: "Экспорт в календарь", button: "exportCalendarButton", dialog: "calendarDialog" },
+            ]
+        }
+        function test_fileDialogGivesTheFocusBack(data) {
+            open()
+            const button = find(data.button)
+            button.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            const dialog = findChild(sheet, data.dialog)
+            verify(dialog !== null, "no dialog named " + data.dialog)
+            tryCompare(dialog, "visible", true)
+            dialog.reject()
+            tryCompare(dialog, "visible", false)
+            tryCompare(button, "activeFocus", true)
+        }
+
+        function test_sharedWeekReplacesOnlyWhenAsked_data() {
+            return [
+                { tag: "Заменить", button: "replaceWeekButton", replaced: true },
+                { tag: "Оставить текущее", button: "keepWeekButton", replaced: false },
+            ]
+        }
+        function test_sharedWeekReplacesOnlyWhenAsked(data) {
+            fixture.setDay(0, 8, 30, [{ title: "Физика", room: "400" }])
+            const file = fixture.writeSharedWeek([{ title: "Химия" }, { title: "Перемена", lesson: false, minutes: 10 }])
+            const keptBefore = fixture.keptWeeks().length
+            open()
+            verify(WeekSharing.openWeek(file))
+            const question = find("replaceQuestion")
+            verify(question.visible)
+            compare(question.Accessible.name, "Заменить текущее расписание?")
+            compare(find("pendingSummary").text.split("\n")[0], "Пн: уроков 1, перемен 1")
+            compare(find("pendingSummary").textFormat, Text.PlainText)
+
+            mouseClick(find(data.button))
+            verify(!question.visible)
+            compare(fixture.storedItems(0).map(i => i.title), data.replaced ? ["Химия", "Перемена"] : ["Физика"])
+            compare(fixture.keptWeeks().length - keptBefore, data.replaced ? 1 : 0)
+            compare(focused(), "openWeekButton")
+        }
+
+        function test_refusedFileChangesNothing() {
+            fixture.setDay(0, 8, 30, [{ title: "Физика" }])
+            open()
+            verify(!WeekSharing.openWeek(Qt.resolvedUrl("tst_settings.qml")))
+            verify(!find("replaceQuestion").visible)
+            const message = find("sharingMessage")
+            verify(message.visible)
+            verify(message.text.startsWith("Файл не читается как неделя: "), message.text)
+            compare(fixture.storedItems(0).map(i => i.title), ["Физика"])
         }
     }
 }

@@ -1,12 +1,15 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Korvalo
 
 // The app's settings, a scrolling column of sections. The automatic start: the
 // switch, the lead time while it is on, and why the session could not carry
 // out the last switch. "Готово" closes it through the screen state (with its
-// haptic); a swipe, a tap outside or Escape only clears the flag.
+// haptic); a swipe, a tap outside or Escape only clears the flag. The week
+// given to or taken from a classmate as a file, and the week for a calendar
+// app: each button's file dialog gives the focus back to it when it closes.
 BottomSheet {
     id: sheet
     objectName: "settingsSheet"
@@ -172,6 +175,138 @@ BottomSheet {
                         }
                     }
                 }
+
+                SettingsSection {
+                    id: sharing
+                    objectName: "sharingSection"
+                    width: parent.width
+                    caption: "ОБМЕН И КАЛЕНДАРЬ"
+
+                    ActionRow {
+                        id: shareButton
+                        objectName: "shareWeekButton"
+                        width: parent.width
+                        text: "Поделиться неделей"
+                        detail: "Файл с расписанием для одноклассника"
+                        onClicked: shareDialog.open()
+                    }
+                    ActionRow {
+                        id: openButton
+                        objectName: "openWeekButton"
+                        width: parent.width
+                        text: "Открыть неделю…"
+                        detail: "Расписание из файла одноклассника"
+                        onClicked: openDialog.open()
+                    }
+
+                    Column {
+                        id: replaceQuestion
+                        objectName: "replaceQuestion"
+                        width: parent.width
+                        visible: WeekSharing.askingToReplace
+                        padding: 16
+                        spacing: 8
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: questionText.text
+
+                        Text {
+                            id: questionText
+                            width: parent.width - 32
+                            textFormat: Text.PlainText
+                            text: "Заменить текущее расписание?"
+                            color: Theme.textPrimary
+                            font.family: Theme.roundedFamily
+                            font.pixelSize: 15
+                            font.weight: Font.Bold
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
+                        }
+                        Text {
+                            objectName: "pendingSummary"
+                            width: parent.width - 32
+                            textFormat: Text.PlainText
+                            text: WeekSharing.pendingSummary
+                            color: Theme.textSecondary
+                            font.family: Theme.roundedFamily
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.StaticText
+                            Accessible.name: text
+                        }
+                        Row {
+                            spacing: 10
+                            GlassButton {
+                                id: replaceButton
+                                objectName: "replaceWeekButton"
+                                text: "Заменить"
+                                tint: Theme.buttonAccent
+                                onClicked: {
+                                    openButton.forceActiveFocus(Qt.TabFocusReason)
+                                    WeekSharing.confirmReplace()
+                                }
+                            }
+                            GlassButton {
+                                id: keepButton
+                                objectName: "keepWeekButton"
+                                text: "Оставить текущее"
+                                onClicked: {
+                                    openButton.forceActiveFocus(Qt.TabFocusReason)
+                                    WeekSharing.cancelReplace()
+                                }
+                            }
+                        }
+                    }
+
+                    Row {
+                        id: exportDates
+                        width: parent.width
+                        padding: 16
+                        spacing: 10
+                        FormTextField {
+                            id: exportFrom
+                            objectName: "exportFromField"
+                            width: (parent.width - 42) / 2
+                            label: "Экспорт с даты"
+                            placeholderText: "ГГГГ-ММ-ДД"
+                            text: WeekSharing.exportFrom
+                            inputMethodHints: Qt.ImhDate
+                        }
+                        FormTextField {
+                            id: exportUntil
+                            objectName: "exportUntilField"
+                            width: (parent.width - 42) / 2
+                            label: "Экспорт по дату"
+                            placeholderText: "ГГГГ-ММ-ДД"
+                            text: WeekSharing.exportUntil
+                            inputMethodHints: Qt.ImhDate
+                        }
+                    }
+                    ActionRow {
+                        id: exportButton
+                        objectName: "exportCalendarButton"
+                        width: parent.width
+                        text: "Экспорт в календарь"
+                        detail: "Уроки как повторяющиеся события (.ics)"
+                        onClicked: calendarDialog.open()
+                    }
+
+                    notes: Text {
+                        objectName: "sharingMessage"
+                        width: parent ? parent.width : 0
+                        visible: WeekSharing.message.length > 0
+                        leftPadding: 16
+                        rightPadding: 16
+                        textFormat: Text.PlainText
+                        text: WeekSharing.message
+                        color: Theme.textSecondary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
+                }
             }
 
             Connections {
@@ -193,5 +328,41 @@ BottomSheet {
             tint: Theme.buttonAccent
             onClicked: ContentView.closeSettingsSheet()
         }
+    }
+
+    FileDialog {
+        id: shareDialog
+        objectName: "shareDialog"
+        title: "Поделиться неделей"
+        parentWindow: sheet.contentItem.Window.window
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "korvalo-week.json"
+        nameFilters: ["Неделя Korvalo (*.korvalo-week.json)"]
+        onAccepted: WeekSharing.shareWeek(selectedFile)
+        onVisibleChanged: if (!visible) shareButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    FileDialog {
+        id: openDialog
+        objectName: "openDialog"
+        title: "Открыть неделю"
+        parentWindow: sheet.contentItem.Window.window
+        fileMode: FileDialog.OpenFile
+        nameFilters: ["Неделя Korvalo (*.korvalo-week.json)", "Все файлы (*)"]
+        onAccepted: {
+            if (WeekSharing.openWeek(selectedFile))
+                keepButton.forceActiveFocus(Qt.TabFocusReason)
+        }
+        onVisibleChanged: if (!visible && !WeekSharing.askingToReplace) openButton.forceActiveFocus(Qt.TabFocusReason)
+    }
+    FileDialog {
+        id: calendarDialog
+        objectName: "calendarDialog"
+        title: "Экспорт в календарь"
+        parentWindow: sheet.contentItem.Window.window
+        fileMode: FileDialog.SaveFile
+        defaultSuffix: "ics"
+        nameFilters: ["Календарь (*.ics)"]
+        onAccepted: WeekSharing.exportCalendar(selectedFile, exportFrom.text, exportUntil.text)
+        onVisibleChanged: if (!visible) exportButton.forceActiveFocus(Qt.TabFocusReason)
     }
 }

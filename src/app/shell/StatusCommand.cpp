@@ -1,0 +1,157 @@
+#include "StatusCommand.h"
+
+#include "VantikWidget/VantikAttributesJson.h"
+#include "model/Calendar.h"
+#include "model/ScheduleJson.h"
+#include "model/ScheduleStore.h"
+#include "platform/NotificationText.h"
+#include "platform/SettingsStore.h"
+#include "platform/desktop/LiveStatusText.h"
+#include "tracking/DayEvaluation.h"
+#include "tracking/Timeline.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+
+namespace {
+
+const QString separator = QStringLiteral(" · ");
+
+std::optional<QString> shownRoom(const std::optional<QString> &room)
+{
+    if (!room || room->trimmed().isEmpty())
+        return std::nullopt;
+    return NotificationText::alone(room->trimmed());
+}
+
+QString titleAndRoom(const ScheduleItem &item)
+{
+    QString text = NotificationText::alone(item.title.trimmed());
+    if (const auto room = shownRoom(item.room))
+        text += QStringLiteral(", ") + *room;
+    return text;
+}
+
+QString panelText(const DayEvaluation &evaluation, Instant now)
+{
+    const TrackerState &state = evaluation.state;
+    if (state.is<TrackerStates::Empty>())
+        return QStringLiteral("Сегодня уроков нет");
+    if (!evaluation.content)
+        return QStringLiteral("Уроки закончились");
+    const VantikAttributes::ContentState &c = *evaluation.content;
+    QStringList parts{NotificationText::alone(c.title.trimmed())};
+    if (const QString left = LiveStatusText::timeLeft(c.endTime - now); !left.isEmpty())
+        parts.append(left);
+    const auto *active = state.get<TrackerStates::Active>();
+    if (active && active->item.type == ScheduleType::Break) {
+        parts.append(active->nextItem ? QStringLiteral("далее ") + titleAndRoom(*active->nextItem)
+                                      : QStringLiteral("далее конец дня"));
+    } else if (const auto room = shownRoom(c.room)) {
+        parts.append(*room);
+    }
+    return parts.join(separator);
+}
+
+std::optional<LiveStatusText::FollowingItem> following(const DayEvaluation &evaluation)
+{
+    std::optional<ScheduleItem> item;
+    if (const auto *wait = evaluation.state.get<TrackerStates::PreSchool>())
+        item = wait->firstItem;
+    else if (const auto *active = evaluation.state.get<TrackerStates::Active>())
+        item = active->nextItem;
+    if (!item)
+        return std::nullopt;
+    return LiveStatusText::FollowingItem{item->title, item->room, item->type == ScheduleType::Lesson};
+}
+
+QString withoutIsolates(QString text)
+{
+    text.remove(QChar(NotificationText::firstStrongIsolate));
+    text.remove(QChar(NotificationText::popDirectionalIsolate));
+    return text;
+}
+
+QJsonValue jsonOf(const std::optional<QByteArray> &bytes)
+{
+    return bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonValue(QJsonValue::Null);
+}
+
+} // namespace
+
+std::optional<StatusFormat> statusFormatFromName(const QString &name)
+{
+    if (name == QStringLiteral("text"))
+        return StatusFormat::Text;
+    if (name == QStringLiteral("json"))
+        return StatusFormat::Json;
+    if (name == QStringLiteral("waybar"))
+        return StatusFormat::Waybar;
+    return std::nullopt;
+}
+
+std::optional<DaySchedule> statusDay(const Week &week, Instant now)
+{
+    const std::optional<QDate> today = Calendar::localDate(now);
+    if (!today)
+        return std::nullopt;
+    const qint64 dayOfWeek = today->dayOfWeek() - 1;
+    for (const DaySchedule &day : week) {
+        if (day.dayOfWeek == dayOfWeek)
+            return day;
+    }
+    return std::nullopt;
+}
+
+QByteArray statusOutput(const std::optional<DaySchedule> &day, Instant now, StatusFormat format)
+{
+    const QList<TimeRangeItem> items = day ? calculateTimeRanges(*day, now) : QList<TimeRangeItem>();
+    const DayEvaluation evaluation = evaluateDay(items, now);
+    const QString text = panelText(evaluation, now);
+    const QString kind = stateKind(evaluation.state);
+
+    if (format == StatusFormat::Text)
+        return text.toUtf8() + '\n';
+
+    if (format == StatusFormat::Json) {
+        const VantikAttributes attributes{day ? liveStatusDayName(day->dayOfWeek) : QString()};
+        const QJsonObject object{
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("attributes"), jsonOf(VantikAttributesJson::encodeAttributes(attributes).bytes)},
+            {QStringLiteral("contentState"),
+             evaluation.content ? jsonOf(VantikAttributesJson::encodeContentState(*evaluation.content).bytes)
+                                : QJsonValue(QJsonValue::Null)},
+            {QStringLiteral("text"), text},
+        };
+        return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+    }
+
+    QString tooltip = text;
+    int percentage = 0;
+    if (evaluation.content) {
+        const LiveStatusText::Shown shown = LiveStatusText::shown(*evaluation.content, following(evaluation), now);
+        tooltip = withoutIsolates(shown.body);
+        percentage = evaluation.state.is<TrackerStates::Active>() ? shown.percent : 0;
+    }
+    const QJsonObject object{
+        {QStringLiteral("text"), text},
+        {QStringLiteral("tooltip"), tooltip},
+        {QStringLiteral("class"), kind},
+        {QStringLiteral("percentage"), percentage},
+    };
+    return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
+}
+
+QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFormat format, QByteArray &output)
+{
+    Week week;
+    if (const std::optional<QByteArray> bytes = settings.data(ScheduleStore::saveKey)) {
+        ScheduleJson::DecodeResult decoded = ScheduleJson::decodeWeek(*bytes);
+        if (!decoded.week)
+            return QStringLiteral("the stored week cannot be read: ") + decoded.error;
+        week = std::move(*decoded.week);
+    }
+    output = statusOutput(statusDay(week, now), now, format);
+    return QString();
+}
