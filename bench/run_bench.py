@@ -10,6 +10,8 @@ each in turn, so the machine's load weighs on both alike:
   against a bare window animating the same ring, with the wake-ups of each
   (voluntary context switches of all its threads, from /proc: a thread that
   went to sleep and was woken again);
+- one `korvalo --status --format waybar` call (a panel's poll) against
+  starting /bin/true, for information;
 - a longer run of `korvalo --demo` with the window hidden: its wake-ups per
   second and the live status's D-Bus calls per minute, counted by the
   stand-in notification server. These have absolute goals: the one-second
@@ -395,6 +397,21 @@ def micro(build):
 
 # ---- the table
 
+def measure_status(env, korvalo, runs):
+    """Wall time of one `korvalo --status --format waybar` call, as a panel
+    runs it every few seconds, against starting /bin/true; in turn."""
+    times = {"korvalo": [], "true": []}
+    commands = {"korvalo": [korvalo, "--status", "--format", "waybar"], "true": ["/bin/true"]}
+    for _ in range(runs):
+        for name, command in commands.items():
+            started = time.perf_counter()
+            result = subprocess.run(command, env=env.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            times[name].append((time.perf_counter() - started) * 1000)
+            if result.returncode != 0:
+                env.notes.append("%s exited with %d" % (" ".join(command), result.returncode))
+    return times
+
+
 def ratio_line(label, ours, base, goal, unit, fmt="%.1f", better_below=True):
     ratio = ours / base if base else float("inf")
     if goal is None:  # for information only
@@ -419,6 +436,8 @@ def main():
     parser.add_argument("--life-seconds", type=float, default=240,
                         help="length of the hidden run that counts wake-ups and live status calls")
     parser.add_argument("--skip-life", action="store_true")
+    parser.add_argument("--skip-status", action="store_true")
+    parser.add_argument("--status-runs", type=int, default=50)
     parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
@@ -452,6 +471,9 @@ def main():
                 cpu_shown = measure_cpu(env, programs, False, args.cpu_seconds, args.cpu_rounds)
             if not args.skip_hidden:
                 cpu_hidden = measure_cpu(env, programs, True, args.cpu_seconds, args.cpu_rounds)
+        status = None
+        if not args.skip_status:
+            status = measure_status(env, korvalo, args.status_runs)
         life = None
         if not args.skip_life:
             life = measure_hidden_life(env, [korvalo, "--demo"], args.life_seconds)
@@ -470,6 +492,10 @@ def main():
         ratio_line("CPU time to first frame, median", median(start_cpu["korvalo"]), median(start_cpu["bare"]),
                    1.15, " ms")
         ratio_line("peak RSS at first frame, median", median(rss["korvalo"]), median(rss["bare"]), 1.15, " MB")
+    if status:
+        # For information: a panel polling every few seconds pays this per call.
+        ratio_line("--status call vs /bin/true, median of %d" % args.status_runs, median(status["korvalo"]),
+                   median(status["true"]), None, " ms")
     secs = args.cpu_seconds
     for label, results, goal in (("CPU over %gs, window shown" % secs, cpu_shown, 1.1),
                                  ("CPU over %gs, window hidden" % secs, cpu_hidden, 0.4)):
