@@ -1,0 +1,160 @@
+// `korvalo --status` over a simulated Monday in each format, the clock
+// placed by the test: before the first bell, at and inside a lesson, in a
+// break, after the last bell, and on a day without lessons.
+#include "StatusCommand.h"
+
+#include "VantikWidget/VantikAttributesJson.h"
+#include "model/Calendar.h"
+#include "model/ScheduleJson.h"
+#include "model/ScheduleStore.h"
+
+#include "support/MemorySettingsStore.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTest>
+#include <QTimeZone>
+
+Q_DECLARE_METATYPE(Instant)
+
+namespace {
+
+// Monday 14 December 2026 (TZ=Europe/Moscow) at hh:mm:ss.
+Instant mondayAt(int hour, int minute, int second = 0)
+{
+    return Instant::fromUnixSeconds(
+        double(QDateTime(QDate(2026, 12, 14), QTime(hour, minute, second)).toSecsSinceEpoch()));
+}
+
+// 08:30 Физика (Каб. 400) 45 min, 09:15 Перемена 10 min, 09:25 Алгебра 45 min,
+// 10:10 the end; Tuesday has no items.
+Week week()
+{
+    const auto item = [](ScheduleType type, const char *title, std::optional<QString> room, qint64 minutes) {
+        return ScheduleItem::create(type, QString::fromUtf8(title), std::move(room), minutes,
+                                    QStringLiteral("book.fill"));
+    };
+    const Instant bell = *Calendar::todayAt(mondayAt(12, 0), 8, 30);
+    return Week{
+        DaySchedule{0,
+                    bell,
+                    {item(ScheduleType::Lesson, "Физика", QStringLiteral("Каб. 400"), 45),
+                     item(ScheduleType::Break, "Перемена", std::nullopt, 10),
+                     item(ScheduleType::Lesson, "Алгебра", QStringLiteral(" "), 45)}},
+        DaySchedule{1, bell, {}},
+    };
+}
+
+QJsonObject jsonLine(const QByteArray &line)
+{
+    return QJsonDocument::fromJson(line).object();
+}
+
+} // namespace
+
+class TestShellStatus : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void simulatedDay_data()
+    {
+        QTest::addColumn<Instant>("now");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<QString>("contentTitle"); // "": no content state
+
+        QTest::newRow("before the first bell")
+            << mondayAt(7, 50) << QStringLiteral("До начала: Физика · ещё 40 мин · Каб. 400")
+            << QStringLiteral("preschool") << QStringLiteral("Первый урок в 08:30 · Физика, Каб. 400") << 0
+            << QStringLiteral("До начала: Физика");
+        QTest::newRow("the first bell") << mondayAt(8, 30) << QStringLiteral("Физика · ещё 45 мин · Каб. 400")
+                                        << QStringLiteral("active")
+                                        << QStringLiteral("Урок до 09:15 · ещё 45 мин · Каб. 400") << 0
+                                        << QStringLiteral("Физика");
+        QTest::newRow("inside the lesson")
+            << mondayAt(9, 3) << QStringLiteral("Физика · ещё 12 мин · Каб. 400") << QStringLiteral("active")
+            << QStringLiteral("Урок до 09:15 · ещё 12 мин · Каб. 400") << 73 << QStringLiteral("Физика");
+        QTest::newRow("its last minute") << mondayAt(9, 14, 20) << QStringLiteral("Физика · ещё 40 с · Каб. 400")
+                                         << QStringLiteral("active")
+                                         << QStringLiteral("Урок до 09:15 · ещё 40 с · Каб. 400") << 99
+                                         << QStringLiteral("Физика");
+        QTest::newRow("the break names what follows")
+            << mondayAt(9, 20) << QStringLiteral("Перемена · ещё 5 мин · далее Алгебра") << QStringLiteral("active")
+            << QStringLiteral("Перемена до 09:25 · ещё 5 мин · далее Алгебра") << 50 << QStringLiteral("Перемена");
+        QTest::newRow("a blank room is left out")
+            << mondayAt(9, 25) << QStringLiteral("Алгебра · ещё 45 мин") << QStringLiteral("active")
+            << QStringLiteral("Урок до 10:10 · ещё 45 мин") << 0 << QStringLiteral("Алгебра");
+        QTest::newRow("the last bell") << mondayAt(10, 10) << QStringLiteral("Уроки закончились")
+                                       << QStringLiteral("completed") << QStringLiteral("Уроки закончились") << 0
+                                       << QString();
+        QTest::newRow("a day without items")
+            << mondayAt(9, 0).addingTimeInterval(86400) << QStringLiteral("Сегодня уроков нет")
+            << QStringLiteral("empty") << QStringLiteral("Сегодня уроков нет") << 0 << QString();
+        QTest::newRow("a day not in the week")
+            << mondayAt(9, 0).addingTimeInterval(5 * 86400) << QStringLiteral("Сегодня уроков нет")
+            << QStringLiteral("empty") << QStringLiteral("Сегодня уроков нет") << 0 << QString();
+    }
+
+    void simulatedDay()
+    {
+        QFETCH(Instant, now);
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        QFETCH(QString, tooltip);
+        QFETCH(int, percentage);
+        QFETCH(QString, contentTitle);
+        const std::optional<DaySchedule> day = statusDay(week(), now);
+
+        QCOMPARE(QString::fromUtf8(statusOutput(day, now, StatusFormat::Text)), text + QLatin1Char('\n'));
+
+        const QJsonObject waybar = jsonLine(statusOutput(day, now, StatusFormat::Waybar));
+        QCOMPARE(waybar.value(QStringLiteral("text")).toString(), text);
+        QCOMPARE(waybar.value(QStringLiteral("tooltip")).toString(), tooltip);
+        QCOMPARE(waybar.value(QStringLiteral("class")).toString(), kind);
+        QCOMPARE(waybar.value(QStringLiteral("percentage")).toInt(-1), percentage);
+
+        // The live status's own codec reads the JSON's payload back.
+        const QJsonObject json = jsonLine(statusOutput(day, now, StatusFormat::Json));
+        QCOMPARE(json.value(QStringLiteral("kind")).toString(), kind);
+        QCOMPARE(json.value(QStringLiteral("text")).toString(), text);
+        const auto attributes = VantikAttributesJson::decodeAttributes(
+            QJsonDocument(json.value(QStringLiteral("attributes")).toObject()).toJson());
+        QVERIFY2(attributes.attributes, qPrintable(attributes.error));
+        QCOMPARE(attributes.attributes->dayName,
+                 day && day->dayOfWeek == 0       ? QStringLiteral("Пн")
+                     : day && day->dayOfWeek == 1 ? QStringLiteral("Вт")
+                                                  : QString());
+        if (contentTitle.isEmpty()) {
+            QVERIFY(json.value(QStringLiteral("contentState")).isNull());
+            return;
+        }
+        const auto content = VantikAttributesJson::decodeContentState(
+            QJsonDocument(json.value(QStringLiteral("contentState")).toObject()).toJson());
+        QVERIFY2(content.state, qPrintable(content.error));
+        QCOMPARE(content.state->title, contentTitle);
+        QVERIFY(content.state->startTime <= now && now < content.state->endTime);
+    }
+
+    void unreadableWeek()
+    {
+        MemorySettingsStore settings;
+        settings.setData(ScheduleStore::saveKey, QByteArray("[{"));
+        QByteArray output;
+        const QString problem = statusFromSettings(settings, mondayAt(9, 0), StatusFormat::Text, output);
+        QVERIFY(problem.startsWith(QStringLiteral("the stored week cannot be read: ")));
+        QVERIFY(output.isEmpty());
+
+        // No week stored yet is the app's empty week, and reads.
+        settings.remove(ScheduleStore::saveKey);
+        QVERIFY(statusFromSettings(settings, mondayAt(9, 0), StatusFormat::Text, output).isEmpty());
+        QCOMPARE(output, QByteArray("Сегодня уроков нет\n"));
+        QVERIFY(!settings.contains(ScheduleStore::saveKey));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestShellStatus)
+#include "test_shell_status.moc"
