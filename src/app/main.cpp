@@ -11,6 +11,7 @@
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
 #include "StatusCommand.h"
+#include "StatusOnBus.h"
 #include "VolatileSettingsStore.h"
 #include "WhenTrue.h"
 
@@ -307,6 +308,12 @@ int main(int argc, char *argv[])
         };
     }
     BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
+
+    // The status a panel shows, on the session bus beside the app's name.
+    StatusOnBus statusOnBus(QDBusConnection::sessionBus(), contentView.store(), clock);
+    QObject::connect(&contentView.tracker(), &LiveTracker::stateChanged, &statusOnBus, &StatusOnBus::refresh);
+    if (!isScreenshot && !isDemo)
+        statusOnBus.publish();
 
     // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
     WeekSharing weekSharing(contentView.store(), clock, unreadableCopies);
