@@ -210,6 +210,8 @@ int main(int argc, char *argv[])
     // One tracker per session. A screenshot or a demo never tracks the user's
     // week, so it may run beside the real app.
     SingleInstance singleInstance(QDBusConnection::sessionBus());
+    if (const std::optional<QString> file = commandLine.weekFile())
+        singleInstance.setFilesToOpen({*file});
     if (!isScreenshot && !isDemo) {
         if (singleInstance.claim() == SingleInstance::Role::Secondary) {
             if (singleInstance.activationError().isEmpty())
@@ -361,6 +363,14 @@ int main(int argc, char *argv[])
         life.windowShown();
     };
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, window, showWindow);
+    // A shared week double-clicked while the app runs: asked about in Настройки.
+    QObject::connect(&singleInstance, &SingleInstance::openRequested, window,
+                     [&weekSharing, &contentView](const QStringList &paths) {
+                         if (weekSharing.openWeekFile(paths.constFirst()))
+                             contentView.setShowingSettingsSheet(true);
+                         else
+                             std::fprintf(stderr, "korvalo: %s\n", qPrintable(weekSharing.message()));
+                     });
     QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::openRequested, window, showWindow);
     QObject::connect(&notifications, &DesktopNotificationCenter::openRequested, window, showWindow);
     // The live status's "Выключить трекинг" stops tracking as the overlay's button does.

@@ -54,7 +54,52 @@ private Q_SLOTS:
         row("appearance without value", {s("--appearance")}, Action::Fail);
         row("screenshot without path", {s("--screenshot")}, Action::Fail);
         row("screenshot empty path", {s("--screenshot=")}, Action::Fail);
-        row("stray argument", {s("schedule.json")}, Action::Fail);
+        // One argument is a shared week to open; a second one is a mistake.
+        row("a week file", {s("7b.korvalo-week.json")}, Action::Run);
+        row("a week file in the background", {s("7b.korvalo-week.json"), s("--background")}, Action::Fail);
+        row("a week file in the demo", {s("--demo"), s("7b.korvalo-week.json")}, Action::Fail);
+        row("stray argument", {s("7b.korvalo-week.json"), s("schedule.json")}, Action::Fail);
+        row("export", {s("--export-ics"), s("w.ics")}, Action::ExportCalendar);
+        row("export with a range", {s("--export-ics=w.ics"), s("--from"), s("2027-01-11"), s("--until=2027-02-01")},
+            Action::ExportCalendar);
+        row("export without a path", {s("--export-ics=")}, Action::Fail);
+        row("a range without export", {s("--from"), s("2027-01-11")}, Action::Fail);
+        row("breaks without export", {s("--include-breaks")}, Action::Fail);
+        row("export and a demo", {s("--export-ics"), s("w.ics"), s("--demo")}, Action::Fail);
+        row("status", {s("--status")}, Action::ShowStatus);
+        row("status for waybar", {s("--status"), s("--format"), s("waybar")}, Action::ShowStatus);
+        row("status in an unknown format", {s("--status"), s("--format"), s("xml")}, Action::Fail);
+        row("a format without status", {s("--format"), s("json")}, Action::Fail);
+        row("a time without status", {s("--now"), s("2026-12-14T09:00")}, Action::Fail);
+        row("status at a time that is none", {s("--status"), s("--now"), s("9 o'clock")}, Action::Fail);
+        row("status and export", {s("--status"), s("--export-ics"), s("w.ics")}, Action::Fail);
+        row("status and a file", {s("--status"), s("w.korvalo-week.json")}, Action::Fail);
+    }
+
+    // What the commands that need no window were asked for.
+    void commandValues()
+    {
+        CommandLine exporting;
+        exporting.parse({QStringLiteral("korvalo"), QStringLiteral("--export-ics"), QStringLiteral("w.ics"),
+                         QStringLiteral("--until"), QStringLiteral("2027-02-01"), QStringLiteral("--include-breaks")});
+        QCOMPARE(exporting.calendarExport().path, QStringLiteral("w.ics"));
+        QCOMPARE(exporting.calendarExport().from, QString());
+        QCOMPARE(exporting.calendarExport().until, QStringLiteral("2027-02-01"));
+        QVERIFY(exporting.calendarExport().includeBreaks);
+
+        CommandLine status;
+        status.parse({QStringLiteral("korvalo"), QStringLiteral("--status"), QStringLiteral("--format=json"),
+                      QStringLiteral("--now"), QStringLiteral("2026-12-14T09:03:00Z")});
+        QCOMPARE(status.statusFormat(), StatusFormat::Json);
+        QCOMPARE(status.statusNow(), Instant::fromUnixSeconds(1797238980));
+        CommandLine plain;
+        plain.parse({QStringLiteral("korvalo"), QStringLiteral("--status")});
+        QCOMPARE(plain.statusFormat(), StatusFormat::Text);
+        QVERIFY(!plain.statusNow());
+
+        CommandLine file;
+        file.parse({QStringLiteral("korvalo"), QStringLiteral("7b.korvalo-week.json")});
+        QCOMPARE(file.weekFile(), std::optional<QString>(QStringLiteral("7b.korvalo-week.json")));
     }
 
     void parses()
@@ -83,10 +128,11 @@ private Q_SLOTS:
         CommandLine commandLine;
         commandLine.parse({QStringLiteral("korvalo"), QStringLiteral("--help")});
         const QString help = commandLine.helpText();
-        for (const char *option :
-             {"--screenshot <path>", "--appearance <light|dark>", "--demo", "--background", "--version"})
+        for (const char *option : {"--screenshot <path>", "--appearance <light|dark>", "--demo", "--background",
+                                   "--version", "--export-ics <file>", "--status", "--format <text|json|waybar>"})
             QVERIFY2(help.contains(QLatin1StringView(option)), option);
         QVERIFY(!help.contains(QStringLiteral("platformtheme")));
+        QVERIFY(!help.contains(QStringLiteral("--now"))); // for tests only
     }
 };
 

@@ -44,6 +44,23 @@ private Q_SLOTS:
         QCOMPARE(activated.size(), 2);
     }
 
+    // A shared week double-clicked while the app runs reaches the running one.
+    void secondStartHandsOverItsFile()
+    {
+        SingleInstance first(m_bus->connect());
+        QSignalSpy activated(&first, &SingleInstance::activationRequested);
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+        QCOMPARE(first.claim(), SingleInstance::Role::Primary);
+
+        SingleInstance second(m_bus->connect());
+        second.setFilesToOpen({QStringLiteral("/tmp/класс 7Б.korvalo-week.json")});
+        QCOMPARE(second.claim(), SingleInstance::Role::Secondary);
+        QCOMPARE(second.activationError(), QString());
+        QCOMPARE(activated.size(), 1);
+        QCOMPARE(opened.size(), 1);
+        QCOMPARE(opened.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/класс 7Б.korvalo-week.json")});
+    }
+
     void nameIsFreedWhenTheFirstEnds()
     {
         QDBusConnection firstBus = m_bus->connect();

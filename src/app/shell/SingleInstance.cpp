@@ -5,6 +5,8 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QEventLoop>
+#include <QFileInfo>
+#include <QUrl>
 
 SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent)
     : QObject(parent)
@@ -55,8 +57,16 @@ QString SingleInstance::activateRunning(int timeoutMs)
     if (!startupId.isEmpty())
         platformData.insert(QStringLiteral("desktop-startup-id"), QString::fromUtf8(startupId));
 
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        serviceName, objectPath, QStringLiteral("org.freedesktop.Application"), QStringLiteral("Activate"));
+    const bool opening = !m_filesToOpen.isEmpty();
+    QDBusMessage call
+        = QDBusMessage::createMethodCall(serviceName, objectPath, QStringLiteral("org.freedesktop.Application"),
+                                         opening ? QStringLiteral("Open") : QStringLiteral("Activate"));
+    if (opening) {
+        QStringList uris;
+        for (const QString &path : std::as_const(m_filesToOpen))
+            uris.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+        call << uris;
+    }
     call << platformData;
 
     // Waiting with the event loop running (not a blocking call): the instance
@@ -74,4 +84,17 @@ QString SingleInstance::activateRunning(int timeoutMs)
 void SingleInstance::Activate(const QVariantMap &platformData)
 {
     Q_EMIT activationRequested(platformData);
+}
+
+void SingleInstance::Open(const QStringList &uris, const QVariantMap &platformData)
+{
+    QStringList paths;
+    for (const QString &uri : uris) {
+        const QUrl url(uri);
+        if (url.isLocalFile())
+            paths.append(url.toLocalFile());
+    }
+    Q_EMIT activationRequested(platformData);
+    if (!paths.isEmpty())
+        Q_EMIT openRequested(paths);
 }

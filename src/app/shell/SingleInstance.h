@@ -3,12 +3,13 @@
 #include <QDBusConnection>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 
 // Keeps one running Korvalo per session, so two trackers never ring the same
 // bells twice. The first start owns a well-known name on the session bus and
-// answers org.freedesktop.Application.Activate; a later start asks the first to
-// show its window and then leaves.
+// answers org.freedesktop.Application.Activate and Open; a later start asks the
+// first to show its window (or to open the files it was given) and then leaves.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -27,6 +28,10 @@ public:
     explicit SingleInstance(QDBusConnection bus, QObject *parent = nullptr);
     ~SingleInstance() override;
 
+    // Files a later start hands to the running instance (Open) instead of
+    // only asking for its window.
+    void setFilesToOpen(const QStringList &paths) { m_filesToOpen = paths; }
+
     // Claims the name or, when another process holds it, calls its Activate
     // and waits for the answer (at most timeoutMs, the event loop running).
     // The running instance answers from its event loop, which may still be busy
@@ -39,10 +44,13 @@ public:
 
 public Q_SLOTS:
     Q_SCRIPTABLE void Activate(const QVariantMap &platformData);
+    Q_SCRIPTABLE void Open(const QStringList &uris, const QVariantMap &platformData);
 
 Q_SIGNALS:
     // A later start (or the desktop) asked for the window.
     void activationRequested(const QVariantMap &platformData);
+    // A later start (or the desktop) asked to open these local files.
+    void openRequested(const QStringList &paths);
 
 private:
     QString activateRunning(int timeoutMs);
@@ -50,4 +58,5 @@ private:
     QDBusConnection m_bus;
     bool m_registered = false;
     QString m_activationError;
+    QStringList m_filesToOpen;
 };
