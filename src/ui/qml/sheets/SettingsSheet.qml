@@ -239,6 +239,7 @@ BottomSheet {
                             GlassButton {
                                 id: replaceButton
                                 objectName: "replaceWeekButton"
+                                width: (replaceQuestion.width - 42) / 2
                                 text: "Заменить"
                                 tint: Theme.buttonAccent
                                 onClicked: {
@@ -249,6 +250,7 @@ BottomSheet {
                             GlassButton {
                                 id: keepButton
                                 objectName: "keepWeekButton"
+                                width: (replaceQuestion.width - 42) / 2
                                 text: "Оставить текущее"
                                 onClicked: {
                                     openButton.forceActiveFocus(Qt.TabFocusReason)
@@ -263,23 +265,47 @@ BottomSheet {
                         width: parent.width
                         padding: 16
                         spacing: 10
-                        FormTextField {
-                            id: exportFrom
-                            objectName: "exportFromField"
-                            width: (parent.width - 42) / 2
-                            label: "Экспорт с даты"
-                            placeholderText: "ГГГГ-ММ-ДД"
-                            text: WeekSharing.exportFrom
-                            inputMethodHints: Qt.ImhDate
+                        Column {
+                            width: (exportDates.width - 42) / 2
+                            spacing: 4
+                            Text {
+                                textFormat: Text.PlainText
+                                text: "С даты"
+                                color: Theme.textSecondary
+                                font.family: Theme.roundedFamily
+                                font.pixelSize: 13
+                                font.weight: Font.Bold
+                            }
+                            FormTextField {
+                                id: exportFrom
+                                objectName: "exportFromField"
+                                width: parent.width
+                                label: "Экспорт с даты"
+                                placeholderText: "ГГГГ-ММ-ДД"
+                                text: WeekSharing.exportFrom
+                                inputMethodHints: Qt.ImhDate
+                            }
                         }
-                        FormTextField {
-                            id: exportUntil
-                            objectName: "exportUntilField"
-                            width: (parent.width - 42) / 2
-                            label: "Экспорт по дату"
-                            placeholderText: "ГГГГ-ММ-ДД"
-                            text: WeekSharing.exportUntil
-                            inputMethodHints: Qt.ImhDate
+                        Column {
+                            width: (exportDates.width - 42) / 2
+                            spacing: 4
+                            Text {
+                                textFormat: Text.PlainText
+                                text: "По дату"
+                                color: Theme.textSecondary
+                                font.family: Theme.roundedFamily
+                                font.pixelSize: 13
+                                font.weight: Font.Bold
+                            }
+                            FormTextField {
+                                id: exportUntil
+                                objectName: "exportUntilField"
+                                width: parent.width
+                                label: "Экспорт по дату"
+                                placeholderText: "ГГГГ-ММ-ДД"
+                                text: WeekSharing.exportUntil
+                                inputMethodHints: Qt.ImhDate
+                            }
                         }
                     }
                     ActionRow {
