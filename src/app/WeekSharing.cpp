@@ -3,6 +3,7 @@
 #include "export/CalendarExport.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
 #include "platform/Clock.h"
 #include "platform/KeptCopy.h"
@@ -19,9 +20,11 @@ QString localPath(const QUrl &file)
 
 } // namespace
 
-WeekSharing::WeekSharing(ScheduleStore &store, const Clock &clock, QString copiesDir, QObject *parent)
+WeekSharing::WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, QString copiesDir,
+                         QObject *parent)
     : QObject(parent)
     , m_store(store)
+    , m_schoolLife(schoolLife)
     , m_clock(clock)
     , m_copiesDir(std::move(copiesDir))
 {
@@ -114,8 +117,11 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
     if (!first || !last) {
         problem = QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
     } else {
+        // The days off are left out of the events; the bell offset is not
+        // applied: a calendar shows the timetable.
+        const QList<QDate> daysOff = SchoolLife::datesOff(m_schoolLife.settings().daysOff, *first, *last);
         const CalendarExport::Result calendar = CalendarExport::exportWeek(
-            m_store.schedules(), CalendarExport::Options{ExportRange{*first, *last}, false, {}, m_clock.now()});
+            m_store.schedules(), CalendarExport::Options{ExportRange{*first, *last}, false, daysOff, m_clock.now()});
         problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text) : calendar.error;
     }
     setMessage(problem.isEmpty() ? QStringLiteral("Календарь сохранён: ") + localPath(file)

@@ -10,6 +10,7 @@
 
 class Clock;
 class ScheduleStore;
+class SchoolLifeStore;
 
 // Giving the week to a classmate and taking theirs, and the week for a
 // calendar app: what the Настройки sheet's buttons and `korvalo FILE` do.
@@ -25,7 +26,8 @@ class WeekSharing : public QObject
     Q_PROPERTY(QString exportUntil READ exportUntil CONSTANT)
 
 public:
-    WeekSharing(ScheduleStore &store, const Clock &clock, QString copiesDir, QObject *parent = nullptr);
+    WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, QString copiesDir,
+                QObject *parent = nullptr);
 
     bool askingToReplace() const { return m_pending.has_value(); }
     QString pendingSummary() const { return m_pendingSummary; }
@@ -55,6 +57,7 @@ private:
     void setMessage(const QString &message);
 
     ScheduleStore &m_store;
+    const SchoolLifeStore &m_schoolLife;
     const Clock &m_clock;
     QString m_copiesDir;
     std::optional<Week> m_pending;

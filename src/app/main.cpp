@@ -312,13 +312,13 @@ int main(int argc, char *argv[])
     BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
 
     // The status a panel shows, on the session bus beside the app's name.
-    StatusOnBus statusOnBus(QDBusConnection::sessionBus(), contentView.store(), clock);
+    StatusOnBus statusOnBus(QDBusConnection::sessionBus(), contentView.store(), contentView.schoolLife(), clock);
     QObject::connect(&contentView.tracker(), &LiveTracker::stateChanged, &statusOnBus, &StatusOnBus::refresh);
     if (!isScreenshot && !isDemo)
         statusOnBus.publish();
 
     // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
-    WeekSharing weekSharing(contentView.store(), clock, unreadableCopies);
+    WeekSharing weekSharing(contentView.store(), contentView.schoolLife(), clock, unreadableCopies);
     if (const std::optional<QString> file = commandLine.weekFile()) {
         if (weekSharing.openWeekFile(*file))
             contentView.setShowingSettingsSheet(true);

@@ -4,6 +4,18 @@
 
 namespace SchoolLife {
 
+QList<QDate> datesOff(const QList<DaysOffRange> &ranges, QDate from, QDate until)
+{
+    QList<QDate> dates;
+    for (QDate date = from; date.isValid() && date <= until; date = date.addDays(1)) {
+        const bool off = std::any_of(ranges.cbegin(), ranges.cend(),
+                                     [date](const DaysOffRange &range) { return range.contains(date); });
+        if (off)
+            dates.append(date);
+    }
+    return dates;
+}
+
 bool isValidBellOffset(qint64 seconds)
 {
     return seconds >= minBellOffsetSeconds && seconds <= maxBellOffsetSeconds;

@@ -95,6 +95,10 @@ struct Settings
     friend bool operator==(const Settings &, const Settings &) = default;
 };
 
+// Every date from `from` to `until` (both included) within one of the ranges,
+// in order, each once.
+QList<QDate> datesOff(const QList<DaysOffRange> &ranges, QDate from, QDate until);
+
 bool isValidBellOffset(qint64 seconds);
 bool isValidReminder(qint64 minutes);
 bool isValidShortenedLesson(qint64 minutes);

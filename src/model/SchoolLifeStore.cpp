@@ -32,6 +32,34 @@ void SchoolLifeStore::reloadIfChangedOutside()
     Q_EMIT changed();
 }
 
+namespace {
+
+// An integer setting's value; absent when it does not read as an integer that
+// `isValid` accepts.
+std::optional<int> integerValue(const QString &text, bool (*isValid)(qint64))
+{
+    const std::optional<qint64> number = SchoolLifeJson::decodeInteger(text);
+    if (number && isValid(*number))
+        return int(*number);
+    return std::nullopt;
+}
+
+} // namespace
+
+Settings SchoolLifeStore::storedSettings(const SettingsStore &store)
+{
+    Settings settings;
+    if (const std::optional<QString> text = store.string(bellOffsetKey))
+        settings.bellOffsetSeconds = integerValue(*text, isValidBellOffset).value_or(0);
+    if (const std::optional<QString> text = store.string(reminderKey))
+        settings.lessonReminderMinutes = integerValue(*text, isValidReminder).value_or(0);
+    if (const std::optional<QByteArray> bytes = store.data(todayOverrideKey))
+        settings.todayOverride = SchoolLifeJson::decodeTodayOverride(*bytes).value.value_or(std::nullopt);
+    if (const std::optional<QByteArray> bytes = store.data(daysOffKey))
+        settings.daysOff = SchoolLifeJson::decodeDaysOff(*bytes).value.value_or(QList<DaysOffRange>());
+    return settings;
+}
+
 // An integer setting: the default 0 when missing, or (with one log line) when
 // it does not read as an integer that `isValid` accepts.
 void SchoolLifeStore::readInteger(const QString &key, std::optional<QString> &seen, int &value, bool (*isValid)(qint64),
@@ -44,9 +72,8 @@ void SchoolLifeStore::readInteger(const QString &key, std::optional<QString> &se
     value = 0;
     if (!text)
         return;
-    const std::optional<qint64> number = SchoolLifeJson::decodeInteger(*text);
-    if (number && isValid(*number))
-        value = int(*number);
+    if (const std::optional<int> number = integerValue(*text, isValid))
+        value = *number;
     else
         m_log.line(unreadableLine + *text);
 }

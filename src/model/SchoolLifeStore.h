@@ -32,6 +32,11 @@ public:
 
     const SchoolLife::Settings &settings() const { return m_settings; }
 
+    // The settings as stored, for a reader that must not write (korvalo
+    // --status, --export-ics): an unreadable value reads as its default,
+    // without a log line and without keeping a copy.
+    static SchoolLife::Settings storedSettings(const SettingsStore &store);
+
     // Each setter ignores a value outside its range and a value equal to the
     // current one; otherwise it stores the value and emits changed().
     void setBellOffsetSeconds(int seconds);

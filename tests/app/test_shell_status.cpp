@@ -7,6 +7,8 @@
 #include "model/Calendar.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeJson.h"
+#include "model/SchoolLifeStore.h"
 
 #include "support/MemorySettingsStore.h"
 
@@ -17,6 +19,7 @@
 #include <QTimeZone>
 
 Q_DECLARE_METATYPE(Instant)
+Q_DECLARE_METATYPE(SchoolLife::Settings)
 
 namespace {
 
@@ -36,7 +39,8 @@ Week week()
                                     QStringLiteral("book.fill"));
     };
     const Instant bell = *Calendar::todayAt(mondayAt(12, 0), 8, 30);
-    return Week{
+    // Made once, so that every call names the same items (a cancellation finds them).
+    static const Week week{
         DaySchedule{0,
                     bell,
                     {item(ScheduleType::Lesson, "Физика", QStringLiteral("Каб. 400"), 45),
@@ -44,6 +48,7 @@ Week week()
                      item(ScheduleType::Lesson, "Алгебра", QStringLiteral(" "), 45)}},
         DaySchedule{1, bell, {}},
     };
+    return week;
 }
 
 QJsonObject jsonLine(const QByteArray &line)
@@ -109,16 +114,17 @@ private Q_SLOTS:
         QFETCH(QString, contentTitle);
         const std::optional<DaySchedule> day = statusDay(week(), now);
 
-        QCOMPARE(QString::fromUtf8(statusOutput(day, now, StatusFormat::Text)), text + QLatin1Char('\n'));
+        QCOMPARE(QString::fromUtf8(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Text)),
+                 text + QLatin1Char('\n'));
 
-        const QJsonObject waybar = jsonLine(statusOutput(day, now, StatusFormat::Waybar));
+        const QJsonObject waybar = jsonLine(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Waybar));
         QCOMPARE(waybar.value(QStringLiteral("text")).toString(), text);
         QCOMPARE(waybar.value(QStringLiteral("tooltip")).toString(), tooltip);
         QCOMPARE(waybar.value(QStringLiteral("class")).toString(), kind);
         QCOMPARE(waybar.value(QStringLiteral("percentage")).toInt(-1), percentage);
 
         // The live status's own codec reads the JSON's payload back.
-        const QJsonObject json = jsonLine(statusOutput(day, now, StatusFormat::Json));
+        const QJsonObject json = jsonLine(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Json));
         QCOMPARE(json.value(QStringLiteral("kind")).toString(), kind);
         QCOMPARE(json.value(QStringLiteral("text")).toString(), text);
         const auto attributes = VantikAttributesJson::decodeAttributes(
@@ -137,6 +143,94 @@ private Q_SLOTS:
         QVERIFY2(content.state, qPrintable(content.error));
         QCOMPARE(content.state->title, contentTitle);
         QVERIFY(content.state->startTime <= now && now < content.state->endTime);
+    }
+
+    // The status tells the day as it is tracked: the school's bell, today's
+    // change and the days off, all from the stored school life.
+    void schoolLifeChangesTheStatus_data()
+    {
+        using namespace SchoolLife;
+        QTest::addColumn<Settings>("schoolLife");
+        QTest::addColumn<Instant>("now");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kind");
+
+        const QDate monday(2026, 12, 14);
+        const QUuid physics = week().first().items.first().id;
+        Settings late;
+        late.bellOffsetSeconds = 120;
+        QTest::newRow("the bell two minutes late")
+            << late << mondayAt(8, 29) << QStringLiteral("До начала: Физика · ещё 3 мин · Каб. 400")
+            << QStringLiteral("preschool");
+        Settings early;
+        early.bellOffsetSeconds = -40;
+        QTest::newRow("the bell 40 s early")
+            << early << mondayAt(9, 14) << QStringLiteral("Физика · ещё 20 с · Каб. 400") << QStringLiteral("active");
+        Settings shortened;
+        shortened.todayOverride = TodayOverride{monday, ShortenedDay{30, std::nullopt}};
+        QTest::newRow("a shortened day") << shortened << mondayAt(9, 0)
+                                         << QStringLiteral("Перемена · ещё 10 мин · далее Алгебра")
+                                         << QStringLiteral("active");
+        Settings yesterdays;
+        yesterdays.todayOverride = TodayOverride{monday.addDays(-1), ShortenedDay{30, std::nullopt}};
+        QTest::newRow("yesterday's change is gone")
+            << yesterdays << mondayAt(9, 3) << QStringLiteral("Физика · ещё 12 мин · Каб. 400")
+            << QStringLiteral("active");
+        Settings pulled;
+        pulled.todayOverride = TodayOverride{monday, CancelledItem{physics, true}};
+        QTest::newRow("Физика cancelled, the rest pulled forward")
+            << pulled << mondayAt(8, 31) << QStringLiteral("Перемена · ещё 9 мин · далее Алгебра")
+            << QStringLiteral("active");
+        Settings dayOff;
+        dayOff.todayOverride = TodayOverride{monday, DayOffToday{}};
+        QTest::newRow("a day off today") << dayOff << mondayAt(9, 3) << QStringLiteral("Сегодня выходной")
+                                         << QStringLiteral("dayOff");
+        Settings holidays;
+        holidays.daysOff = {DaysOffRange{monday.addDays(-2), monday.addDays(5), QStringLiteral("Зимние каникулы")}};
+        QTest::newRow("the holidays") << holidays << mondayAt(9, 3) << QStringLiteral("Сегодня каникулы")
+                                      << QStringLiteral("dayOff");
+    }
+
+    void schoolLifeChangesTheStatus()
+    {
+        QFETCH(SchoolLife::Settings, schoolLife);
+        QFETCH(Instant, now);
+        QFETCH(QString, text);
+        QFETCH(QString, kind);
+        const std::optional<DaySchedule> day = statusDay(week(), now);
+
+        QCOMPARE(QString::fromUtf8(statusOutput(day, schoolLife, now, StatusFormat::Text)), text + QLatin1Char('\n'));
+        const QJsonObject waybar = jsonLine(statusOutput(day, schoolLife, now, StatusFormat::Waybar));
+        QCOMPARE(waybar.value(QStringLiteral("class")).toString(), kind);
+        const QJsonObject json = jsonLine(statusOutput(day, schoolLife, now, StatusFormat::Json));
+        QCOMPARE(json.value(QStringLiteral("kind")).toString(), kind);
+        if (kind == QStringLiteral("dayOff"))
+            QVERIFY(json.value(QStringLiteral("contentState")).isNull());
+    }
+
+    // The command reads the school life from the settings as the app stores
+    // it, and an unreadable value is only left at its default: --status writes
+    // nothing, not even the copy the app would keep.
+    void schoolLifeFromTheStoredSettings()
+    {
+        MemorySettingsStore settings;
+        const std::optional<QByteArray> week = ScheduleJson::encodeWeek(::week()).bytes;
+        QVERIFY(week);
+        settings.setData(ScheduleStore::saveKey, *week);
+        settings.setString(SchoolLifeStore::bellOffsetKey, QStringLiteral("120"));
+        settings.setData(SchoolLifeStore::todayOverrideKey, QByteArray("{not json"));
+        settings.setData(SchoolLifeStore::daysOffKey,
+                         SchoolLifeJson::encodeDaysOff(
+                             {SchoolLife::DaysOffRange{QDate(2026, 12, 15), QDate(2026, 12, 15), QString()}}));
+        const QByteArray before = settings.data(SchoolLifeStore::todayOverrideKey).value();
+
+        QByteArray output;
+        QVERIFY(statusFromSettings(settings, mondayAt(8, 29), StatusFormat::Text, output).isEmpty());
+        QCOMPARE(output, QByteArray("До начала: Физика · ещё 3 мин · Каб. 400\n"));
+        QVERIFY(statusFromSettings(settings, mondayAt(9, 0).addingTimeInterval(86400), StatusFormat::Text, output)
+                    .isEmpty());
+        QCOMPARE(output, QByteArray("Сегодня каникулы\n"));
+        QCOMPARE(settings.data(SchoolLifeStore::todayOverrideKey).value(), before);
     }
 
     void unreadableWeek()

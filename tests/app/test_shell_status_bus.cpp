@@ -5,6 +5,7 @@
 #include "model/Calendar.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
 #include "support/PrivateBus.h"
@@ -64,7 +65,8 @@ private Q_SLOTS:
                                                  QStringLiteral("Каб. 400"), 45, QStringLiteral("book.fill"))}};
         store.updateSchedule(0, monday);
 
-        StatusOnBus status(app, store, clock);
+        SchoolLifeStore schoolLife(settings, log, clock, QString());
+        StatusOnBus status(app, store, schoolLife, clock);
         QVERIFY(status.publish());
 
         QDBusConnection panel = bus.connect();
@@ -108,6 +110,12 @@ private Q_SLOTS:
         QCOMPARE(listener.changes[1].value(QStringLiteral("Text")).toString(),
                  QStringLiteral("Химия · ещё 12 мин · Каб. 400"));
         QVERIFY(!listener.changes[1].contains(QStringLiteral("Kind")));
+
+        // So is a changed school life: the bell set two minutes late.
+        schoolLife.setBellOffsetSeconds(120);
+        QTRY_COMPARE(listener.changes.size(), 3);
+        QCOMPARE(listener.changes[2].value(QStringLiteral("Text")).toString(),
+                 QStringLiteral("Химия · ещё 14 мин · Каб. 400"));
     }
 };
 

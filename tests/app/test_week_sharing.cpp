@@ -4,6 +4,7 @@
 #include "app/WeekSharing.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
 
 #include "support/FakeClock.h"
@@ -61,12 +62,14 @@ struct Pupil
     {
         settings.setData(ScheduleStore::saveKey, *ScheduleJson::encodeWeek(week).bytes);
         store = std::make_unique<ScheduleStore>(settings, log, clock, copies);
-        sharing = std::make_unique<WeekSharing>(*store, clock, copies);
+        schoolLife = std::make_unique<SchoolLifeStore>(settings, log, clock, copies);
+        sharing = std::make_unique<WeekSharing>(*store, *schoolLife, clock, copies);
     }
     MemorySettingsStore settings;
     RecordingLog log;
     FakeClock clock{now};
     std::unique_ptr<ScheduleStore> store;
+    std::unique_ptr<SchoolLifeStore> schoolLife;
     std::unique_ptr<WeekSharing> sharing;
 };
 
@@ -204,6 +207,17 @@ private Q_SLOTS:
         QVERIFY(
             me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
         QVERIFY(fileBytes(ics).contains("SUMMARY:Физика"));
+        QVERIFY(!fileBytes(ics).contains("EXDATE"));
+
+        // The winter holidays from Настройки are left out of the events.
+        me.schoolLife->setDaysOff({SchoolLife::DaysOffRange{QDate(2026, 12, 29), QDate(2027, 1, 8), QString()}});
+        QVERIFY(
+            me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
+        const QByteArray withHolidays = fileBytes(ics);
+        // Of the days off only Monday 4 January has a lesson.
+        QCOMPARE(withHolidays.count("EXDATE"), withHolidays.count("BEGIN:VEVENT"));
+        QVERIFY(withHolidays.contains("20270104T"));
+        QVERIFY(!withHolidays.contains("20261228T"));
         QVERIFY(!me.sharing->exportCalendar(QUrl::fromLocalFile(ics), QStringLiteral("14.12.2026"),
                                             me.sharing->exportUntil()));
         QVERIFY(

@@ -4,6 +4,7 @@
 #include "model/Calendar.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "platform/SettingsStore.h"
 #include "platform/WholeFileWrite.h"
 
@@ -36,8 +37,11 @@ QString exportCalendarFile(const CalendarExportRequest &request, const SettingsS
         week = std::move(*decoded.week);
     }
 
-    const CalendarExport::Result calendar
-        = CalendarExport::exportWeek(week, CalendarExport::Options{range, request.includeBreaks, request.daysOff, now});
+    const QList<SchoolLife::DaysOffRange> storedDaysOff = SchoolLifeStore::storedSettings(settings).daysOff;
+    const CalendarExport::Result calendar = CalendarExport::exportWeek(
+        week,
+        CalendarExport::Options{range, request.includeBreaks,
+                                SchoolLife::datesOff(storedDaysOff, range.from, range.until), now});
     if (!calendar.text)
         return calendar.error;
     return writeWholeFile(request.path, *calendar.text);

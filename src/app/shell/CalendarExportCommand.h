@@ -16,12 +16,10 @@ struct CalendarExportRequest
     QString from; // as typed; empty: the default range's
     QString until;
     bool includeBreaks = false;
-    // Dates without school, left out of the events. Empty until the school
-    // year's days off are known to the app.
-    QList<QDate> daysOff;
 };
 
-// Reads the week from `settings` (never writes them) and writes the file as a
+// Reads the week and the days off ("Каникулы и выходные", left out of the
+// events) from `settings` (never writes them) and writes the file as a
 // whole or not at all. "" on success, else the one line that says why: a
 // date that is not YYYY-MM-DD, a range that ends before it starts, a week
 // that cannot be read or has no lessons in the range, a path that cannot be

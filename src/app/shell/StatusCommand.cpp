@@ -4,11 +4,12 @@
 #include "model/Calendar.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "platform/NotificationText.h"
 #include "platform/SettingsStore.h"
 #include "platform/desktop/LiveStatusText.h"
 #include "tracking/DayEvaluation.h"
-#include "tracking/Timeline.h"
+#include "tracking/TrackedDay.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -33,8 +34,12 @@ QString titleAndRoom(const ScheduleItem &item)
     return text;
 }
 
-QString panelText(const DayEvaluation &evaluation, Instant now)
+QString panelText(const TrackedDay &tracked, const DayEvaluation &evaluation, Instant now)
 {
+    if (tracked.holiday)
+        return QStringLiteral("Сегодня каникулы");
+    if (tracked.dayOffToday)
+        return QStringLiteral("Сегодня выходной");
     const TrackerState &state = evaluation.state;
     if (state.is<TrackerStates::Empty>())
         return QStringLiteral("Сегодня уроков нет");
@@ -104,12 +109,14 @@ std::optional<DaySchedule> statusDay(const Week &week, Instant now)
     return std::nullopt;
 }
 
-QByteArray statusOutput(const std::optional<DaySchedule> &day, Instant now, StatusFormat format)
+QByteArray statusOutput(const std::optional<DaySchedule> &day, const SchoolLife::Settings &schoolLife, Instant now,
+                        StatusFormat format)
 {
-    const QList<TimeRangeItem> items = day ? calculateTimeRanges(*day, now) : QList<TimeRangeItem>();
-    const DayEvaluation evaluation = evaluateDay(items, now);
-    const QString text = panelText(evaluation, now);
-    const QString kind = stateKind(evaluation.state);
+    const TrackedDay tracked = day ? trackedDay(*day, schoolLife, now) : TrackedDay();
+    // No school today: nothing of the stored day is current.
+    const DayEvaluation evaluation = evaluateDay(tracked.isDayOff() ? QList<TimeRangeItem>() : tracked.items, now);
+    const QString text = panelText(tracked, evaluation, now);
+    const QString kind = tracked.isDayOff() ? QStringLiteral("dayOff") : stateKind(evaluation.state);
 
     if (format == StatusFormat::Text)
         return text.toUtf8() + '\n';
@@ -152,6 +159,6 @@ QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFor
             return QStringLiteral("the stored week cannot be read: ") + decoded.error;
         week = std::move(*decoded.week);
     }
-    output = statusOutput(statusDay(week, now), now, format);
+    output = statusOutput(statusDay(week, now), SchoolLifeStore::storedSettings(settings), now, format);
     return QString();
 }

@@ -2,6 +2,7 @@
 
 #include "StatusCommand.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "platform/Clock.h"
 
 #include <QDBusMessage>
@@ -23,16 +24,19 @@ QString line(const QByteArray &bytes)
 
 } // namespace
 
-StatusOnBus::StatusOnBus(QDBusConnection bus, const ScheduleStore &store, const Clock &clock, QObject *parent)
+StatusOnBus::StatusOnBus(QDBusConnection bus, const ScheduleStore &store, const SchoolLifeStore &schoolLife,
+                         const Clock &clock, QObject *parent)
     : QObject(parent)
     , m_bus(std::move(bus))
     , m_store(store)
+    , m_schoolLife(schoolLife)
     , m_clock(clock)
 {
     m_timer.setInterval(refreshMs);
     m_timer.setTimerType(Qt::VeryCoarseTimer);
     connect(&m_timer, &QTimer::timeout, this, &StatusOnBus::refresh);
     connect(&store, &ScheduleStore::schedulesChanged, this, &StatusOnBus::refresh);
+    connect(&schoolLife, &SchoolLifeStore::changed, this, &StatusOnBus::refresh);
     refresh();
 }
 
@@ -56,13 +60,14 @@ void StatusOnBus::refresh()
 {
     const Instant now = m_clock.now();
     const std::optional<DaySchedule> day = statusDay(m_store.schedules(), now);
-    const QString json = line(statusOutput(day, now, StatusFormat::Json));
+    const SchoolLife::Settings &schoolLife = m_schoolLife.settings();
+    const QString json = line(statusOutput(day, schoolLife, now, StatusFormat::Json));
     const QVariantMap values{
-        {QStringLiteral("Text"), line(statusOutput(day, now, StatusFormat::Text))},
+        {QStringLiteral("Text"), line(statusOutput(day, schoolLife, now, StatusFormat::Text))},
         {QStringLiteral("Kind"),
          QJsonDocument::fromJson(json.toUtf8()).object().value(QStringLiteral("kind")).toString()},
         {QStringLiteral("Json"), json},
-        {QStringLiteral("Waybar"), line(statusOutput(day, now, StatusFormat::Waybar))},
+        {QStringLiteral("Waybar"), line(statusOutput(day, schoolLife, now, StatusFormat::Waybar))},
     };
     QVariantMap changed;
     const auto update = [&](QString &field, const QString &name) {

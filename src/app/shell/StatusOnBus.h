@@ -7,6 +7,7 @@
 
 class Clock;
 class ScheduleStore;
+class SchoolLifeStore;
 
 // While the app runs, the same status as `korvalo --status` on the session
 // bus, for a panel applet that follows it without polling: the properties of
@@ -26,7 +27,8 @@ public:
     static inline const QString interfaceName = QStringLiteral("io.github.korvalo.Korvalo.Status");
     static inline const QString objectPath = QStringLiteral("/io/github/korvalo/Korvalo/Status");
 
-    StatusOnBus(QDBusConnection bus, const ScheduleStore &store, const Clock &clock, QObject *parent = nullptr);
+    StatusOnBus(QDBusConnection bus, const ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock,
+                QObject *parent = nullptr);
     ~StatusOnBus() override;
 
     // Puts the object on the bus and starts following the clock; false when
@@ -45,6 +47,7 @@ public Q_SLOTS:
 private:
     QDBusConnection m_bus;
     const ScheduleStore &m_store;
+    const SchoolLifeStore &m_schoolLife;
     const Clock &m_clock;
     QTimer m_timer;
     bool m_registered = false;
