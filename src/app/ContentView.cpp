@@ -146,6 +146,11 @@ void ContentView::setShowingSettingsSheet(bool showing)
     setSheetShown(m_showingSettingsSheet, showing, &ContentView::showingSettingsSheetChanged);
 }
 
+void ContentView::setShowingTodaySheet(bool showing)
+{
+    setSheetShown(m_showingTodaySheet, showing, &ContentView::showingTodaySheetChanged);
+}
+
 void ContentView::setShowingTimePicker(bool showing)
 {
     setSheetShown(m_showingTimePicker, showing, &ContentView::showingTimePickerChanged);

@@ -46,6 +46,7 @@ class ContentView : public QObject
     Q_PROPERTY(bool showingInfoSheet READ showingInfoSheet WRITE setShowingInfoSheet NOTIFY showingInfoSheetChanged)
     Q_PROPERTY(bool showingSettingsSheet READ showingSettingsSheet WRITE setShowingSettingsSheet NOTIFY
                    showingSettingsSheetChanged)
+    Q_PROPERTY(bool showingTodaySheet READ showingTodaySheet WRITE setShowingTodaySheet NOTIFY showingTodaySheetChanged)
     Q_PROPERTY(bool showingTimePicker READ showingTimePicker WRITE setShowingTimePicker NOTIFY showingTimePickerChanged)
     Q_PROPERTY(QString newLessonTitle READ newLessonTitle WRITE setNewLessonTitle NOTIFY newLessonTitleChanged)
     Q_PROPERTY(QString newLessonRoom READ newLessonRoom WRITE setNewLessonRoom NOTIFY newLessonRoomChanged)
@@ -95,6 +96,9 @@ public:
     void setShowingInfoSheet(bool showing);
     bool showingSettingsSheet() const { return m_showingSettingsSheet; }
     void setShowingSettingsSheet(bool showing);
+    // "Только на сегодня…": today's one-off change.
+    bool showingTodaySheet() const { return m_showingTodaySheet; }
+    void setShowingTodaySheet(bool showing);
     // The first bell's wheels are open: a dialog like the sheets.
     bool showingTimePicker() const { return m_showingTimePicker; }
     void setShowingTimePicker(bool showing);
@@ -122,7 +126,7 @@ public:
     bool showingSheet() const
     {
         return m_showingAddLessonSheet || m_showingAddBreakSheet || m_showingInfoSheet || m_showingSettingsSheet
-            || m_showingTimePicker;
+            || m_showingTodaySheet || m_showingTimePicker;
     }
     DayItemsModel *items() const { return m_items; }
     bool hasItems() const;
@@ -180,6 +184,7 @@ Q_SIGNALS:
     void showingAddLessonSheetChanged();
     void showingAddBreakSheetChanged();
     void showingInfoSheetChanged();
+    void showingTodaySheetChanged();
     void showingSettingsSheetChanged();
     void showingTimePickerChanged();
     void showingSheetChanged();
@@ -228,6 +233,7 @@ private:
     bool m_showingAddBreakSheet = false;
     bool m_showingInfoSheet = false;
     bool m_showingSettingsSheet = false;
+    bool m_showingTodaySheet = false;
     bool m_showingTimePicker = false;
     QString m_newLessonTitle;
     QString m_newLessonRoom;

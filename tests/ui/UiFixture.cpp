@@ -4,10 +4,10 @@
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
-#include <QDir>
-#include <QFile>
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QQmlContext>
 #include <QQmlEngine>
 #include <QTimeZone>
@@ -225,6 +225,7 @@ void UiFixture::reset()
     view.setShowingAddBreakSheet(false);
     view.setShowingInfoSheet(false);
     view.setShowingSettingsSheet(false);
+    view.setShowingTodaySheet(false);
     view.setColorScheme(QStringLiteral("light"));
     storeThemeText(QStringLiteral("blue"));
     for (int day = 0; day < 5; ++day)
