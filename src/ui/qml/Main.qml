@@ -126,6 +126,10 @@ Window {
         wanted: ContentView.showingSettingsSheet
         url: "sheets/SettingsSheet.qml"
     }
+    SheetLoader {
+        wanted: ContentView.showingTodaySheet
+        url: "sheets/TodaySheet.qml"
+    }
 
     // Builds its sheet over the window's content the first time the sheet is
     // wanted; the sheet then opens itself with its usual transition.

@@ -24,6 +24,10 @@ Item {
         when: windowShown
 
         readonly property var leads: [5, 10, 15, 30, 60]
+        // The Tab stops after the automatic start's, down to "Готово".
+        readonly property var afterAutoStart: ["bellOffsetSlider", "reminderChoice0", "daysOffStartField",
+            "daysOffEndField", "daysOffNameField", "addDaysOffButton", "shareWeekButton", "openWeekButton",
+            "exportFromField", "exportUntilField", "exportCalendarButton", "closeSettingsButton"]
 
         function init() {
             fixture.reset()
@@ -81,10 +85,11 @@ Item {
             } else if (data.close === "outside") {
                 mouseClick(root, root.width / 2, 10)
             } else {
-                // Past the sharing rows to "Готово".
-                for (let i = 0; i < 6; ++i)
+                // One stop per setting, in the order they show, then "Готово".
+                for (const name of afterAutoStart) {
                     keyClick(Qt.Key_Tab)
-                compare(focused(), "closeSettingsButton")
+                    compare(focused(), name)
+                }
                 keyClick(Qt.Key_Return)
                 compare(fixture.haptics(), ["light", "light"])
             }
@@ -137,12 +142,12 @@ Item {
             compare(fixture.storedSetting("autostart_lead_minutes"), "30")
             compare(checkedLeads(), [30])
 
-            // Tab goes from the switch to the chosen lead only, then on to "Готово".
+            // Tab goes from the switch to the chosen lead only, then on to the next setting.
             find("autoStartSwitch").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Tab)
             compare(focused(), "leadChoice30")
             keyClick(Qt.Key_Tab)
-            compare(focused(), "shareWeekButton")
+            compare(focused(), afterAutoStart[0])
 
             // The arrows move the choice and the focus with it, stopping at the ends.
             find("leadChoice30").forceActiveFocus(Qt.TabFocusReason)
@@ -176,7 +181,9 @@ Item {
                 return top >= 0 && top + item.height <= scroller.height
             }
             const last = find("leadChoice60")
-            verify(!shown(last))
+            // Below the fold once the sheet has its new height (the sections
+            // under it fill more than the old one even before).
+            tryVerify(() => !shown(last), 2000, "the last choice out of view")
             keyClick(Qt.Key_Tab)
             compare(focused(), "leadChoice60")
             tryVerify(() => shown(last), 2000, "the focused choice in view")
@@ -239,7 +246,8 @@ Item {
             compare(find("exportUntilField").text, "2027-05-31")
             verify(!find("replaceQuestion").visible)
 
-            find("autoStartSwitch").forceActiveFocus(Qt.TabFocusReason)
+            // After the days off, the last of the school life's stops.
+            find("addDaysOffButton").forceActiveFocus(Qt.TabFocusReason)
             const path = []
             for (let i = 0; i < 6; ++i) {
                 keyClick(Qt.Key_Tab)

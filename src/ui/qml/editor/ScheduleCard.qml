@@ -23,12 +23,14 @@ Item {
     required property bool canMoveDown
     required property bool showsRoomChip
     required property bool showsRoomPlaceholder
+    // Today's change cancelled it: faded, struck through and said so.
+    required property bool cancelledToday
 
     implicitHeight: Math.max(row.implicitHeight, 46) + 28
 
     // One group per card, read title, room, length, type, then its controls.
     Accessible.role: Accessible.Grouping
-    Accessible.name: title
+    Accessible.name: cancelledToday ? title + ", отменено сегодня" : title
 
     // The control named `name` when it can take focus; for a move button
     // disabled at an end of the day, the other move button.
@@ -50,8 +52,8 @@ Item {
         width: 4
         height: parent.height
         clip: true
-        readonly property color stripeColor: card.isLesson ? Theme.buttonAccent
-                                                           : Theme.breakStripe
+        readonly property color stripeColor: card.cancelledToday ? Theme.alpha(Theme.textSecondary, 0.4)
+                                           : card.isLesson ? Theme.buttonAccent : Theme.breakStripe
         Rectangle {
             width: 32
             height: parent.height
@@ -105,6 +107,17 @@ Item {
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
                 font.pixelSize: 17
+                font.weight: Font.Bold
+                font.strikeout: card.cancelledToday
+            }
+            Text {
+                objectName: "cancelledLabel"
+                visible: card.cancelledToday
+                textFormat: Text.PlainText
+                text: card.cancelledToday ? "ОТМЕНЕНО СЕГОДНЯ" : ""
+                color: Theme.trashRed
+                font.family: Theme.roundedFamily
+                font.pixelSize: 11
                 font.weight: Font.Bold
             }
             Rectangle {

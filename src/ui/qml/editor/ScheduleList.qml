@@ -59,6 +59,10 @@ ListView {
                 x: 16
                 width: parent.width - 32
             }
+            TodayChanges {
+                x: 16
+                width: parent.width - 32
+            }
         }
 
         SectionCaption {

@@ -119,6 +119,10 @@ Item {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
+                    DayNotes {
+                        width: Math.min(implicitWidth, column.width - 48)
+                        anchors.horizontalCenter: parent.horizontalCenter
+                    }
                 }
 
                 Item { Layout.fillHeight: true }
@@ -142,12 +146,40 @@ Item {
 
                 Item { Layout.fillHeight: true }
 
+                BellCalibration {
+                    id: calibration
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    fallbackFocus: stopButton
+                }
+
                 LockScreenPreview {
                     Layout.fillWidth: true
                     Layout.leftMargin: 24
                     Layout.rightMargin: 24
                     Layout.bottomMargin: 20
                 }
+            }
+        }
+
+        // Keeps a control that takes the keyboard focus in view.
+        Connections {
+            target: overlay.Window.window
+            enabled: overlay.shown
+            function onActiveFocusItemChanged() {
+                const item = overlay.Window.activeFocusItem
+                let inside = false
+                for (let a = item; a; a = a.parent)
+                    inside = inside || a === column
+                if (!inside)
+                    return
+                const top = item.mapToItem(column, 0, 0).y
+                const bottom = top + item.height
+                if (top < scroller.contentY)
+                    scroller.contentY = top
+                else if (bottom > scroller.contentY + scroller.height)
+                    scroller.contentY = Math.min(bottom - scroller.height, scroller.contentHeight - scroller.height)
             }
         }
 

@@ -17,6 +17,8 @@ Column {
         id: caption
         leftPadding: 16
         font.pixelSize: 12
+        // Captions show in capitals; a screen reader gets them as written.
+        font.capitalization: Font.AllUppercase
     }
 
     Rectangle {

@@ -1,0 +1,44 @@
+import QtQuick
+import Korvalo
+
+// On today's tab: how today differs from the week ("Сегодня: сокращённые
+// уроки", "Отменено: Физика"), then the quiet button opening "Только на
+// сегодня…". On other days, nothing.
+Column {
+    id: today
+
+    readonly property alias button: todayButton
+
+    visible: SchoolLife.todayDayIndex >= 0 && SchoolLife.todayDayIndex === ContentView.selectedDayIndex
+    spacing: 8
+
+    Repeater {
+        model: SchoolLife.todayNotes
+        Text {
+            required property string modelData
+            objectName: "todayNote"
+            x: 4
+            width: today.width - 8
+            textFormat: Text.PlainText
+            text: modelData
+            color: Theme.textPrimary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    GlassButton {
+        id: todayButton
+        objectName: "todayOnlyButton"
+        width: today.width
+        text: "Только на сегодня…"
+        labelSize: 13
+        verticalInset: 8
+        tint: Theme.textSecondary
+        onClicked: ContentView.showingTodaySheet = true
+    }
+}

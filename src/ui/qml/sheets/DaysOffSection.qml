@@ -1,0 +1,145 @@
+import QtQuick
+import Korvalo
+
+// "Каникулы и выходные": the ranges, each with a remove button named after it,
+// and a form adding one. Dates are typed as "дд.мм.гггг"; the end may be left
+// empty for a single day. Why an entry was refused shows under the form.
+SettingsSection {
+    id: section
+
+    caption: "Каникулы и выходные"
+
+    readonly property alias startField: startField
+    property string error
+
+    Repeater {
+        id: ranges
+        model: SchoolLife.daysOff
+
+        Item {
+            id: rangeRow
+            required property var modelData
+            required property int index
+            readonly property alias removeButton: removeButton
+            objectName: "daysOffRow" + index
+            width: section.width
+            implicitHeight: Math.max(rangeText.implicitHeight, removeButton.implicitHeight) + 16
+
+            Text {
+                id: rangeText
+                x: 16
+                width: removeButton.x - x - 12
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: rangeRow.modelData.text
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 15
+                wrapMode: Text.Wrap
+                Accessible.role: Accessible.StaticText
+                Accessible.name: text
+            }
+            GlassButton {
+                id: removeButton
+                objectName: "removeDaysOffButton" + rangeRow.index
+                x: parent.width - width - 16
+                anchors.verticalCenter: parent.verticalCenter
+                text: "Удалить"
+                tint: Theme.trashRed
+                labelSize: 13
+                verticalInset: 6
+                leftPadding: 12
+                rightPadding: 12
+                Accessible.name: "Удалить: " + rangeRow.modelData.text
+                onClicked: section.remove(rangeRow.index)
+            }
+        }
+    }
+
+    Column {
+        width: section.width
+        padding: 16
+        spacing: 10
+
+        FormTextField {
+            id: startField
+            objectName: "daysOffStartField"
+            width: parent.width - 32
+            label: "Начало"
+            placeholderText: "дд.мм.гггг"
+            inputMethodHints: Qt.ImhDate
+        }
+        FormTextField {
+            id: endField
+            objectName: "daysOffEndField"
+            width: parent.width - 32
+            label: "Конец"
+            placeholderText: "дд.мм.гггг"
+            inputMethodHints: Qt.ImhDate
+        }
+        FormTextField {
+            id: nameField
+            objectName: "daysOffNameField"
+            width: parent.width - 32
+            label: "Название"
+            placeholderText: "Название (необязательно)"
+        }
+        GlassButton {
+            id: addButton
+            objectName: "addDaysOffButton"
+            width: parent.width - 32
+            text: "Добавить"
+            iconName: "plus"
+            tint: Theme.buttonAccent
+            onClicked: section.add()
+        }
+    }
+
+    notes: Text {
+        objectName: "daysOffError"
+        width: parent ? parent.width : 0
+        visible: section.error.length > 0
+        leftPadding: 16
+        rightPadding: 16
+        textFormat: Text.PlainText
+        text: section.error
+        color: Theme.trashRed
+        font.family: Theme.roundedFamily
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.AlertMessage
+        Accessible.name: text
+    }
+
+    // "дд.мм.гггг" as the "yyyy-MM-dd" the store takes; anything else goes as
+    // typed, for the store to refuse.
+    function isoDate(text) {
+        const parts = /^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\s*$/.exec(text)
+        if (!parts)
+            return text.trim()
+        const two = s => (s.length < 2 ? "0" : "") + s
+        return parts[3] + "-" + two(parts[2]) + "-" + two(parts[1])
+    }
+
+    function add() {
+        const start = isoDate(startField.text)
+        const end = endField.text.trim().length > 0 ? isoDate(endField.text) : start
+        error = SchoolLife.addDaysOff(start, end, nameField.text.trim())
+        if (error.length > 0)
+            return
+        startField.clear()
+        endField.clear()
+        nameField.clear()
+    }
+
+    // The button pressed goes with its row: the focus moves to the row now in
+    // its place, else the one before, else the form.
+    function remove(index) {
+        SchoolLife.removeDaysOff(index)
+        const next = ranges.itemAt(Math.min(index, ranges.count - 1))
+        if (next)
+            next.removeButton.forceActiveFocus(Qt.TabFocusReason)
+        else
+            startField.forceActiveFocus(Qt.TabFocusReason)
+    }
+}
