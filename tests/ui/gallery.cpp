@@ -1,7 +1,8 @@
 // Renders every screen offscreen into PNG files: the editor (empty, and with a
 // day of lessons and breaks), each sheet (settings also with its error line)
 // and the tracking overlay in each state, in the light and dark appearance
-// with the blue and the white theme; then the
+// with the blue and the white theme, the school-life screens as well (also in
+// a wide window); then the
 // editor and the overlay with unusual texts (markup, a very long title, line
 // breaks, durations beyond 32 bits). Prints the folder it wrote to.
 // Usage: korvalo_gallery [output folder]
@@ -86,8 +87,21 @@ public:
                 view()->chooseTheme(theme);
                 shootEditorAndSheets();
                 shootOverlay();
+                shootSchoolLife();
             }
         }
+
+        // The school-life screens in a wide window, where the content keeps its width.
+        m_window->resize(1200, 800);
+        for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
+            m_prefix = QStringLiteral("wide-") + scheme + QStringLiteral("-blue-");
+            m_fixture.reset();
+            view()->setColorScheme(scheme);
+            view()->chooseTheme(QStringLiteral("blue"));
+            shootEditorAndSheets();
+            shootSchoolLife();
+        }
+        m_window->resize(390, 844);
 
         // The narrowest window the screens are made for.
         m_prefix = QStringLiteral("narrow-light-blue-");
@@ -96,6 +110,7 @@ public:
         m_window->resize(360, 740);
         shootEditorAndSheets();
         shootOverlay();
+        shootSchoolLife();
         m_window->resize(390, 844);
 
         // Texts as odd as a stored week can hold: drawn as they are, elided.
@@ -224,6 +239,50 @@ private:
         shoot(QStringLiteral("sheet-settings-error"));
         view()->setShowingSettingsSheet(false);
         settle([this] { return sheetSettled("settingsSheet", false); }, "settings close");
+    }
+
+    // Run after shootEditorAndSheets, on its day: the school-life settings
+    // set, "Только на сегодня…", a lesson cancelled today in the editor, and
+    // the overlay of a shortened day just after "Звонок прозвенел".
+    void shootSchoolLife()
+    {
+        SchoolLifeController *life = m_fixture.schoolLife();
+        life->setBellOffsetSeconds(-40);
+        life->setLessonReminderMinutes(2);
+        life->addDaysOff(QStringLiteral("2026-12-28"), QStringLiteral("2027-01-11"), QStringLiteral("Зимние каникулы"));
+        life->addDaysOff(QStringLiteral("2027-03-23"), QStringLiteral("2027-03-23"), QString());
+        view()->openSettingsSheet();
+        settle([this] { return sheetSettled("settingsSheet", true); }, "settings open");
+        if (QObject *scroller = find("settingsScroller"))
+            scroller->setProperty(
+                "contentY",
+                qMax(0.0, scroller->property("contentHeight").toReal() - scroller->property("height").toReal()));
+        settle([] { return true; });
+        shoot(QStringLiteral("sheet-settings-school-life"));
+        view()->setShowingSettingsSheet(false);
+        settle([this] { return sheetSettled("settingsSheet", false); }, "settings close");
+
+        view()->setShowingTodaySheet(true);
+        settle([this] { return sheetSettled("todaySheet", true); }, "today open");
+        shoot(QStringLiteral("sheet-today"));
+        view()->setShowingTodaySheet(false);
+        settle([this] { return sheetSettled("todaySheet", false); }, "today close");
+
+        const QString russian = view()->items()->index(2).data(DayItemsModel::ItemIdRole).toString();
+        life->cancelItemToday(russian, false);
+        settle([] { return true; });
+        shoot(QStringLiteral("editor-today-cancelled"));
+
+        life->setShortenedToday(35, -1);
+        m_fixture.setNow(9, 14, 20);
+        view()->startDayTracking();
+        settle([this] { return overlaySettled(); }, "overlay");
+        life->bellRang();
+        settle([] { return true; });
+        shoot(QStringLiteral("overlay-school-life"));
+        view()->stopDayTracking();
+        settle([this] { return overlaySettled(); }, "overlay");
+        life->undoCalibration();
     }
 
     void shootUnusualTexts()

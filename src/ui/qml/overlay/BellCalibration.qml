@@ -1,12 +1,11 @@
 import QtQuick
-import QtQuick.Layouts
 import Korvalo
 
 // "Звонок прозвенел": the pupil taps as the school's bell rings, and the bell
 // nearest to now moves onto now. What came of it shows underneath, with
 // "Отменить" for a few seconds. Focus never drops to nothing: a control
-// that goes away or stops working hands it to `fallbackFocus`.
-ColumnLayout {
+// that goes away or stops working hands it on (see `fallbackFocus`).
+Column {
     id: calibration
     objectName: "bellCalibration"
 
@@ -18,8 +17,8 @@ ColumnLayout {
     GlassButton {
         id: bellButton
         objectName: "bellRangButton"
-        Layout.alignment: Qt.AlignHCenter
-        Layout.preferredWidth: Math.min(calibration.width, fullLabelWidth + 16)
+        anchors.horizontalCenter: parent.horizontalCenter
+        width: Math.min(calibration.width, fullLabelWidth + 24)
         text: "Звонок прозвенел"
         iconName: "bell.badge.fill"
         labelSize: 13
@@ -39,17 +38,15 @@ ColumnLayout {
         }
     }
 
-    RowLayout {
+    Column {
         objectName: "calibrationNotice"
+        width: calibration.width
         visible: SchoolLife.calibrationText.length > 0
-        Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: calibration.width
-        spacing: 10
+        spacing: 6
 
         Text {
             objectName: "calibrationText"
-            Layout.fillWidth: true
-            Layout.maximumWidth: calibration.width - (undoButton.visible ? undoButton.width + 10 : 0)
+            width: parent.width
             textFormat: Text.PlainText
             text: SchoolLife.calibrationText
             color: Theme.textSecondary
@@ -64,6 +61,8 @@ ColumnLayout {
         GlassButton {
             id: undoButton
             objectName: "undoCalibrationButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: fullLabelWidth + 16
             visible: SchoolLife.canUndoCalibration
             text: "Отменить"
             labelSize: 13

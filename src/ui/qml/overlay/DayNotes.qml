@@ -15,8 +15,7 @@ Column {
         Text {
             required property string modelData
             objectName: "overlayDayNote"
-            anchors.horizontalCenter: parent.horizontalCenter
-            width: Math.min(implicitWidth, notes.width)
+            width: notes.width
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
             text: modelData

@@ -119,10 +119,13 @@ Item {
                         Accessible.role: Accessible.StaticText
                         Accessible.name: text
                     }
-                    DayNotes {
-                        width: Math.min(implicitWidth, column.width - 48)
-                        anchors.horizontalCenter: parent.horizontalCenter
-                    }
+                }
+
+                DayNotes {
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 24
+                    Layout.rightMargin: 24
+                    Layout.topMargin: -14
                 }
 
                 Item { Layout.fillHeight: true }

@@ -44,6 +44,7 @@ SettingsSection {
                 objectName: "removeDaysOffButton" + rangeRow.index
                 x: parent.width - width - 16
                 anchors.verticalCenter: parent.verticalCenter
+                width: fullLabelWidth
                 text: "Удалить"
                 tint: Theme.trashRed
                 labelSize: 13
@@ -61,6 +62,7 @@ SettingsSection {
         padding: 16
         spacing: 10
 
+        FieldCaption { text: "Начало" }
         FormTextField {
             id: startField
             objectName: "daysOffStartField"
@@ -69,6 +71,7 @@ SettingsSection {
             placeholderText: "дд.мм.гггг"
             inputMethodHints: Qt.ImhDate
         }
+        FieldCaption { text: "Конец" }
         FormTextField {
             id: endField
             objectName: "daysOffEndField"
@@ -77,12 +80,13 @@ SettingsSection {
             placeholderText: "дд.мм.гггг"
             inputMethodHints: Qt.ImhDate
         }
+        FieldCaption { text: "Название" }
         FormTextField {
             id: nameField
             objectName: "daysOffNameField"
             width: parent.width - 32
             label: "Название"
-            placeholderText: "Название (необязательно)"
+            placeholderText: "необязательно"
         }
         GlassButton {
             id: addButton
@@ -141,5 +145,15 @@ SettingsSection {
             next.removeButton.forceActiveFocus(Qt.TabFocusReason)
         else
             startField.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    // A field's caption; the field carries the same name for a screen reader.
+    component FieldCaption: Text {
+        leftPadding: 4
+        textFormat: Text.PlainText
+        color: Theme.textSecondary
+        font.family: Theme.roundedFamily
+        font.pixelSize: 12
+        font.weight: Font.Bold
     }
 }

@@ -224,9 +224,22 @@ BottomSheet {
         signal chose(var value)
 
         width: parent ? parent.width : 0
+        topPadding: 4
         Accessible.role: Accessible.Grouping
         Accessible.name: name
 
+        Text {
+            width: group.width
+            leftPadding: 16
+            rightPadding: 16
+            topPadding: 8
+            textFormat: Text.PlainText
+            text: group.name
+            color: Theme.textSecondary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 13
+            font.weight: Font.Bold
+        }
         Repeater {
             id: repeater
             model: group.values
