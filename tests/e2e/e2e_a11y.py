@@ -23,10 +23,10 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_week  # noqa: E402
+import school_day_clock  # noqa: E402
 import stored_week  # noqa: E402
 from e2e_week import expect  # noqa: E402
 
@@ -109,9 +109,10 @@ def key(person, name):
 
 def scenario(person, screens):
     pyatspi = person.pyatspi
-    # The first bell ten minutes ago: tracking Monday lands in its first lesson.
-    write_week(int(time.time()) // 60 * 60 - 600)
-    person.start_app()
+    # On a Monday (today's tab shows "Только на сегодня…") ten minutes after
+    # the first bell: tracking Monday lands in its first lesson.
+    write_week(school_day_clock.local_unix("08:50:00"))
+    person.start_app(school_day_clock.app_env("09:00:00"))
     reader = Reader(person)
     tab = lambda name: reader.find(  # noqa: E731
         lambda n: n.getRole() == pyatspi.ROLE_PAGE_TAB and n.name == name and person.showing(n), "the tab " + name)

@@ -165,9 +165,10 @@ class Person:
 
     # -- the app's life -----------------------------------------------------
 
-    def start_app(self):
+    def start_app(self, extra_env=None):
         env = dict(os.environ)
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
+        env.update(extra_env or {})
         self.process = subprocess.Popen([self.app_path], env=env)
         name = os.path.basename(self.app_path)
         self.root = self.wait_for(lambda: self._find_app(name), "the app in the accessibility tree")

@@ -4,12 +4,13 @@ import QtQuick.Layouts
 import Korvalo
 
 // How early or late the school's bell runs, in whole seconds: one slider, a
-// single Tab stop that hands a screen reader its name, its value and its range.
-// The arrow keys step a second, Page Up and Page Down ten, Home and End go to the
-// ends; the text above says it in words ("звонок на 40 с раньше"), and the
-// slider's description says the same. (Qt 6.4's SpinBox hands its focus to
-// its text item, so a screen reader would land on an unnamed text; extra −/+
-// buttons would make three stops for one number.)
+// single Tab stop with the slider role. The arrow keys step a second, Page Up
+// and Page Down ten, Home and End go to the ends; the text above says it in
+// words ("звонок на 40 с раньше"), and so does the slider's description, which
+// is what a screen reader can rely on (Qt 6.4's bridge reports no range for a
+// Qt Quick slider). Qt 6.4's SpinBox hands its focus to its text item, so a
+// screen reader would land on an unnamed text; extra −/+ buttons would make
+// three stops for one number.
 Item {
     id: row
 
