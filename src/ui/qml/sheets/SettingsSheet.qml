@@ -6,10 +6,12 @@ import Korvalo
 
 // The app's settings, a scrolling column of sections. The automatic start: the
 // switch, the lead time while it is on, and why the session could not carry
-// out the last switch. "Готово" closes it through the screen state (with its
-// haptic); a swipe, a tap outside or Escape only clears the flag. The week
-// given to or taken from a classmate as a file, and the week for a calendar
-// app: each button's file dialog gives the focus back to it when it closes.
+// out the last switch. Then the school life: the bell offset, the reminder
+// before each lesson, and the days off. "Готово" closes it through the screen
+// state (with its haptic); a swipe, a tap outside or Escape only clears the
+// flag. The week given to or taken from a classmate as a file, and the week
+// for a calendar app: each button's file dialog gives the focus back to it
+// when it closes.
 BottomSheet {
     id: sheet
     objectName: "settingsSheet"
