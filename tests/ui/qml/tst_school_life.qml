@@ -262,8 +262,12 @@ Item {
         function test_todayButtonOnlyOnTodaysTab() {
             verify(todayButton().visible)
             compare(todayButton().Accessible.name, "Только на сегодня…")
+            // Another day chosen (Ctrl+2) while the button has the focus: the
+            // first bell above takes it.
+            todayButton().forceActiveFocus(Qt.TabFocusReason)
             ContentView.selectDay(1)
             verify(!findChild(editor, "todayOnlyButton").visible)
+            compare(focused(), "firstBellPicker")
             // A change today stays on today's tab only.
             SchoolLife.setDayOffToday()
             compare(visibleTexts(editor, "todayNote"), [])

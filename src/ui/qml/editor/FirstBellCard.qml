@@ -5,6 +5,8 @@ import Korvalo
 Rectangle {
     id: card
 
+    readonly property alias picker: picker
+
     implicitHeight: Math.max(texts.height, picker.height) + 40
     radius: 16
     color: Theme.cardBackground

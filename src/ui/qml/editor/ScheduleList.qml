@@ -56,12 +56,14 @@ ListView {
                 text: "НАСТРОЙКИ ДНЯ"
             }
             FirstBellCard {
+                id: firstBell
                 x: 16
                 width: parent.width - 32
             }
             TodayChanges {
                 x: 16
                 width: parent.width - 32
+                focusWhenHidden: firstBell.picker
             }
         }
 

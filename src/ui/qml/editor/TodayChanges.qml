@@ -3,11 +3,13 @@ import Korvalo
 
 // On today's tab: how today differs from the week ("Сегодня: сокращённые
 // уроки", "Отменено: Физика"), then the quiet button opening "Только на
-// сегодня…". On other days, nothing.
+// сегодня…". On other days, nothing: the button goes with another day chosen
+// or at midnight, and its focus to `focusWhenHidden` (the first bell above).
 Column {
     id: today
 
     readonly property alias button: todayButton
+    property Item focusWhenHidden: null
 
     visible: SchoolLife.todayDayIndex >= 0 && SchoolLife.todayDayIndex === ContentView.selectedDayIndex
     spacing: 8
@@ -40,5 +42,15 @@ Column {
         verticalInset: 8
         tint: Theme.textSecondary
         onClicked: ContentView.showingTodaySheet = true
+        // Qt drops the focus of a control as it is hidden, before telling.
+        property bool heldFocus: false
+        onActiveFocusChanged: if (visible) heldFocus = activeFocus
+        onVisibleChanged: {
+            if (visible || !heldFocus)
+                return
+            heldFocus = false
+            if (today.focusWhenHidden)
+                today.focusWhenHidden.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 }
