@@ -291,6 +291,8 @@ Item {
             verify(WeekSharing.openWeek(file))
             const question = find("replaceQuestion")
             verify(question.visible)
+            // The question takes the focus, in view below the school life.
+            tryCompare(find("keepWeekButton"), "activeFocus", true)
             compare(question.Accessible.name, "Заменить текущее расписание?")
             compare(find("pendingSummary").text.split("\n")[0], "Пн: уроков 1, перемен 1")
             compare(find("pendingSummary").textFormat, Text.PlainText)

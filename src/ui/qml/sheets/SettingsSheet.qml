@@ -22,6 +22,8 @@ BottomSheet {
     // Every opening starts at the first setting, for the keyboard and for
     // screen readers alike (not wherever the focus was when it last closed).
     firstFocus: autoStartSwitch
+    // ...and at the top of the sheet, not where the last opening scrolled to.
+    onAboutToShow: scroller.contentY = 0
 
     ColumnLayout {
         anchors.fill: parent
@@ -254,6 +256,11 @@ BottomSheet {
                         objectName: "replaceQuestion"
                         width: parent.width
                         visible: WeekSharing.askingToReplace
+                        // However the week came (this sheet's dialog, `korvalo
+                        // FILE`), the question takes the focus, so it scrolls
+                        // into view and a screen reader reads it; it lands on
+                        // the answer that changes nothing.
+                        onVisibleChanged: if (visible) keepButton.forceActiveFocus(Qt.TabFocusReason)
                         padding: 16
                         spacing: 8
                         Accessible.role: Accessible.Grouping
@@ -424,10 +431,7 @@ BottomSheet {
         parentWindow: sheet.contentItem.Window.window
         fileMode: FileDialog.OpenFile
         nameFilters: ["Неделя Korvalo (*.korvalo-week.json)", "Все файлы (*)"]
-        onAccepted: {
-            if (WeekSharing.openWeek(selectedFile))
-                keepButton.forceActiveFocus(Qt.TabFocusReason)
-        }
+        onAccepted: WeekSharing.openWeek(selectedFile)
         onVisibleChanged: if (!visible && !WeekSharing.askingToReplace) openButton.forceActiveFocus(Qt.TabFocusReason)
     }
     FileDialog {
