@@ -9,6 +9,17 @@
 
 #include <algorithm>
 
+std::optional<Week> ScheduleStore::storedWeek(const SettingsStore &settings, QString &error)
+{
+    const std::optional<QByteArray> bytes = settings.data(saveKey);
+    if (!bytes)
+        return Week();
+    ScheduleJson::DecodeResult decoded = ScheduleJson::decodeWeek(*bytes);
+    if (!decoded.week)
+        error = QStringLiteral("the stored week cannot be read: ") + decoded.error;
+    return std::move(decoded.week);
+}
+
 ScheduleStore::ScheduleStore(SettingsStore &settings, ConsoleLog &log, Clock &clock, QString copiesDir, QObject *parent)
     : QObject(parent)
     , m_settings(settings)

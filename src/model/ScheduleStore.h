@@ -37,6 +37,11 @@ public:
 
     const Week &schedules() const { return m_schedules; }
 
+    // The week as stored, for a reader that must not write (korvalo --status,
+    // --export-ics): no week stored yet is the empty week the app starts
+    // with; absent, with `error` saying why, when the stored one cannot be read.
+    static std::optional<Week> storedWeek(const SettingsStore &settings, QString &error);
+
     // Replaces the first day whose dayOfWeek equals `dayOfWeek`, then saves.
     // An unknown day is ignored: nothing changes, nothing is saved.
     void updateSchedule(qint64 dayOfWeek, const DaySchedule &newSchedule);

@@ -2,7 +2,6 @@
 
 #include "export/CalendarExport.h"
 #include "model/Calendar.h"
-#include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "platform/SettingsStore.h"
@@ -28,18 +27,14 @@ QString exportCalendarFile(const CalendarExportRequest &request, const SettingsS
     if (QString problem = readDate(QStringLiteral("--until"), request.until, range.until); !problem.isEmpty())
         return problem;
 
-    // No stored week yet is the empty week the app starts with.
-    Week week;
-    if (const std::optional<QByteArray> bytes = settings.data(ScheduleStore::saveKey)) {
-        ScheduleJson::DecodeResult decoded = ScheduleJson::decodeWeek(*bytes);
-        if (!decoded.week)
-            return QStringLiteral("the stored week cannot be read: ") + decoded.error;
-        week = std::move(*decoded.week);
-    }
+    QString problem;
+    const std::optional<Week> week = ScheduleStore::storedWeek(settings, problem);
+    if (!week)
+        return problem;
 
     const QList<SchoolLife::DaysOffRange> storedDaysOff = SchoolLifeStore::storedSettings(settings).daysOff;
     const CalendarExport::Result calendar = CalendarExport::exportWeek(
-        week,
+        *week,
         CalendarExport::Options{range, request.includeBreaks,
                                 SchoolLife::datesOff(storedDaysOff, range.from, range.until), now});
     if (!calendar.text)

@@ -2,7 +2,6 @@
 
 #include "VantikWidget/VantikAttributesJson.h"
 #include "model/Calendar.h"
-#include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "platform/NotificationText.h"
@@ -152,13 +151,10 @@ QByteArray statusOutput(const std::optional<DaySchedule> &day, const SchoolLife:
 
 QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFormat format, QByteArray &output)
 {
-    Week week;
-    if (const std::optional<QByteArray> bytes = settings.data(ScheduleStore::saveKey)) {
-        ScheduleJson::DecodeResult decoded = ScheduleJson::decodeWeek(*bytes);
-        if (!decoded.week)
-            return QStringLiteral("the stored week cannot be read: ") + decoded.error;
-        week = std::move(*decoded.week);
-    }
-    output = statusOutput(statusDay(week, now), SchoolLifeStore::storedSettings(settings), now, format);
+    QString problem;
+    const std::optional<Week> week = ScheduleStore::storedWeek(settings, problem);
+    if (!week)
+        return problem;
+    output = statusOutput(statusDay(*week, now), SchoolLifeStore::storedSettings(settings), now, format);
     return QString();
 }
