@@ -42,6 +42,22 @@ ScheduleItem recess(qint64 minutes)
 
 } // namespace
 
+// The tracker with the real live status at 08:00, everything else recorded.
+struct Rig
+{
+    EventLog events;
+    FakeClock clock{at(8, 0)};
+    RecordingTickSource ticks{events};
+    FreedesktopLiveActivityCenter live{clock};
+    RecordingNotificationCenter notifications{events};
+    RecordingBackgroundTasks background{events};
+    RecordingAudioService audio{events};
+    RecordingLog log{&events};
+    LiveTracker tracker{TrackerServices{clock, ticks, live, notifications, background, audio, log}};
+
+    Rig() { live.setFollowingItemLookup(followingItemOfTrackedDay(tracker)); }
+};
+
 class TestDesktopLiveStatusDay : public QObject
 {
     Q_OBJECT
@@ -57,16 +73,8 @@ private Q_SLOTS:
     void aDayFollowedEverySecond()
     {
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"));
-        EventLog events;
-        FakeClock clock(at(8, 0));
-        RecordingTickSource ticks{events};
-        FreedesktopLiveActivityCenter live(clock);
-        RecordingNotificationCenter notifications{events};
-        RecordingBackgroundTasks background{events};
-        RecordingAudioService audio{events};
-        RecordingLog log{&events};
-        LiveTracker tracker(TrackerServices{clock, ticks, live, notifications, background, audio, log});
-        live.setFollowingItemLookup(followingItemOfTrackedDay(tracker));
+        Rig rig;
+        auto &[events, clock, ticks, live, notifications, background, audio, log, tracker] = rig;
 
         // 08:30 Алгебра 45 · 09:15 break 10 · 09:25 Физика 45 · 10:10 break 15 · 10:25 История 40 · 11:05 end.
         const DaySchedule day{3,
@@ -139,16 +147,8 @@ private Q_SLOTS:
     void theTrackedDayIsWhatItTells()
     {
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"));
-        EventLog events;
-        FakeClock clock(at(8, 0));
-        RecordingTickSource ticks{events};
-        FreedesktopLiveActivityCenter live(clock);
-        RecordingNotificationCenter notifications{events};
-        RecordingBackgroundTasks background{events};
-        RecordingAudioService audio{events};
-        RecordingLog log{&events};
-        LiveTracker tracker(TrackerServices{clock, ticks, live, notifications, background, audio, log});
-        live.setFollowingItemLookup(followingItemOfTrackedDay(tracker));
+        Rig rig;
+        auto &[events, clock, ticks, live, notifications, background, audio, log, tracker] = rig;
 
         const ScheduleItem physics = lesson(QStringLiteral("Физика"), QStringLiteral("Каб. 400"), 45);
         const DaySchedule day{3,
