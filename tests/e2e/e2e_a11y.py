@@ -23,6 +23,7 @@ import os
 import re
 import subprocess
 import sys
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import e2e_week  # noqa: E402
@@ -53,6 +54,19 @@ class Reader:
     def __init__(self, person):
         self.person = person
         self.pyatspi = person.pyatspi
+
+    def settled_table(self, timeout=10):
+        """The table once a sheet has slid into place: two reads a moment
+        apart that agree (mid-slide, a sheet's lower controls are not yet
+        shown)."""
+        deadline = time.monotonic() + timeout
+        last = self.table()
+        while True:
+            time.sleep(0.4)
+            now = self.table()
+            if now == last or time.monotonic() > deadline:
+                return now
+            last = now
 
     def table(self):
         """One line per node shown, indented by depth."""
@@ -148,7 +162,7 @@ def scenario(person, screens):
         dialog = reader.named(pyatspi.ROLE_DIALOG, sheet, "the sheet " + sheet)
         expect(dialog.getState().contains(pyatspi.STATE_MODAL), "the sheet %s is not modal" % sheet)
         person.wait_for(lambda: not reader.sensitive(start), "the editor behind %s out of use" % sheet)
-        screens["sheet " + sheet] = reader.table()
+        screens["sheet " + sheet] = reader.settled_table()
         if sheet == "Новый урок":
             # The length slider tells its range and takes a value from a screen
             # reader as from a drag: snapped to its steps, shown beside it.
@@ -169,7 +183,7 @@ def scenario(person, screens):
 
     reader.press(reader.named(pyatspi.ROLE_PUSH_BUTTON, "Первый звонок"))
     reader.named(pyatspi.ROLE_DIALOG, "Первый звонок", "the time picker")
-    screens["time picker"] = reader.table()
+    screens["time picker"] = reader.settled_table()
     key(person, "Escape")
     person.wait_for(lambda: not person.nodes(
         lambda n: n.getRole() == pyatspi.ROLE_DIALOG and person.showing(n)), "the time picker closed")
@@ -183,7 +197,7 @@ def scenario(person, screens):
            % (value.currentValue, value.minimumValue, value.maximumValue))
     person.wait_for(lambda: not person.nodes(lambda n: person.is_button(n, "Добавить урок")),
                     "the overlay covering the editor")
-    screens["tracking overlay"] = reader.table()
+    screens["tracking overlay"] = reader.settled_table()
     person.quit_app()
 
 
