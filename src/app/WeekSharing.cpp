@@ -109,7 +109,7 @@ void WeekSharing::cancelReplace()
     Q_EMIT pendingChanged();
 }
 
-bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QString &until)
+bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QString &until, bool includeBreaks)
 {
     const std::optional<QDate> first = ExportRanges::parseDate(from);
     const std::optional<QDate> last = ExportRanges::parseDate(until);
@@ -121,7 +121,8 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
         // applied: a calendar shows the timetable.
         const QList<QDate> daysOff = SchoolLife::datesOff(m_schoolLife.settings().daysOff, *first, *last);
         const CalendarExport::Result calendar = CalendarExport::exportWeek(
-            m_store.schedules(), CalendarExport::Options{ExportRange{*first, *last}, false, daysOff, m_clock.now()});
+            m_store.schedules(),
+            CalendarExport::Options{ExportRange{*first, *last}, includeBreaks, daysOff, m_clock.now()});
         problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text) : calendar.error;
     }
     setMessage(problem.isEmpty() ? QStringLiteral("Календарь сохранён: ") + localPath(file)

@@ -47,7 +47,8 @@ public:
     Q_INVOKABLE bool confirmReplace();
     Q_INVOKABLE void cancelReplace();
     // The week's lessons as an iCalendar file for the dates given.
-    Q_INVOKABLE bool exportCalendar(const QUrl &file, const QString &from, const QString &until);
+    Q_INVOKABLE bool exportCalendar(const QUrl &file, const QString &from, const QString &until,
+                                    bool includeBreaks = false);
 
 Q_SIGNALS:
     void pendingChanged();

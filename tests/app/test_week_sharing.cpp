@@ -200,14 +200,20 @@ private Q_SLOTS:
     void calendarFromTheSheet()
     {
         QTemporaryDir dir;
-        Pupil me(weekOf({{"Физика", ScheduleType::Lesson}}), dir.filePath(QStringLiteral("copies")));
+        Pupil me(weekOf({{"Физика", ScheduleType::Lesson}, {"Перемена", ScheduleType::Break}}),
+                 dir.filePath(QStringLiteral("copies")));
         QCOMPARE(me.sharing->exportFrom(), QStringLiteral("2026-12-14"));
         QCOMPARE(me.sharing->exportUntil(), QStringLiteral("2027-05-31"));
         const QString ics = dir.filePath(QStringLiteral("week.ics"));
         QVERIFY(
             me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
         QVERIFY(fileBytes(ics).contains("SUMMARY:Физика"));
+        QVERIFY(!fileBytes(ics).contains("SUMMARY:Перемена"));
         QVERIFY(!fileBytes(ics).contains("EXDATE"));
+        // "С переменами" puts the breaks in as well.
+        QVERIFY(me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(),
+                                           me.sharing->exportUntil(), true));
+        QVERIFY(fileBytes(ics).contains("SUMMARY:Перемена"));
 
         // The winter holidays from Настройки are left out of the events.
         me.schoolLife->setDaysOff({SchoolLife::DaysOffRange{QDate(2026, 12, 29), QDate(2027, 1, 8), QString()}});

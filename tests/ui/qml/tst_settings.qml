@@ -27,7 +27,7 @@ Item {
         // The Tab stops after the automatic start's, down to "Готово".
         readonly property var afterAutoStart: ["bellOffsetSlider", "reminderChoice0", "daysOffStartField",
             "daysOffEndField", "daysOffNameField", "addDaysOffButton", "shareWeekButton", "openWeekButton",
-            "exportFromField", "exportUntilField", "exportCalendarButton", "closeSettingsButton"]
+            "exportFromField", "exportUntilField", "exportBreaksSwitch", "exportCalendarButton", "closeSettingsButton"]
 
         function init() {
             fixture.reset()
@@ -249,12 +249,14 @@ Item {
             // After the days off, the last of the school life's stops.
             find("addDaysOffButton").forceActiveFocus(Qt.TabFocusReason)
             const path = []
-            for (let i = 0; i < 6; ++i) {
+            for (let i = 0; i < 7; ++i) {
                 keyClick(Qt.Key_Tab)
                 path.push(focused())
             }
             compare(path, ["shareWeekButton", "openWeekButton", "exportFromField", "exportUntilField",
-                           "exportCalendarButton", "closeSettingsButton"])
+                           "exportBreaksSwitch", "exportCalendarButton", "closeSettingsButton"])
+            compare(find("exportBreaksSwitch").Accessible.name, "С переменами")
+            verify(!find("exportBreaksSwitch").checked, "breaks are left out unless asked for")
         }
 
         function test_fileDialogGivesTheFocusBack_data() {

@@ -365,6 +365,13 @@ BottomSheet {
                             }
                         }
                     }
+                    SwitchRow {
+                        id: exportBreaksSwitch
+                        objectName: "exportBreaksSwitch"
+                        width: parent.width
+                        text: "С переменами"
+                        detail: "Перемены тоже станут событиями календаря"
+                    }
                     ActionRow {
                         id: exportButton
                         objectName: "exportCalendarButton"
@@ -442,7 +449,8 @@ BottomSheet {
         fileMode: FileDialog.SaveFile
         defaultSuffix: "ics"
         nameFilters: ["Календарь (*.ics)"]
-        onAccepted: WeekSharing.exportCalendar(selectedFile, exportFrom.text, exportUntil.text)
+        onAccepted: WeekSharing.exportCalendar(selectedFile, exportFrom.text, exportUntil.text,
+                                                  exportBreaksSwitch.checked)
         onVisibleChanged: if (!visible) exportButton.forceActiveFocus(Qt.TabFocusReason)
     }
 }
