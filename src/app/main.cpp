@@ -311,9 +311,10 @@ int main(int argc, char *argv[])
     }
     BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
 
-    // The status a panel shows, on the session bus beside the app's name.
+    // The status a panel shows, on the session bus beside the app's name. It
+    // follows its own ten-second look, not the tracker's tick: a panel is not
+    // woken every second while a day is tracked.
     StatusOnBus statusOnBus(QDBusConnection::sessionBus(), contentView.store(), contentView.schoolLife(), clock);
-    QObject::connect(&contentView.tracker(), &LiveTracker::stateChanged, &statusOnBus, &StatusOnBus::refresh);
     if (!isScreenshot && !isDemo)
         statusOnBus.publish();
 
