@@ -234,7 +234,7 @@ int main(int argc, char *argv[])
             = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
     EventLoopTickSource ticks;
     FreedesktopLiveActivityCenter liveActivities(clock);
-    DesktopNotificationCenter notifications(clock);
+    DesktopNotificationCenter notifications(clock, log);
     LogindBackgroundTasks backgroundTasks;
     LazyAudioService audio;
     FeedbackdHaptics haptics(appId);

@@ -5,6 +5,12 @@
 #include <functional>
 #include <optional>
 
+// What an alert stands for, which decides how long it is worth showing late.
+enum class AlertKind {
+    Bell,     // something starts or ends now: still news a little while after
+    Reminder, // something starts soon: news only on time
+};
+
 // One scheduled one-shot alert: shown after timeIntervalSeconds from the moment
 // it is added, with the default notification sound.
 struct NotificationRequest
@@ -13,6 +19,7 @@ struct NotificationRequest
     QString title;
     QString body;
     double timeIntervalSeconds = 0; // from the moment of adding, > 0
+    AlertKind kind = AlertKind::Bell;
     bool operator==(const NotificationRequest &) const = default;
 };
 

@@ -39,6 +39,7 @@ NotificationRequest soonBefore(const ScheduleItem &item, int reminderMinutes, do
     if (item.room && !item.room->isEmpty())
         request.body = NotificationText::isolated(*item.room); // as typed: "Каб. 400"
     request.timeIntervalSeconds = secondsToReminder;
+    request.kind = AlertKind::Reminder;
     return request;
 }
 

@@ -17,4 +17,5 @@
 // whose start less reminderMinutes lies strictly after `now` also gets a
 // "soon_<UUID>" heads-up just before its start alert: "Через 2 мин: Физика"
 // with the room as typed ("Каб. 400") as its body, or no body without a room.
+// Heads-ups are of the Reminder kind, every other alert a Bell.
 QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline, Instant now, int reminderMinutes = 0);

@@ -53,13 +53,17 @@ class Server:
         if self.process.stdout.readline().strip() != "ready":
             raise SystemExit("the stand-in notification server did not start")
 
-    def live_statuses(self):
+    def records(self, method=None):
+        """Every call the server recorded (only `method`'s when given)."""
         try:
             with open(self.path, encoding="utf-8") as f:
                 records = [json.loads(line) for line in f if line.strip()]
         except OSError:
             return []
-        return [r for r in records if r.get("method") == "Notify" and "resident" in r.get("hints", {})]
+        return [r for r in records if method is None or r.get("method") == method]
+
+    def live_statuses(self):
+        return [r for r in self.records("Notify") if "resident" in r.get("hints", {})]
 
     def closed_ids(self):
         with open(self.path, encoding="utf-8") as f:

@@ -4,6 +4,7 @@
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/SystemClock.h"
 #include "support/FakeClock.h"
+#include "support/RecordingLog.h"
 #include "tracking/NotificationPlan.h"
 
 #include <QCoreApplication>
@@ -97,6 +98,7 @@ class TestDesktopBellNotifications : public QObject
 
 private:
     SystemClock m_realClock;
+    RecordingLog m_log;
 
     std::unique_ptr<StandInPeer> startServer(const QString &capabilities = QStringLiteral("body"))
     {
@@ -115,7 +117,7 @@ private Q_SLOTS:
     {
         const auto server = startServer();
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
 
         QElapsedTimer sinceAdd;
         sinceAdd.start();
@@ -160,7 +162,7 @@ private Q_SLOTS:
     {
         const auto server = startServer();
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("старое"), 0.05));
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("новое"), 0.1));
         center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.2));
@@ -173,7 +175,7 @@ private Q_SLOTS:
     {
         const auto server = startServer();
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("первое"), 0.05));
         center.add(alert(QStringLiteral("end_all"), QStringLiteral("второе"), 0.1));
         center.removeAllPendingNotificationRequests();
@@ -190,7 +192,7 @@ private Q_SLOTS:
         // and has passed by the time the scheduler looks again.
         const auto server = startServer();
         FakeClock clock(m_realClock.now().addingTimeInterval(-10));
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         QElapsedTimer sinceAdd;
         sinceAdd.start();
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("просрочено"), 5));
@@ -202,12 +204,41 @@ private Q_SLOTS:
         QCOMPARE(summaries(*server), (QStringList{QStringLiteral("просрочено"), QStringLiteral("метка")}));
     }
 
+    void aStoppedProcessWakesToTheLatestBellOnly()
+    {
+        // Added 200 s ago as a day with a reminder, then nothing ran until now
+        // (the process was stopped): two breaks began 150 s and 40 s ago, the
+        // reminder for the next lesson was due 40 s ago.
+        const auto server = startServer();
+        FakeClock clock(m_realClock.now().addingTimeInterval(-200));
+        DesktopNotificationCenter center(clock, m_log);
+        m_log.clear();
+        NotificationRequest reminder = alert(QStringLiteral("soon_C"), QStringLiteral("Через 1 мин: Урок3"), 160);
+        reminder.kind = AlertKind::Reminder;
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Началась перемена!"), 50));
+        center.add(reminder);
+        center.add(alert(QStringLiteral("start_B"), QStringLiteral("Началась перемена!"), 160,
+                         QStringLiteral("последняя")));
+        QTRY_COMPARE(summaries(*server).size(), 1);
+        clock.set(m_realClock.now());
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.1));
+        QTRY_COMPARE(summaries(*server).size(), 2);
+        const auto notifies = server->records(QStringLiteral("Notify"));
+        QCOMPARE(notifies[0].value(QStringLiteral("body")).toString(), QStringLiteral("последняя"));
+        QCOMPARE(summaries(*server), (QStringList{QStringLiteral("Началась перемена!"), QStringLiteral("метка")}));
+        QCOMPARE(m_log.lines().size(), 2);
+        QVERIFY2(m_log.lines()[0].startsWith(QStringLiteral("Dropped a late notification: start_A (due 15")),
+                 qPrintable(m_log.lines()[0]));
+        QVERIFY2(m_log.lines()[1].startsWith(QStringLiteral("Dropped a late notification: soon_C (due 4")),
+                 qPrintable(m_log.lines()[1]));
+    }
+
     void alertsAddedFromAnotherThreadArePosted()
     {
         // The permission answer schedules from its own thread.
         const auto server = startServer();
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         std::thread worker([&] {
             center.removeAllPendingNotificationRequests();
             center.add(alert(QStringLiteral("start_A"), QStringLiteral("из потока"), 0.05));
@@ -234,7 +265,7 @@ private Q_SLOTS:
     {
         QFETCH(double, interval);
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         center.add(alert(QStringLiteral("end_all"), QStringLiteral("никогда"), interval));
         QCOMPARE(center.pendingIdentifiers(), QStringList());
         QCOMPARE(center.armedUnixSeconds(), std::nullopt);
@@ -267,7 +298,7 @@ private Q_SLOTS:
         QFETCH(QStringList, pending);
         const Instant now = m_realClock.now();
         FakeClock clock(now);
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
 
         ScheduleItem first = lessonItem(QStringLiteral("Алгебра"), 45);
         ScheduleItem endless = lessonItem(QStringLiteral("Бесконечность"), std::numeric_limits<qint64>::max());
@@ -359,7 +390,7 @@ private Q_SLOTS:
         const auto server = startServer();
         const Instant now = m_realClock.now();
         FakeClock clock(now);
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         const ScheduleItem lesson
             = ScheduleItem::create(ScheduleType::Lesson, title, room, 45, QStringLiteral("book.fill"));
         const QList<TimeRangeItem> timeline{
@@ -389,7 +420,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         const auto server = startServer(capabilities);
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: <b>Алгебра</b>"), 0.05,
                          QStringLiteral("<b>Алгебра</b> & <a href=\"x\">'Каб'</a>")));
         QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 1);
@@ -402,7 +433,7 @@ private Q_SLOTS:
     {
         const auto server = startServer();
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock);
+        DesktopNotificationCenter center(clock, m_log);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
         QTRY_VERIFY(answer.answered);
@@ -427,7 +458,7 @@ private Q_SLOTS:
                                             QStringLiteral("korvalo-no-bus"));
         QCOMPARE(bus.isConnected(), busConnected);
         FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, bus);
+        DesktopNotificationCenter center(clock, m_log, bus);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
         QTRY_VERIFY(answer.answered);

@@ -280,6 +280,10 @@ private Q_SLOTS:
         QCOMPARE(plan[0].title, expectedTitle);
         QCOMPARE(plan[0].body, expectedBody);
         QCOMPARE(plan[0].timeIntervalSeconds, 3600.0 - 60.0 * reminderMinutes);
+        // Only the heads-up is a reminder; the start and the day's end are bells.
+        QCOMPARE(plan[0].kind, AlertKind::Reminder);
+        QCOMPARE(plan[1].kind, AlertKind::Bell);
+        QCOMPARE(plan[2].kind, AlertKind::Bell);
     }
 };
 

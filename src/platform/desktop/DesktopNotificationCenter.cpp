@@ -1,8 +1,10 @@
 #include "platform/desktop/DesktopNotificationCenter.h"
 
 #include "platform/Clock.h"
+#include "platform/ConsoleLog.h"
 #include "platform/desktop/NotificationServer.h"
 #include "platform/desktop/RealTimeAlarm.h"
+#include "tracking/LateAlerts.h"
 
 #include <QThreadPool>
 #include <QTimer>
@@ -27,9 +29,11 @@ double realTimeNow()
 
 } // namespace
 
-DesktopNotificationCenter::DesktopNotificationCenter(const Clock &clock, const QDBusConnection &bus, QObject *parent)
+DesktopNotificationCenter::DesktopNotificationCenter(const Clock &clock, ConsoleLog &log, const QDBusConnection &bus,
+                                                     QObject *parent)
     : QObject(parent)
     , m_clock(clock)
+    , m_log(log)
     , m_server(new NotificationServer(bus, this))
     , m_alarm(new RealTimeAlarm(this))
 {
@@ -156,21 +160,26 @@ void DesktopNotificationCenter::armLocked()
 
 void DesktopNotificationCenter::postDueAlerts()
 {
-    // The alarm came, or the clock was set: post what is due, re-arm for the rest.
-    QList<NotificationRequest> due;
+    // The alarm came, or the clock was set: post what is due and still worth
+    // showing, re-arm for the rest.
+    QList<DueAlert> due;
+    double now = 0;
     {
         QMutexLocker lock(&m_mutex);
         // The kernel timer runs on the real-time clock, so that clock judges what is due.
-        const double now = realTimeNow() + dueTolerance;
+        now = realTimeNow();
         for (const Pending &pending : sortedLocked()) {
-            if (pending.due.unixSeconds() > now)
+            if (pending.due.unixSeconds() > now + dueTolerance)
                 break;
-            due.append(pending.request);
+            due.append(DueAlert{pending.request, pending.due});
             m_pending.remove(pending.request.identifier);
         }
         armLocked();
     }
-    for (const NotificationRequest &request : std::as_const(due))
+    const LateAlertChoice choice = chooseDueAlerts(due, Instant::fromUnixSeconds(now));
+    for (const QString &line : choice.droppedLines)
+        m_log.line(line);
+    for (const NotificationRequest &request : choice.shown)
         post(request);
 }
 

@@ -11,15 +11,18 @@
 #include <memory>
 
 class Clock;
+class ConsoleLog;
 class NotificationServer;
 class RealTimeAlarm;
 
 // Bell notifications on the desktop. Freedesktop servers cannot schedule, so
 // the alerts wait here, keyed by identifier, each for an absolute wall-clock
 // instant (now + interval when added). One real-time kernel timer is armed for
-// the earliest of them: an alert whose moment passed while the machine slept
-// fires once right after wake-up, and a change of the system clock re-arms it.
-// Due alerts are posted as freedesktop notifications with the default message
+// the earliest of them; a change of the system clock re-arms it. Alerts whose
+// moment passed while the machine slept (or the process was stopped, or the
+// clock was set forward) are judged right after wake-up by chooseDueAlerts():
+// the latest bell still within a minute is posted, the stale rest is dropped
+// with a log line each. Due alerts are posted as freedesktop notifications with the default message
 // sound. An alert whose instant is not a number or lies beyond what the kernel
 // timer can hold (after 2262) is never scheduled.
 //
@@ -30,8 +33,8 @@ class DesktopNotificationCenter final : public QObject, public NotificationCente
     Q_OBJECT
 
 public:
-    explicit DesktopNotificationCenter(const Clock &clock, const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                                       QObject *parent = nullptr);
+    DesktopNotificationCenter(const Clock &clock, ConsoleLog &log,
+                              const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
     ~DesktopNotificationCenter() override;
 
     // Granted when a notification server answers; the answer is given on a
@@ -73,6 +76,7 @@ private:
     QList<Pending> sortedLocked() const;
 
     const Clock &m_clock;
+    ConsoleLog &m_log; // one line per alert dropped as stale
     NotificationServer *m_server;
     RealTimeAlarm *m_alarm; // armed for the earliest pending alert
 
