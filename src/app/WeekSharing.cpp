@@ -109,14 +109,42 @@ void WeekSharing::cancelReplace()
     Q_EMIT pendingChanged();
 }
 
+namespace {
+
+// What is wrong with the dates, to follow "Не удалось экспортировать: ".
+QString rangeProblemText(const std::optional<QDate> &first, const std::optional<QDate> &last)
+{
+    if (!first || !last)
+        return QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
+    switch (ExportRanges::check(ExportRange{*first, *last})) {
+    case ExportRanges::RangeCheck::Fine: return QString();
+    case ExportRanges::RangeCheck::InvalidDate: return QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
+    case ExportRanges::RangeCheck::EndsBeforeStart: return QStringLiteral("дата конца раньше даты начала");
+    case ExportRanges::RangeCheck::StartsTooEarly:
+        return QStringLiteral("календари читают даты не раньше ") + ExportRanges::earliestDate().toString(Qt::ISODate);
+    case ExportRanges::RangeCheck::EndsTooLate:
+        return QStringLiteral("календари читают даты не позже ") + ExportRanges::latestDate().toString(Qt::ISODate);
+    case ExportRanges::RangeCheck::TooLong:
+        return QStringLiteral("не больше %1 лет за один раз").arg(ExportRanges::maxYears);
+    }
+    return QString();
+}
+
+} // namespace
+
+QString WeekSharing::exportRangeProblem(const QString &from, const QString &until) const
+{
+    const QString problem = rangeProblemText(ExportRanges::parseDate(from), ExportRanges::parseDate(until));
+    return problem.isEmpty() ? problem : problem.front().toUpper() + problem.mid(1);
+}
+
 bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QString &until, bool includeBreaks)
 {
     const std::optional<QDate> first = ExportRanges::parseDate(from);
     const std::optional<QDate> last = ExportRanges::parseDate(until);
-    QString problem;
-    if (!first || !last) {
-        problem = QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
-    } else {
+    QString problem = rangeProblemText(first, last);
+    QString warning;
+    if (problem.isEmpty()) {
         // The days off are left out of the events; the bell offset is not
         // applied: a calendar shows the timetable.
         const QList<QDate> daysOff = SchoolLife::datesOff(m_schoolLife.settings().daysOff, *first, *last);
@@ -124,8 +152,10 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
             m_store.schedules(),
             CalendarExport::Options{ExportRange{*first, *last}, includeBreaks, daysOff, m_clock.now()});
         problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text) : calendar.error;
+        if (!calendar.warning.isEmpty())
+            warning = QStringLiteral(" (часовой пояс системы не известен — время записано в UTC)");
     }
-    setMessage(problem.isEmpty() ? QStringLiteral("Календарь сохранён: ") + localPath(file)
+    setMessage(problem.isEmpty() ? QStringLiteral("Календарь сохранён: ") + localPath(file) + warning
                                  : QStringLiteral("Не удалось экспортировать: ") + problem);
     return problem.isEmpty();
 }

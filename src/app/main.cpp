@@ -107,7 +107,7 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
         StderrLog log;
         // Only read: the folder for kept copies is never used.
         const IniSettingsStore settings(IniSettingsStore::defaultFilePath(), QString(), clock, log);
-        const QString problem = exportCalendarFile(commandLine.calendarExport(), settings, clock.now());
+        const QString problem = exportCalendarFile(commandLine.calendarExport(), settings, clock.now(), log);
         if (problem.isEmpty())
             return 0;
         std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));

@@ -7,6 +7,7 @@
 
 #include <libical/ical.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -59,6 +60,26 @@ icalcomponent *onset(bool daylight, const QDateTime &wallBefore, int offsetFrom,
     return part;
 }
 
+// The zone's changes in [from, to], asked for one calendar year at a time: a
+// tzfile lists its changes only up to some year (2037 in Debian's) and leaves
+// the later ones to its closing rule, and Qt, asked for a span that starts
+// before that year and ends after it, answers with the listed changes alone.
+QTimeZone::OffsetDataList transitionsBetween(const QTimeZone &zone, const QDateTime &from, const QDateTime &to)
+{
+    QTimeZone::OffsetDataList found;
+    QDateTime start = from;
+    while (start <= to) {
+        const QDateTime nextYear(QDate(start.toUTC().date().year() + 1, 1, 1), QTime(0, 0), QTimeZone::utc());
+        const QDateTime end = std::min(nextYear.addSecs(-1), to);
+        for (const QTimeZone::OffsetData &t : zone.transitions(start, end)) {
+            if (found.isEmpty() || found.constLast().atUtc < t.atUtc)
+                found.append(t);
+        }
+        start = nextYear;
+    }
+    return found;
+}
+
 // The zone's rules over [first, last]: the transition in force at the start
 // and every one up to the end. A zone without transitions gets one standard
 // onset with its fixed offset.
@@ -73,8 +94,7 @@ icalcomponent *timeZoneComponent(const QTimeZone &zone, const QByteArray &tzid, 
         const QTimeZone::OffsetData inForce = zone.previousTransition(first.addSecs(1));
         if (inForce.atUtc.isValid())
             transitions.append(inForce);
-        for (const QTimeZone::OffsetData &t : zone.transitions(first.addSecs(1), last))
-            transitions.append(t);
+        transitions.append(transitionsBetween(zone, first.addSecs(1), last));
     }
     if (transitions.isEmpty()) {
         const int offset = zone.offsetFromUtc(first);
@@ -135,7 +155,14 @@ Result exportWeek(const Week &week, const Options &options)
     if (const QString problem = ExportRanges::problem(options.range); !problem.isEmpty())
         return Result{std::nullopt, problem};
 
-    const QTimeZone zone = QTimeZone::systemTimeZone();
+    QTimeZone zone = QTimeZone::systemTimeZone();
+    QString warning;
+    if (!zone.isValid() || zone.id().isEmpty()) {
+        // No TZID at all would leave every time without a zone a reader knows.
+        warning = QStringLiteral("the time zone '%1' is unknown: the calendar is written in UTC")
+                      .arg(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+        zone = QTimeZone::utc();
+    }
     const QByteArray tzid = zone.id();
     const auto toInstant = [&zone](QDate date, qint64 minute) {
         const QDateTime wall = wallTime(date, minute);
@@ -200,7 +227,7 @@ Result exportWeek(const Week &week, const Options &options)
         icalcomponent_add_component(calendar.get(), event);
 
     char *text = icalcomponent_as_ical_string_r(calendar.get());
-    Result result{QByteArray(text), QString()};
+    Result result{QByteArray(text), QString(), warning};
     icalmemory_free_buffer(text);
     return result;
 }

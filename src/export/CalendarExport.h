@@ -26,6 +26,7 @@ struct Result
 {
     std::optional<QByteArray> text; // present on success
     QString error; // why nothing was made
+    QString warning; // made, but with this said once (an unknown system zone)
 };
 
 // One weekly event per item (RRULE:FREQ=WEEKLY;UNTIL=its last occurrence in
@@ -35,7 +36,9 @@ struct Result
 // zone's TZID and the file its VTIMEZONE, built from the zone's own
 // transitions, so a calendar keeps lessons at their wall times across a clock
 // change. The UID is the item id and the weekday: exporting again updates the
-// same events. Fails for an invalid range or when no event falls in it.
+// same events. A system zone that is not known (TZ=Foo/Bar) is replaced by
+// UTC, with a warning. Fails for a range ExportRanges::check() refuses or when
+// no event falls in it.
 Result exportWeek(const Week &week, const Options &options);
 
 } // namespace CalendarExport

@@ -4,10 +4,12 @@
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
+#include "platform/ConsoleLog.h"
 #include "platform/SettingsStore.h"
 #include "platform/WholeFileWrite.h"
 
-QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now)
+QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now,
+                           ConsoleLog &log)
 {
     const std::optional<QDate> today = Calendar::localDate(now);
     if (!today)
@@ -39,5 +41,7 @@ QString exportCalendarFile(const CalendarExportRequest &request, const SettingsS
                                 SchoolLife::datesOff(storedDaysOff, range.from, range.until), now});
     if (!calendar.text)
         return calendar.error;
+    if (!calendar.warning.isEmpty())
+        log.line(calendar.warning);
     return writeWholeFile(request.path, *calendar.text);
 }

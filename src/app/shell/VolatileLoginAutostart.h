@@ -13,6 +13,7 @@ public:
         done(QString());
     }
     bool enabled() const { return m_enabled; }
+    EntryState entryState() const override { return m_enabled ? EntryState::Ours : EntryState::Missing; }
 
 private:
     bool m_enabled = false;
