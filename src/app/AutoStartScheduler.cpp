@@ -44,6 +44,7 @@ AutoStartScheduler::AutoStartScheduler(AutoStartServices services, ScheduleStore
     connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &AutoStartScheduler::onTrackingActiveChanged);
     // The bell offset, today's change and the days off move or cancel the start.
     connect(&m_tracker, &LiveTracker::schoolLifeChanged, this, &AutoStartScheduler::decide);
+    checkLoginEntry();
 }
 
 AutoStartScheduler::~AutoStartScheduler()
@@ -107,7 +108,57 @@ void AutoStartScheduler::apply(bool enabled)
     m_settings.enabled = enabled;
     m_services.settings.setString(enabledKey, enabled ? QStringLiteral("true") : QStringLiteral("false"));
     Q_EMIT settingsChanged();
+    checkLoginEntry();
     decide();
+}
+
+void AutoStartScheduler::checkLoginEntry()
+{
+    QString notice;
+    QString logLine;
+    if (m_settings.enabled) {
+        switch (m_services.login.entryState()) {
+        case LoginAutostart::EntryState::Missing:
+            notice = QStringLiteral("Запись автозапуска удалена — трекинг не запустится сам");
+            logLine = QStringLiteral("Login entry missing: tracking will not start at login");
+            break;
+        case LoginAutostart::EntryState::NotOurs:
+            notice = QStringLiteral("Запись автозапуска изменена не приложением — трекинг может не запуститься сам");
+            logLine = QStringLiteral("Login entry changed from outside: tracking may not start at login");
+            break;
+        case LoginAutostart::EntryState::Ours:
+        case LoginAutostart::EntryState::Unknown: break;
+        }
+    }
+    if (notice == m_loginEntryNotice)
+        return;
+    if (!logLine.isEmpty())
+        m_services.log.line(logLine);
+    m_loginEntryNotice = notice;
+    Q_EMIT loginEntryNoticeChanged();
+}
+
+void AutoStartScheduler::restoreLoginEntry()
+{
+    if (!m_settings.enabled)
+        return;
+    const quint64 request = ++m_loginRequests;
+    setLoginEntryError(QString());
+    m_services.login.setStartAtLogin(true, [self = QPointer(this), request](const QString &error) {
+        if (self)
+            self->onRestoreAnswer(request, error);
+    });
+}
+
+void AutoStartScheduler::onRestoreAnswer(quint64 request, const QString &error)
+{
+    if (!error.isEmpty())
+        m_services.log.line(QStringLiteral("Failed to start at login: ") + error);
+    if (request != m_loginRequests)
+        return; // the pupil has switched since; that request decides
+    if (!error.isEmpty())
+        setLoginEntryError(QStringLiteral("Не удалось восстановить запись автозапуска: трекинг не запустится сам."));
+    checkLoginEntry();
 }
 
 void AutoStartScheduler::setLoginEntryError(const QString &text)

@@ -46,6 +46,7 @@ class AutoStartScheduler : public QObject
     Q_PROPERTY(int leadMinutes READ leadMinutes WRITE setLeadMinutes NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList leadChoices READ leadChoices CONSTANT)
     Q_PROPERTY(QString loginEntryError READ loginEntryError NOTIFY loginEntryErrorChanged)
+    Q_PROPERTY(QString loginEntryNotice READ loginEntryNotice NOTIFY loginEntryNoticeChanged)
 
 public:
     static inline const QString enabledKey = QStringLiteral("autostart_tracking");
@@ -68,6 +69,17 @@ public:
     // pupil to read; empty when it was, or while its answer is awaited.
     QString loginEntryError() const { return m_loginEntryError; }
 
+    // Said while the setting is on but the session no longer holds the entry
+    // that starts the app at login (removed or changed from outside), so the
+    // app starts only by hand; empty otherwise. Found by checkLoginEntry().
+    QString loginEntryNotice() const { return m_loginEntryNotice; }
+    // Looks at the session's entry now: at start and whenever Настройки opens.
+    // One log line each time it is found lost.
+    Q_INVOKABLE void checkLoginEntry();
+    // Makes the entry again, as switching on does ("Восстановить"); when the
+    // session refuses, loginEntryError says so and the entry stays lost.
+    Q_INVOKABLE void restoreLoginEntry();
+
     // Whether the tracking that runs now was started by this scheduler.
     bool trackingStartedAutomatically() const { return m_startedTracking; }
 
@@ -79,11 +91,13 @@ Q_SIGNALS:
     // Tracking this scheduler started has stopped itself at the end of the day.
     void automaticDayEnded();
     void loginEntryErrorChanged();
+    void loginEntryNoticeChanged();
 
 private:
     void apply(bool enabled);
     void onLoginAnswer(bool enabled, quint64 request, const QString &error);
     void setLoginEntryError(const QString &text);
+    void onRestoreAnswer(quint64 request, const QString &error);
     void onTrackingActiveChanged();
     void remember(const QString &key, QDate date);
     AutoStartMemory memory() const;
@@ -96,6 +110,7 @@ private:
     bool m_wanted = false; // what the pupil last asked for, taken effect or not
     quint64 m_loginRequests = 0; // only the answer to the newest request counts
     QString m_loginEntryError;
+    QString m_loginEntryNotice;
     bool m_startedTracking = false; // the running tracking is ours
     bool m_acting = false; // a start or stop of ours is under way
 };

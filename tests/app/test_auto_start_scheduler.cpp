@@ -43,6 +43,13 @@ struct Rig
         for (auto it = stored.cbegin(); it != stored.cend(); ++it)
             screen.settings.setString(it.key(), it.value());
         writesBefore = screen.settings.writeCount();
+        startAgain();
+    }
+
+    // The scheduler as the app makes it at start.
+    void startAgain()
+    {
+        scheduler.reset();
         scheduler = std::make_unique<AutoStartScheduler>(
             AutoStartServices{screen.settings, screen.clock, wakeUp, login, screen.log}, screen.view->store(),
             screen.view->tracker(), [this](qint64 day) { screen.view->startTrackingDay(int(day)); });
@@ -289,6 +296,106 @@ private slots:
         QVERIFY(rig.scheduler->enabled());
         QCOMPARE(rig.scheduler->loginEntryError(), QString());
         QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("true"));
+    }
+
+    // The login entry as the app finds it when it starts: while the setting
+    // is on, an entry removed or changed from outside is said in Настройки
+    // and logged once; with the setting off nothing is said.
+    void theLoginEntryIsCheckedAtStart_data()
+    {
+        QTest::addColumn<bool>("settingOn");
+        QTest::addColumn<int>("entry");
+        QTest::addColumn<QString>("notice");
+        QTest::addColumn<QString>("logLine");
+        using State = LoginAutostart::EntryState;
+        QTest::newRow("on, entry removed")
+            << true << int(State::Missing) << "Запись автозапуска удалена — трекинг не запустится сам"
+            << "log: Login entry missing: tracking will not start at login";
+        QTest::newRow("on, entry changed")
+            << true << int(State::NotOurs)
+            << "Запись автозапуска изменена не приложением — трекинг может не запуститься сам"
+            << "log: Login entry changed from outside: tracking may not start at login";
+        QTest::newRow("on, entry ours") << true << int(State::Ours) << "" << "";
+        QTest::newRow("on, cannot be looked at (portal)") << true << int(State::Unknown) << "" << "";
+        QTest::newRow("off, no entry") << false << int(State::Missing) << "" << "";
+    }
+
+    void theLoginEntryIsCheckedAtStart()
+    {
+        QFETCH(bool, settingOn);
+        QFETCH(int, entry);
+        QFETCH(QString, notice);
+        QFETCH(QString, logLine);
+        Rig rig(ScreenFixture::monday(7, 0),
+                {{AutoStartScheduler::enabledKey, settingOn ? QStringLiteral("true") : QStringLiteral("false")}});
+        rig.login.held = LoginAutostart::EntryState(entry);
+        rig.screen.events.clear();
+        const int looksBefore = rig.login.entryLooks;
+        rig.startAgain();
+        QCOMPARE(rig.scheduler->loginEntryNotice(), notice);
+        QCOMPARE(rig.scheduler->enabled(), settingOn); // the switch shows the setting as stored
+        QVERIFY(rig.login.switches.isEmpty()); // nothing is re-made without the pupil
+        QCOMPARE(rig.login.entryLooks > looksBefore, settingOn);
+        const QStringList logged = rig.screen.events.events().filter(QStringLiteral("log: Login entry"));
+        QCOMPARE(logged, logLine.isEmpty() ? QStringList() : QStringList{logLine});
+
+        // Настройки opened again and again: said once, logged once.
+        rig.scheduler->checkLoginEntry();
+        rig.scheduler->checkLoginEntry();
+        QCOMPARE(rig.scheduler->loginEntryNotice(), notice);
+        QCOMPARE(rig.screen.events.events().filter(QStringLiteral("log: Login entry")), logged);
+    }
+
+    // Removed while the app runs: found when Настройки opens; "Восстановить"
+    // makes it again and the notice goes; switching off also ends the notice.
+    void aRemovedEntryIsRestoredOnRequest()
+    {
+        Rig rig(ScreenFixture::monday(7, 0), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        QCOMPARE(rig.scheduler->loginEntryNotice(), QString());
+        QSignalSpy noticeChanged(rig.scheduler.get(), &AutoStartScheduler::loginEntryNoticeChanged);
+        rig.login.held = LoginAutostart::EntryState::Missing;
+        rig.scheduler->checkLoginEntry();
+        QCOMPARE(noticeChanged.count(), 1);
+        QVERIFY(!rig.scheduler->loginEntryNotice().isEmpty());
+
+        rig.scheduler->restoreLoginEntry();
+        QCOMPARE(rig.login.switches, QList<bool>{true});
+        QCOMPARE(rig.login.held, LoginAutostart::EntryState::Ours);
+        QCOMPARE(rig.scheduler->loginEntryNotice(), QString());
+        QCOMPARE(noticeChanged.count(), 2);
+        QVERIFY(rig.scheduler->enabled());
+        QVERIFY(rig.wakeUp.armedFor()); // the day still starts by itself
+
+        rig.login.held = LoginAutostart::EntryState::Missing;
+        rig.scheduler->checkLoginEntry();
+        QVERIFY(!rig.scheduler->loginEntryNotice().isEmpty());
+        rig.scheduler->setEnabled(false);
+        QCOMPARE(rig.scheduler->loginEntryNotice(), QString());
+    }
+
+    // The session refuses to make it again: the notice stays and the pupil
+    // reads why, the log keeps the cause; the setting stays as it was.
+    void aRestoreTheSessionRefuses()
+    {
+        Rig rig(ScreenFixture::monday(7, 0), {{AutoStartScheduler::enabledKey, QStringLiteral("true")}});
+        rig.login.held = LoginAutostart::EntryState::Missing;
+        rig.scheduler->checkLoginEntry();
+        rig.login.failure = QStringLiteral("cannot write /x/autostart/io.github.korvalo.Korvalo.desktop: denied");
+        rig.screen.events.clear();
+        rig.scheduler->restoreLoginEntry();
+        QCOMPARE(rig.scheduler->loginEntryNotice(),
+                 QStringLiteral("Запись автозапуска удалена — трекинг не запустится сам"));
+        QCOMPARE(rig.scheduler->loginEntryError(),
+                 QStringLiteral("Не удалось восстановить запись автозапуска: трекинг не запустится сам."));
+        QVERIFY(rig.screen.events.events().contains(
+            QStringLiteral("log: Failed to start at login: ") + rig.login.failure));
+        QVERIFY(rig.scheduler->enabled());
+        QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("true"));
+
+        rig.login.failure.clear();
+        rig.scheduler->restoreLoginEntry();
+        QCOMPARE(rig.scheduler->loginEntryNotice(), QString());
+        QCOMPARE(rig.scheduler->loginEntryError(), QString());
     }
 
     // A session that asks the pupil first (the Background portal) answers

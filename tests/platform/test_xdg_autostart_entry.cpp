@@ -3,7 +3,9 @@
 
 #include "platform/desktop/XdgAutostartEntry.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -132,6 +134,50 @@ private slots:
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), XdgAutostartEntry::entryText(QStringLiteral("/usr/bin/korvalo")));
+    }
+
+    // What the app finds in the folder: its own entry, none, or one changed
+    // from outside (by hand, by a desktop's switch, for another program).
+    void theEntryAsFound_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "-": no file; "dir": a folder in its place
+        QTest::addColumn<int>("state");
+        using State = LoginAutostart::EntryState;
+        const QByteArray ours = XdgAutostartEntry::entryText(QStringLiteral("/usr/bin/korvalo"));
+        QTest::newRow("ours") << ours << int(State::Ours);
+        QTest::newRow("removed") << QByteArray("-") << int(State::Missing);
+        QTest::newRow("switched off by the desktop") << ours + "Hidden=true\n" << int(State::NotOurs);
+        QTest::newRow("another program")
+            << XdgAutostartEntry::entryText(QStringLiteral("/opt/other/korvalo")) << int(State::NotOurs);
+        QTest::newRow("cut short") << ours.left(ours.size() / 2) << int(State::NotOurs);
+        QTest::newRow("empty") << QByteArray() << int(State::NotOurs);
+        QTest::newRow("a folder in its place") << QByteArray("dir") << int(State::NotOurs);
+    }
+
+    void theEntryAsFound()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, state);
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("autostart/x.desktop"));
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path);
+        QCOMPARE(apply(entry, true).error, QString());
+        QCOMPARE(entry.entryState(), LoginAutostart::EntryState::Ours);
+        QVERIFY(QFile::remove(path));
+        if (content == "dir") {
+            QVERIFY(QDir().mkpath(path));
+        } else if (content != "-") {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            QCOMPARE(file.write(content), content.size());
+        }
+        QCOMPARE(int(entry.entryState()), state);
+        // Looking changes nothing; switching on makes it ours again.
+        QCOMPARE(QFileInfo::exists(path), content != "-");
+        if (content != "dir") {
+            QCOMPARE(apply(entry, true).error, QString());
+            QCOMPARE(entry.entryState(), LoginAutostart::EntryState::Ours);
+        }
     }
 
     void aFileWhereTheFolderShouldBeIsAnError()

@@ -13,10 +13,23 @@ public:
     void setStartAtLogin(bool enabled, Done done) override
     {
         switches.append(enabled);
+        // A switch that succeeds decides what the session holds.
+        auto recorded = [this, enabled, done = std::move(done)](const QString &error) {
+            if (error.isEmpty())
+                held = enabled ? EntryState::Ours : EntryState::Missing;
+            done(error);
+        };
         if (answerLater)
-            waiting.append(std::move(done));
+            waiting.append(std::move(recorded));
         else
-            done(failure);
+            recorded(failure);
+    }
+
+    // What the session is said to hold (see `held`); every look is counted.
+    EntryState entryState() const override
+    {
+        ++entryLooks;
+        return held;
     }
 
     // Answers the oldest request still waiting ("" for success).
@@ -30,4 +43,8 @@ public:
     QString failure; // "" answers with success
     bool answerLater = false;
     QList<Done> waiting;
+    // Ours from the start, as for a session where the app was switched on
+    // before; a test sets Missing or NotOurs for an entry changed from outside.
+    EntryState held = EntryState::Ours;
+    mutable int entryLooks = 0;
 };

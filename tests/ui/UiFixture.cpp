@@ -248,6 +248,8 @@ void UiFixture::reset()
                                AutoStartScheduler::startedOnKey, AutoStartScheduler::stoppedOnKey})
         m_settings.remove(key);
     m_login.switches.clear();
+    m_login.held = LoginAutostart::EntryState::Ours;
+    m_autoStart->checkLoginEntry();
     SchoolLifeStore &schoolLife = view.schoolLife();
     schoolLife.setBellOffsetSeconds(0);
     schoolLife.setLessonReminderMinutes(0);

@@ -79,6 +79,8 @@ public:
     // Holds the login entry's answers back, as a portal asking the user does,
     // until answerLogin gives the oldest one ("": agreed).
     Q_INVOKABLE void holdLoginAnswers() { m_login.answerLater = true; }
+    // The login entry deleted from outside while the app runs.
+    Q_INVOKABLE void removeLoginEntry() { m_login.held = LoginAutostart::EntryState::Missing; }
     Q_INVOKABLE void answerLogin(const QString &error) { m_login.answer(error); }
 
     // Moves "now" to the school life's next wake-up (the end of "Отменить",

@@ -56,6 +56,8 @@ class PortalLoginAutostart final : public LoginAutostart
 public:
     PortalLoginAutostart(BackgroundPortal &portal, QStringList commandLine);
     void setStartAtLogin(bool enabled, Done done) override;
+    // The portal keeps its entry out of the sandbox's sight.
+    EntryState entryState() const override { return EntryState::Unknown; }
 
 private:
     BackgroundPortal &m_portal;

@@ -95,3 +95,15 @@ void XdgAutostartEntry::setStartAtLogin(bool enabled, Done done)
     syncDirectory(entry.absolutePath());
     done(QString());
 }
+
+LoginAutostart::EntryState XdgAutostartEntry::entryState() const
+{
+    QFile file(m_entryPath);
+    if (!QFileInfo(m_entryPath).isFile())
+        return QFileInfo::exists(m_entryPath) ? EntryState::NotOurs : EntryState::Missing;
+    const QByteArray expected = entryText(m_program);
+    if (!file.open(QIODevice::ReadOnly))
+        return EntryState::Unknown; // there, but what it says cannot be read
+    // One byte past ours tells a longer file apart without reading it all.
+    return file.read(expected.size() + 1) == expected ? EntryState::Ours : EntryState::NotOurs;
+}

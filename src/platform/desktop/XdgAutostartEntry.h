@@ -21,6 +21,12 @@ public:
     static QByteArray entryText(const QString &program);
 
     void setStartAtLogin(bool enabled, Done done) override;
+    // Ours only when the file holds exactly entryText(program): an entry
+    // edited or switched off from outside (Hidden=true) is not what we wrote.
+    // Ours only when the file holds exactly entryText(program): an entry
+    // edited or switched off from outside (Hidden=true) is not what we wrote;
+    // Unknown when it cannot be read.
+    EntryState entryState() const override;
 
 private:
     QString m_program;

@@ -235,6 +235,70 @@ Item {
             verify(!error.visible)
         }
 
+        // The entry removed from outside while the switch is on: Настройки
+        // says so when it opens, and "Восстановить" makes it again with the
+        // focus kept on the switch.
+        function test_noticeWhenTheLoginEntryIsGone() {
+            AutoStart.enabled = true
+            fixture.removeLoginEntry()
+            open()
+            const notice = find("loginEntryLost")
+            verify(notice.visible)
+            const text = find("loginEntryNoticeText")
+            compare(text.text, "Запись автозапуска удалена — трекинг не запустится сам")
+            compare(text.textFormat, Text.PlainText)
+            compare(notice.Accessible.name, text.text)
+            verify(find("autoStartSwitch").checked, "the setting is still on")
+
+            const restore = find("restoreLoginEntryButton")
+            compare(restore.Accessible.name, "Восстановить")
+            find("leadChoice15").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "restoreLoginEntryButton")
+            keyClick(Qt.Key_Space)
+            compare(fixture.loginSwitches(), [true, true])
+            verify(!notice.visible)
+            compare(focused(), "autoStartSwitch")
+            AutoStart.enabled = false
+        }
+
+        function test_exportDatesCalendarsDoNotRead_data() {
+            return [
+                { tag: "before 1900", from: "1899-12-25", until: "1900-02-01",
+                  note: "Календари читают даты не раньше 1900-01-01" },
+                { tag: "after 2100", from: "2100-12-01", until: "2101-01-31",
+                  note: "Календари читают даты не позже 2100-12-31" },
+                { tag: "over ten years", from: "2026-12-14", until: "2036-12-15",
+                  note: "Не больше 10 лет за один раз" },
+                { tag: "end before start", from: "2027-05-31", until: "2026-12-14",
+                  note: "Дата конца раньше даты начала" },
+                { tag: "not a date", from: "14.12.2026", until: "2027-05-31",
+                  note: "Даты пишутся как ГГГГ-ММ-ДД" },
+                { tag: "ten years exactly", from: "2026-12-14", until: "2036-12-14", note: "" },
+            ]
+        }
+        function test_exportDatesCalendarsDoNotRead(data) {
+            open()
+            const from = find("exportFromField")
+            const until = find("exportUntilField")
+            const note = find("exportRangeNote")
+            verify(!note.visible, "the default range exports")
+            from.text = data.from
+            until.text = data.until
+            compare(note.text, data.note)
+            compare(note.visible, data.note.length > 0)
+            compare(note.textFormat, Text.PlainText)
+            if (data.note.length > 0) {
+                // The button leads back to the dates instead of a file dialog.
+                find("exportCalendarButton").forceActiveFocus(Qt.TabFocusReason)
+                keyClick(Qt.Key_Return)
+                compare(focused(), "exportFromField")
+                verify(!findChild(sheet, "calendarDialog").visible)
+            }
+            from.text = WeekSharing.exportFrom
+            until.text = WeekSharing.exportUntil
+        }
+
         function test_sharingRowsOnTheKeyboardPath() {
             open()
             compare(["shareWeekButton", "openWeekButton", "exportCalendarButton"].map(n => find(n).Accessible.name),

@@ -5,8 +5,8 @@ import QtQuick.Layouts
 import Korvalo
 
 // The app's settings, a scrolling column of sections. The automatic start: the
-// switch, the lead time while it is on, and why the session could not carry
-// out the last switch. Then the school life: the bell offset, the reminder
+// switch, the lead time while it is on, a notice with "Восстановить" while its
+// login entry is gone, and why the session could not carry out the last switch. Then the school life: the bell offset, the reminder
 // before each lesson, and the days off. "Готово" closes it through the screen
 // state (with its haptic); a swipe, a tap outside or Escape only clears the
 // flag. The week given to or taken from a classmate as a file, and the week
@@ -23,7 +23,11 @@ BottomSheet {
     // screen readers alike (not wherever the focus was when it last closed).
     firstFocus: autoStartSwitch
     // ...and at the top of the sheet, not where the last opening scrolled to.
-    onAboutToShow: scroller.contentY = 0
+    // The login entry may have been removed while the app ran: look again.
+    onAboutToShow: {
+        scroller.contentY = 0
+        AutoStart.checkLoginEntry()
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -142,6 +146,47 @@ BottomSheet {
                                     next.forceActiveFocus(Qt.TabFocusReason)
                                     AutoStart.leadMinutes = next.modelData
                                 }
+                            }
+                        }
+                    }
+
+                    Column {
+                        id: loginEntryLost
+                        objectName: "loginEntryLost"
+                        width: parent.width
+                        visible: AutoStart.loginEntryNotice.length > 0
+                        bottomPadding: 12
+                        spacing: 8
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: loginEntryNoticeText.text
+
+                        Text {
+                            id: loginEntryNoticeText
+                            objectName: "loginEntryNoticeText"
+                            width: parent.width
+                            leftPadding: 16
+                            rightPadding: 16
+                            topPadding: 12
+                            textFormat: Text.PlainText
+                            text: AutoStart.loginEntryNotice
+                            color: Theme.textPrimary
+                            font.family: Theme.roundedFamily
+                            font.pixelSize: 13
+                            wrapMode: Text.Wrap
+                            Accessible.role: Accessible.AlertMessage
+                            Accessible.name: text
+                        }
+                        GlassButton {
+                            id: restoreLoginEntryButton
+                            objectName: "restoreLoginEntryButton"
+                            x: 16
+                            width: parent.width - 32
+                            text: "Восстановить"
+                            tint: Theme.buttonAccent
+                            onClicked: {
+                                // The notice goes once the entry is back: the switch keeps the focus.
+                                autoStartSwitch.forceActiveFocus(Qt.TabFocusReason)
+                                AutoStart.restoreLoginEntry()
                             }
                         }
                     }
@@ -365,6 +410,23 @@ BottomSheet {
                             }
                         }
                     }
+                    Text {
+                        id: exportRangeNote
+                        objectName: "exportRangeNote"
+                        width: parent.width
+                        visible: text.length > 0
+                        leftPadding: 16
+                        rightPadding: 16
+                        bottomPadding: 8
+                        textFormat: Text.PlainText
+                        text: WeekSharing.exportRangeProblem(exportFrom.text, exportUntil.text)
+                        color: Theme.textPrimary
+                        font.family: Theme.roundedFamily
+                        font.pixelSize: 13
+                        wrapMode: Text.Wrap
+                        Accessible.role: Accessible.StaticText
+                        Accessible.name: text
+                    }
                     SwitchRow {
                         id: exportBreaksSwitch
                         objectName: "exportBreaksSwitch"
@@ -378,7 +440,9 @@ BottomSheet {
                         width: parent.width
                         text: "Экспорт в календарь"
                         detail: "Уроки как повторяющиеся события (.ics)"
-                        onClicked: calendarDialog.open()
+                        // Dates calendars would not read are fixed first, in their field.
+                        onClicked: exportRangeNote.visible ? exportFrom.forceActiveFocus(Qt.TabFocusReason)
+                                                           : calendarDialog.open()
                     }
 
                     notes: Text {
