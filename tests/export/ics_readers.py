@@ -2,8 +2,9 @@
 the file against the golden one (DTSTAMP aside), parsed by Python's icalendar,
 imported into khal (a private configuration and vdir) whose listing of a
 week before and a week after the change to winter time in Europe/Berlin
-shows every lesson at its wall time; and the errors: one line, exit 1, the
-target left as it was.
+shows every lesson at its wall time, also across 2038 where the zone file
+stops listing clock changes; an unknown zone written as UTC with one
+warning; and the errors: one line, exit 1, the target left as it was.
 
 Usage: ics_readers.py --app KORVALO [--update]"""
 import argparse
@@ -79,6 +80,16 @@ def python_icalendar(path):
 
 
 def khal(home, path):
+    imported, listed = khal_list(home, path, "2026-10-19", "2026-11-01")
+    check(imported.returncode == 0, "khal imports the file (%s)" % imported.stderr.strip())
+    lines = [line.rstrip() for line in listed.stdout.splitlines() if line.strip()]
+    check(lines == [e.rstrip() for e in EXPECTED], "khal lists every lesson at its wall time:\n  %s"
+          % "\n  ".join(lines or [listed.stderr.strip()]))
+
+
+def khal_list(home, path, first, last):
+    """khal with a private configuration under home: the file imported, then
+    the lessons from first to last listed one a line."""
     vdir = os.path.join(home, "vdir", "school")
     os.makedirs(vdir)
     config = os.path.join(home, "khal.conf")
@@ -92,14 +103,46 @@ def khal(home, path):
                XDG_DATA_HOME=os.path.join(home, "kdata"))
     imported = subprocess.run(["khal", "-c", config, "import", "--batch", "-a", "school", path],
                               env=env, capture_output=True, text=True, timeout=120)
-    check(imported.returncode == 0, "khal imports the file (%s)" % imported.stderr.strip())
     listed = subprocess.run(["khal", "-c", config, "list", "--day-format", "",
                              "--format", "{start-date} {start-time}-{end-time} {title} | {location}",
-                             "2026-10-19", "2026-11-01"],
+                             first, last],
                             env=env, capture_output=True, text=True, timeout=120)
+    return imported, listed
+
+
+def past_2037(app, home):
+    """A range across the last year the zone file lists its clock changes
+    for: khal shows every lesson of 2038 and 2039 at its wall time."""
+    path = os.path.join(home, "past2037.ics")
+    result = run(app, home, "--export-ics", path, "--from", "2037-09-07", "--until", "2039-12-31")
+    check(result.returncode == 0 and not result.stderr, "the export into 2039 succeeds (%r)" % result.stderr)
+    imported, listed = khal_list(os.path.join(home, "khal2038"), path, "2038-01-01", "2039-12-31")
+    check(imported.returncode == 0, "khal imports the file into 2039 (%s)" % imported.stderr.strip())
     lines = [line.rstrip() for line in listed.stdout.splitlines() if line.strip()]
-    check(lines == [e.rstrip() for e in EXPECTED], "khal lists every lesson at its wall time:\n  %s"
-          % "\n  ".join(lines or [listed.stderr.strip()]))
+    times = sorted(set(line.split(" ")[1] for line in lines))
+    # 2038 and 2039 hold 104 Mondays and 104 Wednesdays.
+    check(len(lines) == 3 * 104 and times == ["08:30-09:10", "08:30-09:15", "09:25-10:10"],
+          "khal lists all %d lessons of 2038-2039 at their wall times: %s" % (len(lines), times))
+
+
+def unknown_zone(app, home):
+    """TZ names no zone the system knows: the file is written in UTC, with one
+    warning, and readers load it."""
+    path = os.path.join(home, "utc.ics")
+    env_home = home
+    env = dict(os.environ, TZ="Foo/Bar", XDG_CONFIG_HOME=os.path.join(env_home, "config"),
+               XDG_DATA_HOME=os.path.join(env_home, "data"), QT_QPA_PLATFORM="offscreen")
+    result = subprocess.run([app, "--export-ics", path, "--from", "2026-10-19", "--until", "2026-10-25"], env=env,
+                            capture_output=True, text=True, timeout=120)
+    lines = result.stderr.splitlines()
+    check(result.returncode == 0 and len(lines) == 1 and "Foo/Bar" in lines[0] and "UTC" in lines[0],
+          "an unknown zone: exit 0 with one warning (%d, %r)" % (result.returncode, result.stderr))
+    with open(path, "rb") as f:
+        calendar = Calendar.from_ical(f.read())
+    zones = [str(z["TZID"]) for z in calendar.walk("VTIMEZONE")]
+    starts = sorted(set(e.decoded("DTSTART").strftime("%H:%M %z") for e in calendar.walk("VEVENT")))
+    check(zones == ["UTC"] and starts == ["06:30 +0000", "07:25 +0000"],
+          "written in UTC: zones %s, starts %s" % (zones, starts))
 
 
 def errors(app, home):
@@ -121,6 +164,17 @@ def errors(app, home):
         ("a range without school days", home, ["--from", "2027-01-09", "--until", "2027-01-10"],
          "the week has no lessons between 2027-01-09 and 2027-01-10"),
         ("an unreadable week", unreadable_home, [], "the stored week cannot be read: "),
+        # What calendar readers load: 1900 to 2100, ten years at most.
+        ("a range before 1900", home, ["--from", "1899-12-25", "--until", "1900-01-31"],
+         "the range starts (1899-12-25) before 1900-01-01"),
+        ("year 1", home, ["--from", "0001-01-01", "--until", "0001-12-31"],
+         "the range starts (0001-01-01) before 1900-01-01"),
+        ("a range after 2100", home, ["--from", "2100-12-01", "--until", "2101-01-31"],
+         "the range ends (2101-01-31) after 2100-12-31"),
+        ("year 3000", home, ["--from", "3000-01-01", "--until", "3000-12-31"],
+         "the range ends (3000-12-31) after 2100-12-31"),
+        ("a range longer than ten years", home, ["--from", "2026-09-01", "--until", "2036-09-02"],
+         "the range from 2026-09-01 to 2036-09-02 is longer than 10 years"),
     ]
     for name, case_home, args, message in cases:
         result = run(app, case_home, "--export-ics", target, *args)
@@ -160,6 +214,8 @@ def main():
         python_icalendar(path)
         khal(home, path)
         errors(args.app, home)
+        past_2037(args.app, home)
+        unknown_zone(args.app, home)
     print("%d failed" % len(failures))
     return 1 if failures else 0
 

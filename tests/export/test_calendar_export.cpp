@@ -204,6 +204,22 @@ private Q_SLOTS:
         QTest::newRow("ends before it starts")
             << smallWeek() << ExportRange{QDate(2026, 10, 30), QDate(2026, 10, 19)}
             << QStringLiteral("the range ends (2026-10-19) before it starts (2026-10-30)");
+        // What calendar readers load: 1900 to 2100, ten years at most.
+        QTest::newRow("a day before 1900")
+            << smallWeek() << ExportRange{QDate(1899, 12, 31), QDate(1900, 1, 31)}
+            << QStringLiteral("the range starts (1899-12-31) before 1900-01-01: calendars do not read dates that early");
+        QTest::newRow("year 1") << smallWeek() << ExportRange{QDate(1, 1, 1), QDate(1, 12, 31)}
+                                << QStringLiteral("the range starts (0001-01-01) before 1900-01-01: calendars do not "
+                                                  "read dates that early");
+        QTest::newRow("a day after 2100")
+            << smallWeek() << ExportRange{QDate(2100, 12, 1), QDate(2101, 1, 1)}
+            << QStringLiteral("the range ends (2101-01-01) after 2100-12-31: calendars do not read dates that late");
+        QTest::newRow("year 3000") << smallWeek() << ExportRange{QDate(3000, 1, 1), QDate(3000, 12, 31)}
+                                   << QStringLiteral("the range ends (3000-12-31) after 2100-12-31: calendars do not "
+                                                     "read dates that late");
+        QTest::newRow("ten years and a day")
+            << smallWeek() << ExportRange{QDate(2026, 9, 1), QDate(2036, 9, 2)}
+            << QStringLiteral("the range from 2026-09-01 to 2036-09-02 is longer than 10 years");
     }
 
     void nothingToExport()
@@ -214,6 +230,84 @@ private Q_SLOTS:
         const CalendarExport::Result result = CalendarExport::exportWeek(week, options(range.from, range.until));
         QVERIFY(!result.text);
         QCOMPARE(result.error, error);
+    }
+
+    // The edges of what is exported: all kept, none beyond.
+    void rangeEdges_data()
+    {
+        QTest::addColumn<ExportRange>("range");
+        QTest::addColumn<int>("expected");
+        using Check = ExportRanges::RangeCheck;
+        QTest::newRow("from the first day of 1900") << ExportRange{QDate(1900, 1, 1), QDate(1900, 1, 31)}
+                                                    << int(Check::Fine);
+        QTest::newRow("to the last day of 2100") << ExportRange{QDate(2100, 12, 1), QDate(2100, 12, 31)}
+                                                 << int(Check::Fine);
+        QTest::newRow("ten years exactly") << ExportRange{QDate(2026, 9, 1), QDate(2036, 9, 1)} << int(Check::Fine);
+        QTest::newRow("ten years from a leap day") << ExportRange{QDate(2028, 2, 29), QDate(2038, 2, 28)}
+                                                   << int(Check::Fine);
+        QTest::newRow("a day past ten years from a leap day") << ExportRange{QDate(2028, 2, 29), QDate(2038, 3, 1)}
+                                                              << int(Check::TooLong);
+        QTest::newRow("both ends outside: the start is named") << ExportRange{QDate(1800, 1, 1), QDate(2200, 1, 1)}
+                                                               << int(Check::StartsTooEarly);
+        QTest::newRow("no date") << ExportRange{QDate(), QDate(2026, 1, 1)} << int(Check::InvalidDate);
+    }
+
+    void rangeEdges()
+    {
+        QFETCH(ExportRange, range);
+        QFETCH(int, expected);
+        QCOMPARE(int(ExportRanges::check(range)), expected);
+    }
+
+    // The zone file lists Berlin's clock changes up to 2037 and leaves the
+    // later ones to its closing rule: a range across that year keeps every
+    // lesson of 2038 and 2039 at its wall time too.
+    void wallTimesPastTheListedYears()
+    {
+        const ExportRange range{QDate(2037, 9, 7), QDate(2039, 12, 31)};
+        const CalendarExport::Result result = CalendarExport::exportWeek(smallWeek(), options(range.from, range.until));
+        QVERIFY2(result.text, qPrintable(result.error));
+        const QStringList found = occurrences(*result.text);
+        int mondays = 0;
+        int wednesdays = 0;
+        for (QDate d = range.from; d <= range.until; d = d.addDays(1)) {
+            mondays += d.dayOfWeek() == 1;
+            wednesdays += d.dayOfWeek() == 3;
+        }
+        QCOMPARE(found.size(), 2 * mondays + wednesdays);
+        QStringList offTheirTimes;
+        for (const QString &each : found) {
+            const QString rest = each.mid(11); // after the date
+            if (!rest.startsWith(QStringLiteral("08:30–09:15 Физика")) && !rest.startsWith(QStringLiteral("09:25–10:10 "))
+                && !rest.startsWith(QStringLiteral("08:30–09:10 История")))
+                offTheirTimes.append(each);
+        }
+        QCOMPARE(offTheirTimes, QStringList());
+        // Summer 2038 and 2039 begin and end where the rule says.
+        for (const char *onset : {"DTSTART:20380328T020000", "DTSTART:20381031T030000", "DTSTART:20390327T020000",
+                                  "DTSTART:20391030T030000"})
+            QVERIFY2(result.text->contains(onset), onset);
+    }
+
+    // TZ names no zone the system knows: the file is in UTC (a TZID it
+    // defines, times as the clock shows them), with a warning.
+    void anUnknownZoneIsWrittenInUtc()
+    {
+        const QByteArray before = qgetenv("TZ");
+        qputenv("TZ", "Foo/Bar");
+        const CalendarExport::Result result
+            = CalendarExport::exportWeek(smallWeek(), options(QDate(2026, 10, 19), QDate(2026, 10, 19)));
+        qputenv("TZ", before);
+        QVERIFY2(result.text, qPrintable(result.error));
+        QCOMPARE(result.warning,
+                 QStringLiteral("the time zone 'Foo/Bar' is unknown: the calendar is written in UTC"));
+        QVERIFY(result.text->contains("TZID:UTC"));
+        QVERIFY(result.text->contains("DTSTART;TZID=UTC:20261019T083000"));
+        QVERIFY(!result.text->contains("TZID:\r\n"));
+        const CalendarExport::Result known
+            = CalendarExport::exportWeek(smallWeek(), options(QDate(2026, 10, 19), QDate(2026, 10, 19)));
+        QCOMPARE(known.warning, QString());
+        QVERIFY(known.text->contains("TZID:Europe/Berlin"));
     }
 
     void defaultRange_data()
