@@ -153,7 +153,7 @@ namespace CalendarExport {
 Result exportWeek(const Week &week, const Options &options)
 {
     if (const QString problem = ExportRanges::problem(options.range); !problem.isEmpty())
-        return Result{std::nullopt, problem};
+        return Result{std::nullopt, problem, QString()};
 
     QTimeZone zone = QTimeZone::systemTimeZone();
     QString warning;
@@ -218,7 +218,8 @@ Result exportWeek(const Week &week, const Options &options)
     if (events.isEmpty())
         return Result{std::nullopt,
                       QStringLiteral("the week has no lessons between %1 and %2")
-                          .arg(options.range.from.toString(Qt::ISODate), options.range.until.toString(Qt::ISODate))};
+                          .arg(options.range.from.toString(Qt::ISODate), options.range.until.toString(Qt::ISODate)),
+                      QString()};
 
     icalcomponent_add_component(
         calendar.get(),

@@ -24,6 +24,14 @@ QList<DueAlert> alerts(const QStringList &specs)
     return due;
 }
 
+QStringList names(std::initializer_list<const char *> texts)
+{
+    QStringList list;
+    for (const char *text : texts)
+        list.append(QString::fromUtf8(text));
+    return list;
+}
+
 QStringList identifiers(const QList<NotificationRequest> &requests)
 {
     QStringList ids;
@@ -46,33 +54,33 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("dropped");
 
         QTest::newRow("nothing due") << QStringList() << QStringList() << QStringList();
-        QTest::newRow("one bell on time") << QStringList{"b:start_A@0"} << QStringList{"start_A"} << QStringList();
+        QTest::newRow("one bell on time") << names({"b:start_A@0"}) << names({"start_A"}) << QStringList();
         QTest::newRow("a reminder on time beside a bell")
-            << QStringList{"b:start_A@0.2", "r:soon_B@0.2"} << QStringList{"start_A", "soon_B"} << QStringList();
+            << names({"b:start_A@0.2", "r:soon_B@0.2"}) << names({"start_A", "soon_B"}) << QStringList();
         // What the pupil saw: two breaks and a reminder after 200 s stopped.
         QTest::newRow("burst after a stop: only the latest bell")
-            << QStringList{"b:start_A@150", "r:soon_C@40", "b:start_B@40"} << QStringList{"start_B"}
-            << QStringList{"start_A (due 150 s ago)", "soon_C (due 40 s ago)"};
+            << names({"b:start_A@150", "r:soon_C@40", "b:start_B@40"}) << names({"start_B"})
+            << names({"start_A (due 150 s ago)", "soon_C (due 40 s ago)"});
         QTest::newRow("bell exactly a minute old still shown")
-            << QStringList{"b:start_A@60"} << QStringList{"start_A"} << QStringList();
+            << names({"b:start_A@60"}) << names({"start_A"}) << QStringList();
         QTest::newRow("bell a second past the minute dropped")
-            << QStringList{"b:start_A@61"} << QStringList() << QStringList{"start_A (due 61 s ago)"};
+            << names({"b:start_A@61"}) << QStringList() << names({"start_A (due 61 s ago)"});
         QTest::newRow("every bell too old: none")
-            << QStringList{"b:start_A@900", "b:end_all@120"} << QStringList()
-            << QStringList{"start_A (due 900 s ago)", "end_all (due 120 s ago)"};
+            << names({"b:start_A@900", "b:end_all@120"}) << QStringList()
+            << names({"start_A (due 900 s ago)", "end_all (due 120 s ago)"});
         QTest::newRow("latest bell wins whatever the order given")
-            << QStringList{"b:end_all@5", "b:start_A@30"} << QStringList{"end_all"}
-            << QStringList{"start_A (due 30 s ago)"};
+            << names({"b:end_all@5", "b:start_A@30"}) << names({"end_all"})
+            << names({"start_A (due 30 s ago)"});
         QTest::newRow("equally late bells: the last given")
-            << QStringList{"b:start_A@20", "b:start_B@20"} << QStringList{"start_B"}
-            << QStringList{"start_A (due 20 s ago)"};
-        QTest::newRow("reminder at the edge of on time") << QStringList{"r:soon_A@10"} << QStringList{"soon_A"}
+            << names({"b:start_A@20", "b:start_B@20"}) << names({"start_B"})
+            << names({"start_A (due 20 s ago)"});
+        QTest::newRow("reminder at the edge of on time") << names({"r:soon_A@10"}) << names({"soon_A"})
                                                          << QStringList();
         QTest::newRow("reminder late: dropped though its lesson is ahead")
-            << QStringList{"r:soon_A@11"} << QStringList() << QStringList{"soon_A (due 11 s ago)"};
+            << names({"r:soon_A@11"}) << QStringList() << names({"soon_A (due 11 s ago)"});
         QTest::newRow("reminder of a lesson begun: dropped with the old bell, the new bell shown")
-            << QStringList{"r:soon_A@130", "b:start_A@70", "b:start_B@2"} << QStringList{"start_B"}
-            << QStringList{"soon_A (due 130 s ago)", "start_A (due 70 s ago)"};
+            << names({"r:soon_A@130", "b:start_A@70", "b:start_B@2"}) << names({"start_B"})
+            << names({"soon_A (due 130 s ago)", "start_A (due 70 s ago)"});
     }
 
     void choice()
