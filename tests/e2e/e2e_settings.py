@@ -5,8 +5,9 @@ and the keyboard.
 The pupil reaches the gear with Tab and opens the sheet with Space, switches
 the automatic start on through the switch's accessibility action, which writes
 the XDG autostart entry and the setting, picks a lead time, and leaves with
-Escape, the focus back on the gear. After a restart the sheet shows what was
-stored; switched off from the keyboard, the entry goes; switched on while the
+Escape, the focus back on the gear. The entry deleted from outside, a restart
+shows what was stored and a notice that the entry is gone; "Восстановить"
+writes it again; switched off from the keyboard, the entry goes; switched on while the
 autostart folder cannot be made, the switch stays off and an alert says why.
 
 Run by CTest as:  e2e_settings.py --app /path/to/korvalo
@@ -106,11 +107,22 @@ def scenario(person):
     focused(pyatspi.ROLE_PUSH_BUTTON, "Настройки")
     person.quit_app()
 
-    # The next start shows what was stored.
+    # The entry deleted from outside before the next start: the setting is
+    # read back as on, the sheet says the entry is gone, and "Восстановить"
+    # writes it again with the focus back on the switch.
+    os.remove(config_path("autostart", "io.github.korvalo.Korvalo.desktop"))
     person.start_app()
     switch = open_by_keyboard()
     expect(is_checked(switch), "the automatic start read back as on")
     expect(is_checked(node(pyatspi.ROLE_RADIO_BUTTON, LEADS[4])), "60 minutes read back")
+    notice = person.wait_for_node(lambda n: n.getRole() == pyatspi.ROLE_ALERT and person.showing(n), "the notice")
+    expect(notice.name == "Запись автозапуска удалена — трекинг не запустится сам", "the notice reads " + notice.name)
+    person.act(node(pyatspi.ROLE_PUSH_BUTTON, "Восстановить"), "Press", "press")
+    text = person.wait_for(entry_text, "the autostart entry written again")
+    expect("Exec=%s --background\n" % person.app_path in text, "the restored entry starts this program: " + text)
+    person.wait_for(lambda: not person.nodes(lambda n: n.getRole() == pyatspi.ROLE_ALERT and person.showing(n)),
+                    "the notice gone")
+    focused(pyatspi.ROLE_CHECK_BOX, SWITCH)
 
     # Off from the keyboard: the entry goes.
     keyboard.press("space")
