@@ -102,10 +102,12 @@ def main():
             failures.append("tracking did not start in time to stop the app before the first break")
         else:
             app.send_signal(signal.SIGSTOP)
-            before = len(bells(server))  # the first lesson's, if it came before the stop
             # Let go 30 faked seconds after the second break began: two bells,
             # the lesson between them and both reminders have passed.
             time.sleep(max(0.0, at("08:37:30") - time.monotonic()))
+            # What came before the stop (the first lesson's bell, perhaps) has
+            # long arrived: only what comes after letting go counts.
+            before = len(bells(server))
             app.send_signal(signal.SIGCONT)
             while time.monotonic() < at("08:38:00") + 15 and "Начался урок: Урок3" not in bells(server):
                 time.sleep(0.1)

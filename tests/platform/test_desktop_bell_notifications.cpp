@@ -121,8 +121,9 @@ private Q_SLOTS:
 
         QElapsedTimer sinceAdd;
         sinceAdd.start();
-        center.add(alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"), 0.15,
-                         QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!")));
+        const NotificationRequest endOfDay = alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"),
+                                                   3600, QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"));
+        center.add(endOfDay);
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"), 0.05,
                          QStringLiteral("Кабинет: 204 (Длительность: 45 мин.)")));
         QCOMPARE(center.pendingIdentifiers(), (QStringList{QStringLiteral("start_A"), QStringLiteral("end_all")}));
@@ -130,6 +131,11 @@ private Q_SLOTS:
         QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 1);
         QVERIFY2(sinceAdd.elapsed() >= 45, qPrintable(QString::number(sinceAdd.elapsed())));
         QCOMPARE(center.pendingIdentifiers(), QStringList{QStringLiteral("end_all")});
+        // The day's end brought near only now: two bells due together would
+        // leave only the later one (see aStoppedProcessWakesToTheLatestBellOnly).
+        NotificationRequest soonEnd = endOfDay;
+        soonEnd.timeIntervalSeconds = 0.1;
+        center.add(soonEnd);
         QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 2);
         QVERIFY(center.pendingIdentifiers().isEmpty());
 
