@@ -4,9 +4,9 @@
 shown, the older bells and the passed reminders are dropped and logged, and
 the next bell comes on time.
 
-libfaketime (Debian's faketime) runs the app's wall clock ten times as fast
-from 08:28 on a Wednesday, its wall-clock alarms (timerfd) included, so eight
-faked minutes pass in under a minute. While the app is stopped the faked clock
+libfaketime (Debian's faketime) runs the app's wall clock five times as fast
+from 08:28:30 on a Wednesday, its wall-clock alarms (timerfd) included, so
+five faked minutes pass in about a minute. While the app is stopped the faked clock
 runs on, as the wall clock does through a suspend. The zone is pinned.
 
 Run by CTest as:  e2e_late_wakeup.py --app /path/to/korvalo --peers DIR
@@ -25,8 +25,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import stored_week  # noqa: E402
 from e2e_autostart import FAKETIME_LIB, WEDNESDAY, ZONE, Server, local_unix  # noqa: E402
 
-SPEED = 10
-LAUNCH = "08:28:00"  # faked; the first bell is at 08:30
+SPEED = 5
+LAUNCH = "08:28:30"  # faked; the first bell is at 08:30
 
 
 def faked_seconds(hh_mm_ss):
@@ -37,15 +37,15 @@ def faked_seconds(hh_mm_ss):
 
 
 def write_settings(config_home):
-    """Wednesday: Урок1 08:30–08:33, a break, Урок2 08:34–08:37, a break,
-    Урок3 08:38–08:45; a reminder a minute before each lesson; the automatic
-    start on, so `--background` starts the day at once."""
+    """Wednesday: Урок1 08:30, a break at 08:31, Урок2 08:32, a break at
+    08:33, Урок3 08:34–08:45; a reminder two minutes before each lesson; the
+    automatic start on, so `--background` starts the day at once."""
     L, B = "LESSON", "BREAK"
     stored_week.write(config_home, local_unix("2001-01-01", "08:30:00"), {2: [
-        stored_week.item(L, "Урок1", "Каб. 1", 3), stored_week.item(B, "Перемена", None, 1, "cup.and.saucer.fill"),
-        stored_week.item(L, "Урок2", "Каб. 2", 3), stored_week.item(B, "Перемена", None, 1, "cup.and.saucer.fill"),
-        stored_week.item(L, "Урок3", "Каб. 3", 7)]},
-        {"autostart_lead_minutes": "15", "autostart_tracking": "true", "lesson_reminder_minutes": "1"})
+        stored_week.item(L, "Урок1", "Каб. 1", 1), stored_week.item(B, "Перемена", None, 1, "cup.and.saucer.fill"),
+        stored_week.item(L, "Урок2", "Каб. 2", 1), stored_week.item(B, "Перемена", None, 1, "cup.and.saucer.fill"),
+        stored_week.item(L, "Урок3", "Каб. 3", 11)]},
+        {"autostart_lead_minutes": "15", "autostart_tracking": "true", "lesson_reminder_minutes": "2"})
 
 
 def bells(server):
@@ -94,25 +94,31 @@ def main():
 
         # Tracking runs once the live status is up; its bells are planned once
         # the server has answered the permission question.
-        while time.monotonic() < at("08:32:30") and not (
+        while time.monotonic() < at("08:32:00") and not (
                 server.live_statuses() and server.records("GetServerInformation")):
             time.sleep(0.1)
         time.sleep(0.5)
-        if time.monotonic() >= at("08:32:30"):
-            failures.append("tracking did not start in time to stop the app before the first break")
+        if time.monotonic() >= at("08:32:00"):
+            failures.append("tracking did not start in time to stop the app before the second break")
         else:
             app.send_signal(signal.SIGSTOP)
-            # Let go 30 faked seconds after the second break began: two bells,
-            # the lesson between them and both reminders have passed.
-            time.sleep(max(0.0, at("08:37:30") - time.monotonic()))
+            # Let go at most 50 faked seconds after the second break began:
+            # the bells before it and both reminders (a minute before it or
+            # more) have passed, the third lesson is still to come. The app's
+            # faked clock starts a little after the launch (up to 40 faked
+            # seconds behind under load), so its clock then reads 08:33:10 to
+            # 08:33:50: that break's bell is still fresh at any of them.
+            time.sleep(max(0.0, at("08:33:50") - time.monotonic()))
             # What came before the stop (the first lesson's bell, perhaps) has
             # long arrived: only what comes after letting go counts.
             before = len(bells(server))
             app.send_signal(signal.SIGCONT)
-            while time.monotonic() < at("08:38:00") + 15 and "Начался урок: Урок3" not in bells(server):
+            # The lesson's title as the app isolates it (see NotificationText).
+            third = "Начался урок: \u2068Урок3\u2069"
+            while time.monotonic() < at("08:34:00") + 20 and third not in bells(server):
                 time.sleep(0.1)
             shown = bells(server)[before:]
-            expected = ["Началась перемена!", "Начался урок: Урок3"]
+            expected = ["Началась перемена!", third]
             if shown != expected:
                 failures.append("the bells shown were %r, not %r" % (shown, expected))
         app.send_signal(signal.SIGTERM)
@@ -122,10 +128,10 @@ def main():
         dropped = sorted(line.split(": ", 1)[1].split(" ")[0] for line in lines.splitlines()
                          if line.startswith("Dropped a late notification: "))
         kinds = [name.split("_")[0] for name in dropped]
-        # At least the first break's and the second lesson's starts and both
-        # reminders passed while stopped (the first lesson's too, when the
-        # stop came before it).
-        if not failures and (kinds.count("start") < 2 or kinds.count("soon") < 2):
+        # At least the first break's and the second lesson's starts and the
+        # third lesson's reminder passed while stopped (the first lesson's
+        # start and the second's reminder too, when the stop came before 08:30).
+        if not failures and (kinds.count("start") < 2 or kinds.count("soon") < 1):
             failures.append("the dropped notifications logged were %r, not the starts and reminders passed" % dropped)
         if failures:
             print("FAIL:\n  %s\n--- app log ---\n%s" % ("\n  ".join(failures), lines[-3000:]))
