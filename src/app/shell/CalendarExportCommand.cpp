@@ -39,5 +39,5 @@ QString exportCalendarFile(const CalendarExportRequest &request, const SettingsS
                                 SchoolLife::datesOff(storedDaysOff, range.from, range.until), now});
     if (!calendar.text)
         return calendar.error;
-    return writeWholeFile(request.path, *calendar.text);
+    return writeWholeFile(request.path, *calendar.text).text;
 }

@@ -23,5 +23,5 @@ struct CalendarExportRequest
 // whole or not at all. "" on success, else the one line that says why: a
 // date that is not YYYY-MM-DD, a range that ends before it starts, a week
 // that cannot be read or has no lessons in the range, a path that cannot be
-// written.
+// written or is not a file to replace (writeWholeFile()).
 QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now);
