@@ -4,6 +4,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/DirectorySync.h"
 #include "platform/KeptCopy.h"
+#include "platform/WriteTarget.h"
 #include "platform/desktop/IniText.h"
 #include "platform/desktop/WriteFailureCause.h"
 
@@ -168,6 +169,17 @@ bool IniSettingsStore::alreadyKept(const QByteArray &fileText) const
 
 bool IniSettingsStore::write(const QString &key, const QVariant &value)
 {
+    // QSettings replaces whatever stands at the path with a regular file: a
+    // settings "file" that is a device, a pipe, a socket or a folder (itself or
+    // at the end of a link) would be gone. Such a place is not writable; the
+    // values live on in the stores above until the app quits. (A file's mode is
+    // left to the save itself, whose failure names the missing permission.)
+    const WriteTarget target = resolveWriteTarget(m_filePath);
+    if (target.refusal.failed() && !target.writeProtected) {
+        m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\": %2").arg(key, target.refusal.text));
+        return false;
+    }
+
     const QString lockPath = m_filePath + QStringLiteral(".lock");
     releaseAbandonedLock(lockPath);
     releaseAbandonedLock(lockPath + QStringLiteral(".rmlock"));

@@ -23,6 +23,11 @@ struct IniContents;
 // may read and edit it; the store writes it with a writer of its own (see the
 // .cpp), as Qt's would commit a truncated file when the disk is full.
 //
+// A path that is not a file to replace (a device, a pipe, a socket, a folder,
+// a link of another user in a shared folder: see resolveWriteTarget()), itself
+// or at the end of links, is never written: each write fails as above. A link to
+// a regular file stays a link; the save lands in its target.
+//
 // A save writes the file anew from the values it could read. Before the first
 // save that would drop a line it could not read, the whole file is kept as
 // <keptCopiesFolder>/settings-<UTC time>.ini (once per content) and the console
