@@ -96,8 +96,11 @@ WriteFailure writeWholeFile(const QString &path, const QByteArray &bytes)
         if (::fchmod(fd, target.mode) != 0)
             return discard(errno);
         struct stat created {};
-        if (::fstat(fd, &created) == 0 && (created.st_uid != target.owner || created.st_gid != target.group))
-            (void)::fchown(fd, target.owner, target.group); // root can; others keep their own
+        if (::fstat(fd, &created) == 0 && (created.st_uid != target.owner || created.st_gid != target.group)) {
+            // Root can give the file back; anyone else keeps it as their own.
+            const bool ownerKept = ::fchown(fd, target.owner, target.group) == 0;
+            Q_UNUSED(ownerKept);
+        }
     }
     if (!writeAll(fd, bytes) || ::fsync(fd) != 0)
         return discard(errno);

@@ -101,6 +101,7 @@ WriteTarget resolveWriteTarget(const QString &path)
 {
     WriteTarget target;
     if (path.isEmpty()) {
+        target.refused = WriteTarget::Refused::Unreachable;
         target.refusal = failure(QStringLiteral("\"\""), QStringLiteral("no file name"), QStringLiteral("нет имени файла"));
         return target;
     }
@@ -115,6 +116,7 @@ WriteTarget resolveWriteTarget(const QString &path)
         }
         if (S_ISLNK(entry.st_mode)) {
             if (!mayFollow(current, entry.st_uid)) {
+                target.refused = WriteTarget::Refused::ForeignLink;
                 target.refusal = failure(shown(path, current),
                                          QStringLiteral("it is a link of another user in a shared folder"),
                                          QStringLiteral("это ссылка другого пользователя в общей папке"));
@@ -123,6 +125,7 @@ WriteTarget resolveWriteTarget(const QString &path)
             QByteArray to(PATH_MAX, '\0');
             const ssize_t size = ::readlink(QFile::encodeName(current).constData(), to.data(), size_t(to.size()));
             if (size < 0 || size >= to.size()) {
+                target.refused = WriteTarget::Refused::Unreachable;
                 target.refusal = systemWriteFailure(shown(path, current), size < 0 ? errno : ENAMETOOLONG);
                 return target;
             }
@@ -133,11 +136,12 @@ WriteTarget resolveWriteTarget(const QString &path)
         }
         target.path = current;
         if (!S_ISREG(entry.st_mode)) {
+            target.refused = S_ISDIR(entry.st_mode) ? WriteTarget::Refused::Folder : WriteTarget::Refused::NotAFile;
             target.refusal = notAFile(shown(path, current), entry.st_mode);
         } else if (!modeLetsUsWrite(entry)) {
+            target.refused = WriteTarget::Refused::WriteProtected;
             target.refusal = failure(shown(path, current), QStringLiteral("the file is write-protected"),
                                      QStringLiteral("нет прав на запись: файл защищён от записи"));
-            target.writeProtected = true;
         } else {
             target.exists = true;
             target.mode = entry.st_mode & 0777;
@@ -146,6 +150,7 @@ WriteTarget resolveWriteTarget(const QString &path)
         }
         return target;
     }
+    target.refused = WriteTarget::Refused::Unreachable;
     target.refusal = systemWriteFailure(path, ELOOP);
     return target;
 }

@@ -29,8 +29,10 @@ struct WriteTarget
     mode_t mode = 0; // its permission bits, when it exists
     uid_t owner = 0;
     gid_t group = 0;
-    WriteFailure refusal; // failed(): write nothing
-    bool writeProtected = false; // the refusal is only the file's mode
+    // Why nothing may be written, in words (refusal) and as a kind.
+    enum class Refused { No, NotAFile, Folder, WriteProtected, ForeignLink, Unreachable };
+    Refused refused = Refused::No;
+    WriteFailure refusal; // failed() unless refused == No
 };
 
 WriteTarget resolveWriteTarget(const QString &path);

@@ -609,13 +609,13 @@ void TestIniSettingsStore::saveNeverReplacesWhatIsNotAFile_data()
 {
     QTest::addColumn<FileTargets::Kind>("kind");
     QTest::addColumn<QString>("reason");
-    QTest::newRow("link to /dev/null") << FileTargets::Kind::OwnLinkToDevice << "it is a device, not a file";
-    QTest::newRow("/dev/null itself") << FileTargets::Kind::DevNull << "it is a device, not a file";
-    QTest::newRow("pipe") << FileTargets::Kind::Pipe << "it is a pipe, not a file";
-    QTest::newRow("socket") << FileTargets::Kind::Socket << "it is a socket, not a file";
-    QTest::newRow("folder") << FileTargets::Kind::Folder << "it is a folder, not a file";
+    QTest::newRow("link to /dev/null") << FileTargets::Kind::OwnLinkToDevice << "a device, not a file";
+    QTest::newRow("/dev/null itself") << FileTargets::Kind::DevNull << "a device, not a file";
+    QTest::newRow("pipe") << FileTargets::Kind::Pipe << "a pipe, not a file";
+    QTest::newRow("socket") << FileTargets::Kind::Socket << "a socket, not a file";
+    QTest::newRow("folder") << FileTargets::Kind::Folder << "a folder, not a file";
     QTest::newRow("nobody's link in a sticky shared folder")
-        << FileTargets::Kind::ForeignLinkInSharedFolder << "it is a link of another user in a shared folder";
+        << FileTargets::Kind::ForeignLinkInSharedFolder << "a link of another user in a shared folder";
 }
 
 // A settings path that is not a file (itself or at the end of a link) stays
@@ -638,9 +638,9 @@ void TestIniSettingsStore::saveNeverReplacesWhatIsNotAFile()
     QVERIFY(!store.setString(themeKey, QStringLiteral("blue")));
     QVERIFY(!store.setData(weekKey, QByteArray("[]")));
     QCOMPARE(log.lines().size(), 2);
-    QVERIFY2(log.lines().first().startsWith(
-                 QStringLiteral("Failed to write settings: cannot save \"%1\": cannot write %2").arg(themeKey, target.path)),
+    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Failed to write settings: cannot save \"%1\"").arg(themeKey)),
              qPrintable(log.lines().first()));
+    QVERIFY2(log.lines().first().contains(target.path), qPrintable(log.lines().first()));
     QVERIFY2(log.lines().first().endsWith(reason), qPrintable(log.lines().first()));
     QCOMPARE(FileTargets::entryAt(target.path), before);
     QCOMPARE(FileTargets::addedNames(folder, namesBefore, QString()), QStringList());

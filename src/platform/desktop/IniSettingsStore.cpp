@@ -170,12 +170,13 @@ bool IniSettingsStore::alreadyKept(const QByteArray &fileText) const
 bool IniSettingsStore::write(const QString &key, const QVariant &value)
 {
     // QSettings replaces whatever stands at the path with a regular file: a
-    // settings "file" that is a device, a pipe, a socket or a folder (itself or
-    // at the end of a link) would be gone. Such a place is not writable; the
-    // values live on in the stores above until the app quits. (A file's mode is
-    // left to the save itself, whose failure names the missing permission.)
+    // settings "file" that is a device, a pipe or a socket (itself or at the
+    // end of a link) would be gone, and so would the target of another user's
+    // link. Such a place is not writable; the values live on in the stores
+    // above until the app quits. (A folder, a missing permission or a loop of
+    // links fail the save by themselves, and its failure names them.)
     const WriteTarget target = resolveWriteTarget(m_filePath);
-    if (target.refusal.failed() && !target.writeProtected) {
+    if (target.refused == WriteTarget::Refused::NotAFile || target.refused == WriteTarget::Refused::ForeignLink) {
         m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\": %2").arg(key, target.refusal.text));
         return false;
     }

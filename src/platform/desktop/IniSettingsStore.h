@@ -23,9 +23,9 @@ struct IniContents;
 // may read and edit it; the store writes it with a writer of its own (see the
 // .cpp), as Qt's would commit a truncated file when the disk is full.
 //
-// A path that is not a file to replace (a device, a pipe, a socket, a folder,
-// a link of another user in a shared folder: see resolveWriteTarget()), itself
-// or at the end of links, is never written: each write fails as above. A link to
+// A path that is a device, a pipe or a socket (itself or at the end of links),
+// or another user's link in a shared folder (see resolveWriteTarget()), is
+// never written: each write fails as above. A link to
 // a regular file stays a link; the save lands in its target.
 //
 // A save writes the file anew from the values it could read. Before the first
