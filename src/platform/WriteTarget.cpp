@@ -57,8 +57,7 @@ WriteFailure notAFile(const QString &path, mode_t type)
     if (S_ISDIR(type))
         return failure(path, QStringLiteral("it is a folder, not a file"), QStringLiteral("это папка, а не файл"));
     if (S_ISCHR(type) || S_ISBLK(type))
-        return failure(path, QStringLiteral("it is a device, not a file"),
-                       QStringLiteral("это устройство, а не файл"));
+        return failure(path, QStringLiteral("it is a device, not a file"), QStringLiteral("это устройство, а не файл"));
     if (S_ISFIFO(type))
         return failure(path, QStringLiteral("it is a pipe, not a file"), QStringLiteral("это канал, а не файл"));
     if (S_ISSOCK(type))
@@ -83,7 +82,8 @@ bool mayFollow(const QString &link, uid_t linkOwner)
 {
     if (linkOwner == ::geteuid())
         return true;
-    struct stat folder {};
+    struct stat folder
+    { };
     if (::stat(QFile::encodeName(folderOf(link)).constData(), &folder) != 0)
         return false;
     const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
@@ -102,12 +102,14 @@ WriteTarget resolveWriteTarget(const QString &path)
     WriteTarget target;
     if (path.isEmpty()) {
         target.refused = WriteTarget::Refused::Unreachable;
-        target.refusal = failure(QStringLiteral("\"\""), QStringLiteral("no file name"), QStringLiteral("нет имени файла"));
+        target.refusal
+            = failure(QStringLiteral("\"\""), QStringLiteral("no file name"), QStringLiteral("нет имени файла"));
         return target;
     }
     QString current = QDir::current().absoluteFilePath(path);
     for (int links = 0; links <= maxLinks; ++links) {
-        struct stat entry {};
+        struct stat entry
+        { };
         if (::lstat(QFile::encodeName(current).constData(), &entry) != 0) {
             // No file yet; or a folder on the way that is missing or closed,
             // which the write itself meets and names.
@@ -117,9 +119,9 @@ WriteTarget resolveWriteTarget(const QString &path)
         if (S_ISLNK(entry.st_mode)) {
             if (!mayFollow(current, entry.st_uid)) {
                 target.refused = WriteTarget::Refused::ForeignLink;
-                target.refusal = failure(shown(path, current),
-                                         QStringLiteral("it is a link of another user in a shared folder"),
-                                         QStringLiteral("это ссылка другого пользователя в общей папке"));
+                target.refusal
+                    = failure(shown(path, current), QStringLiteral("it is a link of another user in a shared folder"),
+                              QStringLiteral("это ссылка другого пользователя в общей папке"));
                 return target;
             }
             QByteArray to(PATH_MAX, '\0');

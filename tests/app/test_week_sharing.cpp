@@ -262,10 +262,12 @@ private Q_SLOTS:
         const QStringList namesBefore = FileTargets::namesIn(dir.path());
 
         QVERIFY(!me.sharing->shareWeek(QUrl::fromLocalFile(week)));
-        QCOMPARE(me.sharing->message(), QStringLiteral("Не удалось сохранить неделю: «%1%2»: %3").arg(week, reached, russianReason));
-        QVERIFY(!me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(),
-                                            me.sharing->exportUntil()));
-        QCOMPARE(me.sharing->message(), QStringLiteral("Не удалось экспортировать: «%1%2»: %3").arg(ics, reached, russianReason));
+        QCOMPARE(me.sharing->message(),
+                 QStringLiteral("Не удалось сохранить неделю: «%1%2»: %3").arg(week, reached, russianReason));
+        QVERIFY(
+            !me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
+        QCOMPARE(me.sharing->message(),
+                 QStringLiteral("Не удалось экспортировать: «%1%2»: %3").arg(ics, reached, russianReason));
 
         QCOMPARE(FileTargets::entryAt(week), weekBefore);
         QCOMPARE(FileTargets::entryAt(ics), icsBefore);

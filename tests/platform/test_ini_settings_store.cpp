@@ -604,7 +604,6 @@ void TestIniSettingsStore::defaultPathFollowsXdgConfigHome()
     QCOMPARE(path, dir.path() + QStringLiteral("/korvalo/korvalo.ini"));
 }
 
-
 void TestIniSettingsStore::saveNeverReplacesWhatIsNotAFile_data()
 {
     QTest::addColumn<FileTargets::Kind>("kind");
@@ -638,8 +637,8 @@ void TestIniSettingsStore::saveNeverReplacesWhatIsNotAFile()
     QVERIFY(!store.setString(themeKey, QStringLiteral("blue")));
     QVERIFY(!store.setData(weekKey, QByteArray("[]")));
     QCOMPARE(log.lines().size(), 2);
-    QVERIFY2(log.lines().first().startsWith(QStringLiteral("Failed to write settings: cannot save \"%1\"").arg(themeKey)),
-             qPrintable(log.lines().first()));
+    const QString expectedStart = QStringLiteral("Failed to write settings: cannot save \"%1\"").arg(themeKey);
+    QVERIFY2(log.lines().first().startsWith(expectedStart), qPrintable(log.lines().first()));
     QVERIFY2(log.lines().first().contains(target.path), qPrintable(log.lines().first()));
     QVERIFY2(log.lines().first().endsWith(reason), qPrintable(log.lines().first()));
     QCOMPARE(FileTargets::entryAt(target.path), before);

@@ -124,7 +124,8 @@ private slots:
     void switchingOffWithoutAnEntrySucceeds()
     {
         QTemporaryDir home;
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), home.filePath(QStringLiteral("autostart/x.desktop")),
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"),
+                                home.filePath(QStringLiteral("autostart/x.desktop")),
                                 home.filePath(QStringLiteral("copies")), fixedClock);
         const Answer off = apply(entry, false);
         QVERIFY(off.called);
@@ -136,7 +137,8 @@ private slots:
     {
         QTemporaryDir home;
         const QString path = home.filePath(QStringLiteral("autostart/x.desktop"));
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path, home.filePath(QStringLiteral("copies")), fixedClock);
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path, home.filePath(QStringLiteral("copies")),
+                                fixedClock);
         QCOMPARE(apply(entry, true).error, QString());
         QCOMPARE(apply(entry, true).error, QString());
         QFile file(path);
@@ -150,7 +152,8 @@ private slots:
         QFile blocker(home.filePath(QStringLiteral("autostart")));
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), home.filePath(QStringLiteral("autostart/x.desktop")),
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"),
+                                home.filePath(QStringLiteral("autostart/x.desktop")),
                                 home.filePath(QStringLiteral("copies")), fixedClock);
         const Answer on = apply(entry, true);
         QVERIFY(on.called);

@@ -44,11 +44,16 @@ void TestWholeFileWrite::writesOnlyARegularFile_data()
     QTest::newRow("private 0600 stays private") << Kind::Private << QString() << QString();
     QTest::newRow("write-protected 0444") << Kind::WriteProtected << "the file is write-protected"
                                           << "нет прав на запись: файл защищён от записи";
-    QTest::newRow("/dev/null") << Kind::DevNull << "it is a device, not a file" << "это устройство, а не файл";
-    QTest::newRow("/dev/full") << Kind::DevFull << "it is a device, not a file" << "это устройство, а не файл";
-    QTest::newRow("pipe") << Kind::Pipe << "it is a pipe, not a file" << "это канал, а не файл";
-    QTest::newRow("socket") << Kind::Socket << "it is a socket, not a file" << "это сокет, а не файл";
-    QTest::newRow("folder") << Kind::Folder << "it is a folder, not a file" << "это папка, а не файл";
+    QTest::newRow("/dev/null") << Kind::DevNull << "it is a device, not a file"
+                               << "это устройство, а не файл";
+    QTest::newRow("/dev/full") << Kind::DevFull << "it is a device, not a file"
+                               << "это устройство, а не файл";
+    QTest::newRow("pipe") << Kind::Pipe << "it is a pipe, not a file"
+                          << "это канал, а не файл";
+    QTest::newRow("socket") << Kind::Socket << "it is a socket, not a file"
+                            << "это сокет, а не файл";
+    QTest::newRow("folder") << Kind::Folder << "it is a folder, not a file"
+                            << "это папка, а не файл";
     QTest::newRow("own link to a file in another folder") << Kind::OwnLinkToFileElsewhere << QString() << QString();
     QTest::newRow("own link to a device") << Kind::OwnLinkToDevice << "it is a device, not a file"
                                           << "это устройство, а не файл";

@@ -61,7 +61,8 @@ struct Entry
 inline Entry entryAt(const QString &path)
 {
     Entry entry;
-    struct stat status {};
+    struct stat status
+    { };
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &status) != 0)
         return entry;
@@ -80,7 +81,8 @@ inline Entry entryAt(const QString &path)
 
 inline mode_t modeOf(const QString &path)
 {
-    struct stat status {};
+    struct stat status
+    { };
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
@@ -126,9 +128,9 @@ inline Placed foreignLink(const QString &base, const QString &name, mode_t folde
     const QString link = folder + QLatin1Char('/') + name;
     if (!QDir().mkpath(folder) || ::chmod(QFile::encodeName(folder).constData(), folderMode) != 0
         || !QDir().mkpath(base + QStringLiteral("/elsewhere")) || !writeFile(elsewhere, oldBytes, 0644)
-        || !symlinkTo(elsewhere, link)
-        || ::lchown(QFile::encodeName(link).constData(), 65534, 65534) != 0)
-        return Placed{{}, {}, 0, QStringLiteral("cannot place nobody's link: ") + QString::fromLocal8Bit(std::strerror(errno))};
+        || !symlinkTo(elsewhere, link) || ::lchown(QFile::encodeName(link).constData(), 65534, 65534) != 0)
+        return Placed{
+            {}, {}, 0, QStringLiteral("cannot place nobody's link: ") + QString::fromLocal8Bit(std::strerror(errno))};
     return Placed{link, followed ? elsewhere : QString(), 0644, {}};
 }
 
@@ -138,21 +140,19 @@ inline Placed place(Kind kind, const QString &base, const QString &name)
     const QString path = base + QLatin1Char('/') + name;
     const QString elsewhere = base + QStringLiteral("/elsewhere");
     const auto failed = [](const char *what) {
-        return Placed{{}, {}, 0, QStringLiteral("cannot place %1: %2").arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)))};
+        return Placed{{},
+                      {},
+                      0,
+                      QStringLiteral("cannot place %1: %2")
+                          .arg(QLatin1String(what), QString::fromLocal8Bit(std::strerror(errno)))};
     };
     switch (kind) {
-    case Kind::Absent:
-        return Placed{path, path, 0644, {}};
-    case Kind::Regular:
-        return writeFile(path, oldBytes, 0644) ? Placed{path, path, 0644, {}} : failed("a file");
-    case Kind::Private:
-        return writeFile(path, oldBytes, 0600) ? Placed{path, path, 0600, {}} : failed("a file");
-    case Kind::WriteProtected:
-        return writeFile(path, oldBytes, 0444) ? Placed{path, {}, 0, {}} : failed("a file");
-    case Kind::DevNull:
-        return Placed{QStringLiteral("/dev/null"), {}, 0, {}};
-    case Kind::DevFull:
-        return Placed{QStringLiteral("/dev/full"), {}, 0, {}};
+    case Kind::Absent: return Placed{path, path, 0644, {}};
+    case Kind::Regular: return writeFile(path, oldBytes, 0644) ? Placed{path, path, 0644, {}} : failed("a file");
+    case Kind::Private: return writeFile(path, oldBytes, 0600) ? Placed{path, path, 0600, {}} : failed("a file");
+    case Kind::WriteProtected: return writeFile(path, oldBytes, 0444) ? Placed{path, {}, 0, {}} : failed("a file");
+    case Kind::DevNull: return Placed{QStringLiteral("/dev/null"), {}, 0, {}};
+    case Kind::DevFull: return Placed{QStringLiteral("/dev/full"), {}, 0, {}};
     case Kind::Pipe:
         return ::mkfifo(QFile::encodeName(path).constData(), 0644) == 0 ? Placed{path, {}, 0, {}} : failed("a pipe");
     case Kind::Socket: {
@@ -167,8 +167,7 @@ inline Placed place(Kind kind, const QString &base, const QString &name)
         ::close(fd);
         return bound ? Placed{path, {}, 0, {}} : failed("a socket");
     }
-    case Kind::Folder:
-        return QDir().mkpath(path) ? Placed{path, {}, 0, {}} : failed("a folder");
+    case Kind::Folder: return QDir().mkpath(path) ? Placed{path, {}, 0, {}} : failed("a folder");
     case Kind::OwnLinkToFileElsewhere:
         if (!QDir().mkpath(elsewhere) || !writeFile(elsewhere + QStringLiteral("/real"), oldBytes, 0640)
             || !symlinkTo(QStringLiteral("elsewhere/real"), path))
@@ -180,12 +179,9 @@ inline Placed place(Kind kind, const QString &base, const QString &name)
         if (!QDir().mkpath(elsewhere) || !symlinkTo(elsewhere + QStringLiteral("/new"), path))
             return failed("a link");
         return Placed{path, elsewhere + QStringLiteral("/new"), 0644, {}};
-    case Kind::ForeignLinkInSharedFolder:
-        return foreignLink(base, name, 01777, false);
-    case Kind::ForeignLinkInPrivateFolder:
-        return foreignLink(base, name, 0755, true);
-    case Kind::LinkLoop:
-        return symlinkTo(path, path) ? Placed{path, {}, 0, {}} : failed("a link");
+    case Kind::ForeignLinkInSharedFolder: return foreignLink(base, name, 01777, false);
+    case Kind::ForeignLinkInPrivateFolder: return foreignLink(base, name, 0755, true);
+    case Kind::LinkLoop: return symlinkTo(path, path) ? Placed{path, {}, 0, {}} : failed("a link");
     }
     return failed("an unknown kind");
 }

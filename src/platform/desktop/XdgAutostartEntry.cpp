@@ -58,8 +58,7 @@ QByteArray withoutExec(const QByteArray &text)
 
 } // namespace
 
-XdgAutostartEntry::XdgAutostartEntry(QString program, QString entryPath, QString keptCopiesFolder,
-                                     const Clock &clock)
+XdgAutostartEntry::XdgAutostartEntry(QString program, QString entryPath, QString keptCopiesFolder, const Clock &clock)
     : m_program(std::move(program))
     , m_entryPath(std::move(entryPath))
     , m_keptCopiesFolder(std::move(keptCopiesFolder))
@@ -97,8 +96,8 @@ QString XdgAutostartEntry::keepIfEditedByHand(const QString &entryFile) const
     const QByteArray text = file.readAll();
     if (withoutExec(text) == withoutExec(entryText(m_program)))
         return QString();
-    const KeptCopyResult copy = keepCopy(m_keptCopiesFolder, QStringLiteral("autostart"),
-                                         QStringLiteral(".desktop"), text, m_clock.now());
+    const KeptCopyResult copy
+        = keepCopy(m_keptCopiesFolder, QStringLiteral("autostart"), QStringLiteral(".desktop"), text, m_clock.now());
     if (!copy.kept())
         return QStringLiteral("it was edited by hand and no copy of it could be kept: ") + copy.error;
     return QString();
@@ -108,7 +107,8 @@ void XdgAutostartEntry::setStartAtLogin(bool enabled, Done done)
 {
     const QByteArray entryPath = QFile::encodeName(m_entryPath);
     if (!enabled) {
-        struct stat entry {};
+        struct stat entry
+        { };
         if (::lstat(entryPath.constData(), &entry) != 0) {
             done(errno == ENOENT ? QString()
                                  : QStringLiteral("cannot remove %1: %2")
