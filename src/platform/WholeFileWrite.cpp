@@ -76,8 +76,7 @@ WriteFailure writeWholeFile(const QString &path, const QByteArray &bytes)
 
     // What stands there now, once more through the folder: if something else
     // took the file's place since the look above, nothing is written.
-    struct stat now
-    { };
+    struct stat now = {};
     if (::fstatat(folder.fd, encodedName.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(now.st_mode)) {
         const WriteTarget again = resolveWriteTarget(path);
         return again.refusal.failed() ? again.refusal : systemWriteFailure(path, EEXIST);
@@ -96,8 +95,7 @@ WriteFailure writeWholeFile(const QString &path, const QByteArray &bytes)
         // The replaced file's permissions, exactly: a private file stays private.
         if (::fchmod(fd, target.mode) != 0)
             return discard(errno);
-        struct stat created
-        { };
+        struct stat created = {};
         if (::fstat(fd, &created) == 0 && (created.st_uid != target.owner || created.st_gid != target.group)) {
             // Root can give the file back; anyone else keeps it as their own.
             const bool ownerKept = ::fchown(fd, target.owner, target.group) == 0;

@@ -82,8 +82,7 @@ bool mayFollow(const QString &link, uid_t linkOwner)
 {
     if (linkOwner == ::geteuid())
         return true;
-    struct stat folder
-    { };
+    struct stat folder = {};
     if (::stat(QFile::encodeName(folderOf(link)).constData(), &folder) != 0)
         return false;
     const bool shared = (folder.st_mode & S_ISVTX) && (folder.st_mode & S_IWOTH);
@@ -108,8 +107,7 @@ WriteTarget resolveWriteTarget(const QString &path)
     }
     QString current = QDir::current().absoluteFilePath(path);
     for (int links = 0; links <= maxLinks; ++links) {
-        struct stat entry
-        { };
+        struct stat entry = {};
         if (::lstat(QFile::encodeName(current).constData(), &entry) != 0) {
             // No file yet; or a folder on the way that is missing or closed,
             // which the write itself meets and names.

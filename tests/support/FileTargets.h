@@ -61,8 +61,7 @@ struct Entry
 inline Entry entryAt(const QString &path)
 {
     Entry entry;
-    struct stat status
-    { };
+    struct stat status = {};
     const QByteArray name = QFile::encodeName(path);
     if (::lstat(name.constData(), &status) != 0)
         return entry;
@@ -81,8 +80,7 @@ inline Entry entryAt(const QString &path)
 
 inline mode_t modeOf(const QString &path)
 {
-    struct stat status
-    { };
+    struct stat status = {};
     return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 

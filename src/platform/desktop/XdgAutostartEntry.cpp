@@ -107,8 +107,7 @@ void XdgAutostartEntry::setStartAtLogin(bool enabled, Done done)
 {
     const QByteArray entryPath = QFile::encodeName(m_entryPath);
     if (!enabled) {
-        struct stat entry
-        { };
+        struct stat entry = {};
         if (::lstat(entryPath.constData(), &entry) != 0) {
             done(errno == ENOENT ? QString()
                                  : QStringLiteral("cannot remove %1: %2")
