@@ -48,7 +48,8 @@ bool WeekSharing::shareWeek(const QUrl &file)
     if (!path.endsWith(SharedWeek::fileSuffix))
         path += SharedWeek::fileSuffix;
     const std::optional<QByteArray> bytes = SharedWeek::write(m_store.schedules());
-    const QString problem = bytes ? writeWholeFile(path, *bytes) : QStringLiteral("the week cannot be written");
+    const QString problem
+        = bytes ? writeWholeFile(path, *bytes).russianText : QStringLiteral("the week cannot be written");
     setMessage(problem.isEmpty() ? QStringLiteral("Неделя сохранена: ") + path
                                  : QStringLiteral("Не удалось сохранить неделю: ") + problem);
     return problem.isEmpty();
@@ -151,7 +152,7 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
         const CalendarExport::Result calendar = CalendarExport::exportWeek(
             m_store.schedules(),
             CalendarExport::Options{ExportRange{*first, *last}, includeBreaks, daysOff, m_clock.now()});
-        problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text) : calendar.error;
+        problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text).russianText : calendar.error;
         if (!calendar.warning.isEmpty())
             warning = QStringLiteral(" (часовой пояс системы не известен — время записано в UTC)");
     }

@@ -278,7 +278,8 @@ int main(int argc, char *argv[])
     // in a sandbox. The demo keeps the switch in memory, like its week.
     const bool sandboxed = BackgroundPortal::isSandboxed();
     BackgroundPortal backgroundPortal;
-    XdgAutostartEntry xdgAutostart(QCoreApplication::applicationFilePath(), XdgAutostartEntry::defaultEntryPath());
+    XdgAutostartEntry xdgAutostart(QCoreApplication::applicationFilePath(), XdgAutostartEntry::defaultEntryPath(),
+                                   unreadableCopies, clock);
     PortalLoginAutostart portalAutostart(backgroundPortal, {QStringLiteral("korvalo"), QStringLiteral("--background")});
     VolatileLoginAutostart demoAutostart;
     LoginAutostart &loginAutostart = isDemo || isScreenshot ? static_cast<LoginAutostart &>(demoAutostart)

@@ -8,6 +8,7 @@
 #include "model/SharedWeek.h"
 
 #include "support/FakeClock.h"
+#include "support/FileTargets.h"
 #include "support/MemorySettingsStore.h"
 #include "support/RecordingLog.h"
 
@@ -260,6 +261,48 @@ private Q_SLOTS:
         if (!note.isEmpty())
             QCOMPARE(me.sharing->message(), QStringLiteral("Не удалось экспортировать: ") + note.front().toLower()
                                                 + note.mid(1));
+    }
+
+    // Both buttons write only a regular file: a link to a device or a pipe
+    // picked in the dialog is left as it is, and the sheet says why in Russian.
+    void buttonsRefuseWhatIsNotAFile_data()
+    {
+        QTest::addColumn<FileTargets::Kind>("kind");
+        QTest::addColumn<QString>("reached"); // where the link led, as the line shows it
+        QTest::addColumn<QString>("russianReason");
+        QTest::newRow("link to /dev/null") << FileTargets::Kind::OwnLinkToDevice << QStringLiteral(" → /dev/null")
+                                           << QStringLiteral("это устройство, а не файл");
+        QTest::newRow("pipe") << FileTargets::Kind::Pipe << QString() << QStringLiteral("это канал, а не файл");
+        QTest::newRow("write-protected") << FileTargets::Kind::WriteProtected << QString()
+                                         << QStringLiteral("нет прав на запись: файл защищён от записи");
+    }
+
+    void buttonsRefuseWhatIsNotAFile()
+    {
+        QFETCH(FileTargets::Kind, kind);
+        QFETCH(QString, reached);
+        QFETCH(QString, russianReason);
+        QTemporaryDir dir;
+        Pupil me(weekOf({{"Физика", ScheduleType::Lesson}}), dir.filePath(QStringLiteral("copies")));
+        const QString week = dir.filePath(QStringLiteral("неделя.korvalo-week.json"));
+        const QString ics = dir.filePath(QStringLiteral("week.ics"));
+        QVERIFY(FileTargets::place(kind, dir.path(), QStringLiteral("неделя.korvalo-week.json")).skip.isEmpty());
+        QVERIFY(FileTargets::place(kind, dir.path(), QStringLiteral("week.ics")).skip.isEmpty());
+        const FileTargets::Entry weekBefore = FileTargets::entryAt(week);
+        const FileTargets::Entry icsBefore = FileTargets::entryAt(ics);
+        const QStringList namesBefore = FileTargets::namesIn(dir.path());
+
+        QVERIFY(!me.sharing->shareWeek(QUrl::fromLocalFile(week)));
+        QCOMPARE(me.sharing->message(),
+                 QStringLiteral("Не удалось сохранить неделю: «%1%2»: %3").arg(week, reached, russianReason));
+        QVERIFY(
+            !me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
+        QCOMPARE(me.sharing->message(),
+                 QStringLiteral("Не удалось экспортировать: «%1%2»: %3").arg(ics, reached, russianReason));
+
+        QCOMPARE(FileTargets::entryAt(week), weekBefore);
+        QCOMPARE(FileTargets::entryAt(ics), icsBefore);
+        QCOMPARE(FileTargets::namesIn(dir.path()), namesBefore);
     }
 };
 

@@ -4,13 +4,15 @@ imported into khal (a private configuration and vdir) whose listing of a
 week before and a week after the change to winter time in Europe/Berlin
 shows every lesson at its wall time, also across 2038 where the zone file
 stops listing clock changes; an unknown zone written as UTC with one
-warning; and the errors: one line, exit 1, the target left as it was.
+warning; and the errors: one line, exit 1, the target left as it was, a
+device, a pipe or a write-protected file included.
 
 Usage: ics_readers.py --app KORVALO [--update]"""
 import argparse
 import datetime
 import os
 import re
+import stat
 import subprocess
 import sys
 import tempfile
@@ -191,6 +193,64 @@ def errors(app, home):
           "an unwritable path: exit 1 with one line (%d, %r)" % (result.returncode, result.stderr))
     leftovers = [n for n in os.listdir(home) if n.startswith("kept.ics") and n != "kept.ics"]
     check(not leftovers, "nothing half-written beside it: %s" % leftovers)
+    targets(app, home)
+
+
+def entry(path):
+    """What stands at path, links not followed: kind and mode, device, bytes."""
+    status = os.lstat(path)
+    data = None
+    if stat.S_ISREG(status.st_mode):
+        with open(path, "rb") as f:
+            data = f.read()
+    return (status.st_mode, status.st_rdev, data)
+
+
+def targets(app, home):
+    """Only a regular file is written: the system's devices (as root in CI, a
+    write through QSaveFile would have replaced them), a pipe and a
+    write-protected file stay as they were; a link of the user's leads the
+    export to its target and stays a link."""
+    folder = os.path.join(home, "targets")
+    os.makedirs(folder)
+    pipe = os.path.join(folder, "pipe.ics")
+    os.mkfifo(pipe)
+    protected = os.path.join(folder, "protected.ics")
+    with open(protected, "w", encoding="utf-8") as f:
+        f.write("the calendar from before\n")
+    os.chmod(protected, 0o444)
+    cases = [
+        ("/dev/null", "/dev/null", "korvalo: cannot write /dev/null: it is a device, not a file"),
+        ("/dev/full", "/dev/full", "korvalo: cannot write /dev/full: it is a device, not a file"),
+        ("a pipe", pipe, "korvalo: cannot write %s: it is a pipe, not a file" % pipe),
+        ("a write-protected file", protected,
+         "korvalo: cannot write %s: the file is write-protected" % protected),
+    ]
+    for name, path, line in cases:
+        before = entry(path)
+        result = run(app, home, "--export-ics", path)
+        check(result.returncode == 1 and result.stderr.splitlines() == [line],
+              "%s is refused: exit 1 with one line (%d, %r)" % (name, result.returncode, result.stderr))
+        check(entry(path) == before, "%s is left as it was" % name)
+    check(stat.S_ISCHR(os.lstat("/dev/null").st_mode), "/dev/null is still a device")
+    check(sorted(os.listdir(folder)) == ["pipe.ics", "protected.ics"],
+          "nothing written beside them: %s" % os.listdir(folder))
+
+    elsewhere = os.path.join(home, "dotfiles")
+    os.makedirs(elsewhere)
+    real = os.path.join(elsewhere, "school.ics")
+    with open(real, "w", encoding="utf-8") as f:
+        f.write("old\n")
+    os.chmod(real, 0o600)
+    link = os.path.join(folder, "school.ics")
+    os.symlink(real, link)
+    result = run(app, home, "--export-ics", link)
+    with open(real, encoding="utf-8") as f:
+        written = f.read()
+    check(result.returncode == 0 and os.path.islink(link) and written.startswith("BEGIN:VCALENDAR")
+          and stat.S_IMODE(os.stat(real).st_mode) == 0o600,
+          "our link leads the export to its target, which keeps its mode (%d, %r)"
+          % (result.returncode, result.stderr))
 
 
 def main():

@@ -1,6 +1,7 @@
 #include "platform/desktop/IniSettingsStore.h"
 
 #include "support/FakeClock.h"
+#include "support/FileTargets.h"
 #include "support/RecordingLog.h"
 
 #include <QCoreApplication>
@@ -168,6 +169,9 @@ private Q_SLOTS:
     void writeOnAFullDiskFailsAndKeepsThePreviousValue();
     void emptyLockLeftByAKilledInstanceDoesNotBlockSaving();
     void defaultPathFollowsXdgConfigHome();
+    void saveNeverReplacesWhatIsNotAFile_data();
+    void saveNeverReplacesWhatIsNotAFile();
+    void linkToAFileStaysALink();
 };
 
 void TestIniSettingsStore::valuesReadBackThroughTheStoreAndThroughQt_data()
@@ -598,6 +602,66 @@ void TestIniSettingsStore::defaultPathFollowsXdgConfigHome()
     const QString path = IniSettingsStore::defaultFilePath();
     qputenv("XDG_CONFIG_HOME", saved);
     QCOMPARE(path, dir.path() + QStringLiteral("/korvalo/korvalo.ini"));
+}
+
+void TestIniSettingsStore::saveNeverReplacesWhatIsNotAFile_data()
+{
+    QTest::addColumn<FileTargets::Kind>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("link to /dev/null") << FileTargets::Kind::OwnLinkToDevice << "a device, not a file";
+    QTest::newRow("/dev/null itself") << FileTargets::Kind::DevNull << "a device, not a file";
+    QTest::newRow("pipe") << FileTargets::Kind::Pipe << "a pipe, not a file";
+    QTest::newRow("socket") << FileTargets::Kind::Socket << "a socket, not a file";
+    QTest::newRow("folder") << FileTargets::Kind::Folder << "a folder, not a file";
+    QTest::newRow("nobody's link in a sticky shared folder")
+        << FileTargets::Kind::ForeignLinkInSharedFolder << "a link of another user in a shared folder";
+}
+
+// A settings path that is not a file (itself or at the end of a link) stays
+// what it is: each save fails with one line, and nothing is put beside it.
+void TestIniSettingsStore::saveNeverReplacesWhatIsNotAFile()
+{
+    QFETCH(FileTargets::Kind, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const FileTargets::Placed target = FileTargets::place(kind, dir.path(), QStringLiteral("korvalo.ini"));
+    if (!target.skip.isEmpty())
+        QSKIP(qPrintable(target.skip));
+    const QString folder = QFileInfo(target.path).absolutePath();
+    const FileTargets::Entry before = FileTargets::entryAt(target.path);
+    const QStringList namesBefore = FileTargets::namesIn(folder);
+    RecordingLog log;
+    FakeClock clock{now};
+    IniSettingsStore store(target.path, dir.filePath(QStringLiteral("copies")), clock, log);
+
+    QVERIFY(!store.setString(themeKey, QStringLiteral("blue")));
+    QVERIFY(!store.setData(weekKey, QByteArray("[]")));
+    QCOMPARE(log.lines().size(), 2);
+    const QString expectedStart = QStringLiteral("Failed to write settings: cannot save \"%1\"").arg(themeKey);
+    QVERIFY2(log.lines().first().startsWith(expectedStart), qPrintable(log.lines().first()));
+    QVERIFY2(log.lines().first().contains(target.path), qPrintable(log.lines().first()));
+    QVERIFY2(log.lines().first().endsWith(reason), qPrintable(log.lines().first()));
+    QCOMPARE(FileTargets::entryAt(target.path), before);
+    QCOMPARE(FileTargets::addedNames(folder, namesBefore, QString()), QStringList());
+}
+
+// A settings file that is our link to a file elsewhere (a dotfiles folder):
+// the save lands in that file and the link stays a link.
+void TestIniSettingsStore::linkToAFileStaysALink()
+{
+    QTemporaryDir dir;
+    const FileTargets::Placed target
+        = FileTargets::place(FileTargets::Kind::OwnLinkToFileElsewhere, dir.path(), QStringLiteral("korvalo.ini"));
+    QCOMPARE(target.skip, QString());
+    const QByteArray linkText = FileTargets::entryAt(target.path).linkText;
+    RecordingLog log;
+    FakeClock clock{now};
+    IniSettingsStore store(target.path, dir.filePath(QStringLiteral("copies")), clock, log);
+
+    QVERIFY(store.setString(themeKey, QStringLiteral("blue")));
+    QCOMPARE(FileTargets::entryAt(target.path).linkText, linkText);
+    QCOMPARE(qtReads(FileTargets::entryAt(target.landsAt).bytes).value(themeKey), QVariant(QStringLiteral("blue")));
+    QCOMPARE(FileTargets::modeOf(target.landsAt), target.landedMode);
 }
 
 QTEST_GUILESS_MAIN(TestIniSettingsStore)

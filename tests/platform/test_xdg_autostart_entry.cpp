@@ -3,6 +3,9 @@
 
 #include "platform/desktop/XdgAutostartEntry.h"
 
+#include "support/FakeClock.h"
+#include "support/FileTargets.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -14,6 +17,13 @@
 #include <QtTest>
 
 namespace {
+
+using FileTargets::Kind;
+
+// 2026-12-12T22:42:00Z
+const FakeClock fixedClock{Instant::fromUnixSeconds(1797115320.0)};
+const QString entryName = QStringLiteral("io.github.korvalo.Korvalo.desktop");
+const QString installedProgram = QStringLiteral("/usr/bin/korvalo");
 
 struct Answer
 {
@@ -97,7 +107,7 @@ private slots:
         QFETCH(QString, program);
         QTemporaryDir home;
         const QString path = home.filePath(QStringLiteral("config/autostart/io.github.korvalo.Korvalo.desktop"));
-        XdgAutostartEntry entry(program, path);
+        XdgAutostartEntry entry(program, path, home.filePath(QStringLiteral("copies")), fixedClock);
 
         const Answer on = apply(entry, true);
         QVERIFY(on.called);
@@ -117,7 +127,8 @@ private slots:
     {
         QTemporaryDir home;
         XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"),
-                                home.filePath(QStringLiteral("autostart/x.desktop")));
+                                home.filePath(QStringLiteral("autostart/x.desktop")),
+                                home.filePath(QStringLiteral("copies")), fixedClock);
         const Answer off = apply(entry, false);
         QVERIFY(off.called);
         QCOMPARE(off.error, QString());
@@ -128,7 +139,8 @@ private slots:
     {
         QTemporaryDir home;
         const QString path = home.filePath(QStringLiteral("autostart/x.desktop"));
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path);
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path, home.filePath(QStringLiteral("copies")),
+                                fixedClock);
         QCOMPARE(apply(entry, true).error, QString());
         QCOMPARE(apply(entry, true).error, QString());
         QFile file(path);
@@ -160,7 +172,8 @@ private slots:
         QFETCH(int, state);
         QTemporaryDir home;
         const QString path = home.filePath(QStringLiteral("autostart/x.desktop"));
-        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path);
+        XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"), path, home.filePath(QStringLiteral("copies")),
+                                fixedClock);
         QCOMPARE(apply(entry, true).error, QString());
         QCOMPARE(entry.entryState(), LoginAutostart::EntryState::Ours);
         QVERIFY(QFile::remove(path));
@@ -187,10 +200,143 @@ private slots:
         QVERIFY(blocker.open(QIODevice::WriteOnly));
         blocker.close();
         XdgAutostartEntry entry(QStringLiteral("/usr/bin/korvalo"),
-                                home.filePath(QStringLiteral("autostart/x.desktop")));
+                                home.filePath(QStringLiteral("autostart/x.desktop")),
+                                home.filePath(QStringLiteral("copies")), fixedClock);
         const Answer on = apply(entry, true);
         QVERIFY(on.called);
         QVERIFY2(on.error.contains(home.filePath(QStringLiteral("autostart"))), qPrintable(on.error));
+    }
+
+    // Switching on writes only a regular file: over what stands at the entry's
+    // path, an entry edited by hand is kept as a copy first, a link of ours
+    // leads the write to its target, and anything else stays as it was.
+    void switchingOnOverWhatStandsThere_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("copyKept"); // of the entry edited by hand
+        QTest::newRow("no entry") << Kind::Absent << false;
+        QTest::newRow("entry edited by hand") << Kind::Regular << true;
+        QTest::newRow("our link to an entry elsewhere, edited by hand") << Kind::OwnLinkToFileElsewhere << true;
+        QTest::newRow("our link to a device") << Kind::OwnLinkToDevice << false;
+        QTest::newRow("pipe") << Kind::Pipe << false;
+        QTest::newRow("folder") << Kind::Folder << false;
+        QTest::newRow("write-protected entry") << Kind::WriteProtected << false;
+        QTest::newRow("nobody's link in a sticky shared folder") << Kind::ForeignLinkInSharedFolder << false;
+    }
+
+    void switchingOnOverWhatStandsThere()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, copyKept);
+        QTemporaryDir home;
+        const QString autostart = home.filePath(QStringLiteral("autostart"));
+        QVERIFY(QDir().mkpath(autostart));
+        const FileTargets::Placed target = FileTargets::place(kind, autostart, entryName);
+        if (!target.skip.isEmpty())
+            QSKIP(qPrintable(target.skip));
+        const FileTargets::Entry before = FileTargets::entryAt(target.path);
+        const QStringList namesBefore = FileTargets::namesIn(QFileInfo(target.path).absolutePath());
+        const QString copies = home.filePath(QStringLiteral("copies"));
+        XdgAutostartEntry entry(installedProgram, target.path, copies, fixedClock);
+
+        const Answer on = apply(entry, true);
+        QVERIFY(on.called);
+        if (target.landsAt.isEmpty()) {
+            QVERIFY2(on.error.startsWith(QStringLiteral("cannot write ") + target.path), qPrintable(on.error));
+            QCOMPARE(FileTargets::entryAt(target.path), before);
+            QCOMPARE(FileTargets::namesIn(QFileInfo(target.path).absolutePath()), namesBefore);
+        } else {
+            QCOMPARE(on.error, QString());
+            QCOMPARE(FileTargets::entryAt(target.landsAt).bytes, XdgAutostartEntry::entryText(installedProgram));
+            QCOMPARE(FileTargets::entryAt(target.path).linkText, before.linkText);
+        }
+        const QStringList kept = FileTargets::namesIn(copies);
+        QCOMPARE(kept, copyKept ? QStringList{QStringLiteral("autostart-20261212T224200Z.desktop")} : QStringList());
+        if (copyKept)
+            QCOMPARE(FileTargets::entryAt(copies + QLatin1Char('/') + kept.first()).bytes, FileTargets::oldBytes);
+    }
+
+    // An entry this app wrote, for whichever program path, is no hand edit:
+    // it is replaced (and removed) without a copy.
+    void ourOwnEntryNeedsNoCopy()
+    {
+        QTemporaryDir home;
+        const QString path = home.filePath(QStringLiteral("autostart/") + entryName);
+        const QString copies = home.filePath(QStringLiteral("copies"));
+        XdgAutostartEntry moved(QStringLiteral("/opt/old place/korvalo"), path, copies, fixedClock);
+        QCOMPARE(apply(moved, true).error, QString());
+        XdgAutostartEntry entry(installedProgram, path, copies, fixedClock);
+        QCOMPARE(apply(entry, true).error, QString());
+        QCOMPARE(FileTargets::entryAt(path).bytes, XdgAutostartEntry::entryText(installedProgram));
+        QCOMPARE(apply(entry, false).error, QString());
+        QVERIFY(!QFileInfo::exists(path));
+        QCOMPARE(FileTargets::namesIn(copies), QStringList());
+    }
+
+    // Without a place for its copy, an entry edited by hand stays as it is.
+    void handEditWithoutACopyStays_data()
+    {
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("switching on") << true;
+        QTest::newRow("switching off") << false;
+    }
+
+    void handEditWithoutACopyStays()
+    {
+        QFETCH(bool, enabled);
+        QTemporaryDir home;
+        const QString autostart = home.filePath(QStringLiteral("autostart"));
+        QVERIFY(QDir().mkpath(autostart));
+        const QString path = FileTargets::place(Kind::Regular, autostart, entryName).path;
+        const QString copies = home.filePath(QStringLiteral("copies"));
+        QVERIFY(FileTargets::writeFile(copies, "a file where the folder should be", 0644));
+        XdgAutostartEntry entry(installedProgram, path, copies, fixedClock);
+        const Answer answer = apply(entry, enabled);
+        QVERIFY2(answer.error.contains(QStringLiteral("edited by hand")), qPrintable(answer.error));
+        QCOMPARE(FileTargets::entryAt(path).bytes, FileTargets::oldBytes);
+    }
+
+    // Switching off removes a file or a link itself, never what a link leads
+    // to, and leaves anything else where it is.
+    void switchingOffRemovesOnlyAFileOrALink_data()
+    {
+        QTest::addColumn<Kind>("kind");
+        QTest::addColumn<bool>("removed");
+        QTest::addColumn<bool>("copyKept");
+        QTest::newRow("entry edited by hand") << Kind::Regular << true << true;
+        QTest::newRow("our link to an entry elsewhere") << Kind::OwnLinkToFileElsewhere << true << false;
+        QTest::newRow("link to a device") << Kind::OwnLinkToDevice << true << false;
+        QTest::newRow("pipe") << Kind::Pipe << false << false;
+        QTest::newRow("folder") << Kind::Folder << false << false;
+    }
+
+    void switchingOffRemovesOnlyAFileOrALink()
+    {
+        QFETCH(Kind, kind);
+        QFETCH(bool, removed);
+        QFETCH(bool, copyKept);
+        QTemporaryDir home;
+        const QString autostart = home.filePath(QStringLiteral("autostart"));
+        QVERIFY(QDir().mkpath(autostart));
+        const FileTargets::Placed target = FileTargets::place(kind, autostart, entryName);
+        QCOMPARE(target.skip, QString());
+        const FileTargets::Entry before = FileTargets::entryAt(target.path);
+        const QString elsewhere = autostart + QStringLiteral("/elsewhere/real");
+        const FileTargets::Entry linkTargetBefore = FileTargets::entryAt(elsewhere);
+        const QString copies = home.filePath(QStringLiteral("copies"));
+        XdgAutostartEntry entry(installedProgram, target.path, copies, fixedClock);
+
+        const Answer off = apply(entry, false);
+        QVERIFY(off.called);
+        if (removed) {
+            QCOMPARE(off.error, QString());
+            QVERIFY(!FileTargets::entryAt(target.path).exists);
+        } else {
+            QCOMPARE(off.error, QStringLiteral("cannot remove %1: it is not a file").arg(target.path));
+            QCOMPARE(FileTargets::entryAt(target.path), before);
+        }
+        QCOMPARE(FileTargets::entryAt(elsewhere), linkTargetBefore);
+        QCOMPARE(FileTargets::namesIn(copies).size(), copyKept ? 1 : 0);
     }
 };
 

@@ -43,5 +43,5 @@ QString exportCalendarFile(const CalendarExportRequest &request, const SettingsS
         return calendar.error;
     if (!calendar.warning.isEmpty())
         log.line(calendar.warning);
-    return writeWholeFile(request.path, *calendar.text);
+    return writeWholeFile(request.path, *calendar.text).text;
 }

@@ -24,7 +24,8 @@ struct CalendarExportRequest
 // whole or not at all. "" on success, else the one line that says why: a
 // date that is not YYYY-MM-DD, a range that ends before it starts or lies
 // outside what calendars read (see ExportRanges::check), a week that cannot
-// be read or has no lessons in the range, a path that cannot be written. A
-// warning about the file that was written (an unknown zone) goes to `log`.
+// be read or has no lessons in the range, a path that cannot be written or is
+// not a file to replace (writeWholeFile()). A warning about the file that was
+// written (an unknown zone) goes to `log`.
 QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now,
                            ConsoleLog &log);

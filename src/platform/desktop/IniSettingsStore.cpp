@@ -4,6 +4,7 @@
 #include "platform/ConsoleLog.h"
 #include "platform/DirectorySync.h"
 #include "platform/KeptCopy.h"
+#include "platform/WriteTarget.h"
 #include "platform/desktop/IniText.h"
 #include "platform/desktop/WriteFailureCause.h"
 
@@ -168,6 +169,18 @@ bool IniSettingsStore::alreadyKept(const QByteArray &fileText) const
 
 bool IniSettingsStore::write(const QString &key, const QVariant &value)
 {
+    // QSettings replaces whatever stands at the path with a regular file: a
+    // settings "file" that is a device, a pipe or a socket (itself or at the
+    // end of a link) would be gone, and so would the target of another user's
+    // link. Such a place is not writable; the values live on in the stores
+    // above until the app quits. (A folder, a missing permission or a loop of
+    // links fail the save by themselves, and its failure names them.)
+    const WriteTarget target = resolveWriteTarget(m_filePath);
+    if (target.refused == WriteTarget::Refused::NotAFile || target.refused == WriteTarget::Refused::ForeignLink) {
+        m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\": %2").arg(key, target.refusal.text));
+        return false;
+    }
+
     const QString lockPath = m_filePath + QStringLiteral(".lock");
     releaseAbandonedLock(lockPath);
     releaseAbandonedLock(lockPath + QStringLiteral(".rmlock"));

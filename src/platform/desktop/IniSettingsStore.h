@@ -23,6 +23,11 @@ struct IniContents;
 // may read and edit it; the store writes it with a writer of its own (see the
 // .cpp), as Qt's would commit a truncated file when the disk is full.
 //
+// A path that is a device, a pipe or a socket (itself or at the end of links),
+// or another user's link in a shared folder (see resolveWriteTarget()), is
+// never written: each write fails as above. A link to
+// a regular file stays a link; the save lands in its target.
+//
 // A save writes the file anew from the values it could read. Before the first
 // save that would drop a line it could not read, the whole file is kept as
 // <keptCopiesFolder>/settings-<UTC time>.ini (once per content) and the console

@@ -1,14 +1,20 @@
 #include "platform/desktop/XdgAutostartEntry.h"
 
-#include "platform/DirectorySync.h"
+#include "platform/Clock.h"
+#include "platform/KeptCopy.h"
+#include "platform/WholeFileWrite.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -41,11 +47,22 @@ QString execArgument(const QString &argument)
     return quoted;
 }
 
+// An entry's text without its Exec line: the same for every entry this app
+// writes, whatever the program's path was when it wrote it.
+QByteArray withoutExec(const QByteArray &text)
+{
+    QByteArrayList lines = text.split('\n');
+    lines.removeIf([](const QByteArray &line) { return line.startsWith("Exec="); });
+    return lines.join('\n');
+}
+
 } // namespace
 
-XdgAutostartEntry::XdgAutostartEntry(QString program, QString entryPath)
+XdgAutostartEntry::XdgAutostartEntry(QString program, QString entryPath, QString keptCopiesFolder, const Clock &clock)
     : m_program(std::move(program))
     , m_entryPath(std::move(entryPath))
+    , m_keptCopiesFolder(std::move(keptCopiesFolder))
+    , m_clock(clock)
 {
 }
 
@@ -71,29 +88,67 @@ QByteArray XdgAutostartEntry::entryText(const QString &program)
     return text.toUtf8();
 }
 
+QString XdgAutostartEntry::keepIfEditedByHand(const QString &entryFile) const
+{
+    QFile file(entryFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("it cannot be read: ") + file.errorString();
+    const QByteArray text = file.readAll();
+    if (withoutExec(text) == withoutExec(entryText(m_program)))
+        return QString();
+    const KeptCopyResult copy
+        = keepCopy(m_keptCopiesFolder, QStringLiteral("autostart"), QStringLiteral(".desktop"), text, m_clock.now());
+    if (!copy.kept())
+        return QStringLiteral("it was edited by hand and no copy of it could be kept: ") + copy.error;
+    return QString();
+}
+
 void XdgAutostartEntry::setStartAtLogin(bool enabled, Done done)
 {
-    const QFileInfo entry(m_entryPath);
+    const QByteArray entryPath = QFile::encodeName(m_entryPath);
     if (!enabled) {
-        if (entry.exists() && !QFile::remove(m_entryPath)) {
-            done(QStringLiteral("cannot remove %1: %2").arg(m_entryPath, QFile(m_entryPath).errorString()));
+        struct stat entry = {};
+        if (::lstat(entryPath.constData(), &entry) != 0) {
+            done(errno == ENOENT ? QString()
+                                 : QStringLiteral("cannot remove %1: %2")
+                                       .arg(m_entryPath, QString::fromLocal8Bit(std::strerror(errno))));
+            return;
+        }
+        // A link goes, not what it leads to; a device or folder stays.
+        if (!S_ISREG(entry.st_mode) && !S_ISLNK(entry.st_mode)) {
+            done(QStringLiteral("cannot remove %1: it is not a file").arg(m_entryPath));
+            return;
+        }
+        if (S_ISREG(entry.st_mode)) {
+            if (const QString problem = keepIfEditedByHand(m_entryPath); !problem.isEmpty()) {
+                done(QStringLiteral("cannot remove %1: %2").arg(m_entryPath, problem));
+                return;
+            }
+        }
+        if (::unlink(entryPath.constData()) != 0) {
+            done(QStringLiteral("cannot remove %1: %2").arg(m_entryPath, QString::fromLocal8Bit(std::strerror(errno))));
             return;
         }
         done(QString());
         return;
     }
+    const QFileInfo entry(m_entryPath);
     if (!QDir().mkpath(entry.absolutePath())) {
         done(QStringLiteral("cannot create the folder %1").arg(entry.absolutePath()));
         return;
     }
-    QSaveFile file(m_entryPath);
-    const QByteArray text = entryText(m_program);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        done(QStringLiteral("cannot write %1: %2").arg(m_entryPath, file.errorString()));
+    const WriteTarget target = resolveWriteTarget(m_entryPath);
+    if (target.refusal.failed()) {
+        done(target.refusal.text);
         return;
     }
-    syncDirectory(entry.absolutePath());
-    done(QString());
+    if (target.exists) {
+        if (const QString problem = keepIfEditedByHand(target.path); !problem.isEmpty()) {
+            done(QStringLiteral("cannot write %1: %2").arg(m_entryPath, problem));
+            return;
+        }
+    }
+    done(writeWholeFile(m_entryPath, entryText(m_program)).text);
 }
 
 LoginAutostart::EntryState XdgAutostartEntry::entryState() const
