@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <variant>
 
 using namespace SchoolLife;
 
@@ -61,6 +62,36 @@ std::optional<QUuid> readUuid(const std::optional<JsonValue> &value)
         return std::nullopt;
     const QUuid id = QUuid::fromString(text);
     return id.isNull() ? std::nullopt : std::optional(id);
+}
+
+// One entry of days_off_v1: the range, or why it cannot be read.
+std::variant<DaysOffRange, QString> readDaysOffEntry(const JsonValue &entry)
+{
+    if (entry.kind() == JsonValue::Kind::String) {
+        const std::optional<QDate> day = readDate(entry);
+        if (!day)
+            return QStringLiteral("not a yyyy-MM-dd date: ") + entry.describe();
+        return DaysOffRange{*day, *day, QString()};
+    }
+    if (entry.kind() != JsonValue::Kind::Object)
+        return QStringLiteral("expected a date or an object, found ") + entry.describe();
+    const auto [startValue, endValue, nameValue] = entry.members(
+        std::array{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("name")});
+    const std::optional<QDate> start = readDate(startValue);
+    if (!start)
+        return QStringLiteral("\"start\" is not a yyyy-MM-dd date: ") + describe(startValue);
+    const std::optional<QDate> end = readDate(endValue);
+    if (!end)
+        return QStringLiteral("\"end\" is not a yyyy-MM-dd date: ") + describe(endValue);
+    if (*end < *start)
+        return QStringLiteral("ends before it starts");
+    QString name;
+    if (nameValue && nameValue->kind() != JsonValue::Kind::Null) {
+        if (nameValue->kind() != JsonValue::Kind::String)
+            return QStringLiteral("\"name\" is not a text: ") + nameValue->describe();
+        name = nameValue->string();
+    }
+    return DaysOffRange{*start, *end, name};
 }
 
 } // namespace
@@ -163,50 +194,45 @@ QByteArray encodeDaysOff(const QList<DaysOffRange> &ranges)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-Decoded<QList<DaysOffRange>> decodeDaysOff(const QByteArray &bytes)
+DecodedDaysOff decodeDaysOff(const QByteArray &bytes)
 {
-    using Result = QList<DaysOffRange>;
+    DecodedDaysOff decoded;
+    const auto wholeValueSkipped = [&](const QString &error) {
+        decoded.skipped = QStringList{QString::fromUtf8(bytes)};
+        decoded.error = error;
+        return decoded;
+    };
     StrictJsonReader::Result read = StrictJsonReader::read(bytes);
     if (!read.document)
-        return failure<Result>(read.error);
+        return wholeValueSkipped(read.error);
     const JsonValue root = read.document->root();
     if (root.kind() != JsonValue::Kind::Array)
-        return failure<Result>(QStringLiteral("expected a list, found ") + root.describe());
-    Result ranges;
+        return wholeValueSkipped(QStringLiteral("expected a list, found ") + root.describe());
+
+    std::optional<QJsonArray> asWritten; // for the text of a skipped entry that is not a text
     qsizetype index = 0;
     for (const JsonValue entry : root.elements()) {
-        const QString where = QStringLiteral("entry %1: ").arg(index++);
-        if (entry.kind() == JsonValue::Kind::String) {
-            const std::optional<QDate> day = readDate(entry);
-            if (!day)
-                return failure<Result>(where + QStringLiteral("not a yyyy-MM-dd date: ") + entry.describe());
-            ranges.append(DaysOffRange{*day, *day, QString()});
+        const qsizetype at = index++;
+        const std::variant<DaysOffRange, QString> entryRead = readDaysOffEntry(entry);
+        if (const auto *range = std::get_if<DaysOffRange>(&entryRead)) {
+            decoded.ranges.append(*range);
             continue;
         }
-        if (entry.kind() != JsonValue::Kind::Object)
-            return failure<Result>(where + QStringLiteral("expected a date or an object, found ") + entry.describe());
-        const auto [startValue, endValue, nameValue] = entry.members(
-            std::array{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("name")});
-        const std::optional<QDate> start = readDate(startValue);
-        if (!start)
-            return failure<Result>(where + QStringLiteral("\"start\" is not a yyyy-MM-dd date: ")
-                                   + describe(startValue));
-        const std::optional<QDate> end = readDate(endValue);
-        if (!end)
-            return failure<Result>(where + QStringLiteral("\"end\" is not a yyyy-MM-dd date: ") + describe(endValue));
-        if (*end < *start)
-            return failure<Result>(where + QStringLiteral("ends before it starts"));
-        QString name;
-        if (nameValue && nameValue->kind() != JsonValue::Kind::Null) {
-            if (nameValue->kind() != JsonValue::Kind::String)
-                return failure<Result>(where + QStringLiteral("\"name\" is not a text: ") + nameValue->describe());
-            name = nameValue->string();
+        if (decoded.error.isEmpty())
+            decoded.error = QStringLiteral("entry %1: ").arg(at) + std::get<QString>(entryRead);
+        if (entry.kind() == JsonValue::Kind::String) {
+            decoded.skipped.append(entry.string());
+            continue;
         }
-        ranges.append(DaysOffRange{*start, *end, name});
+        if (!asWritten)
+            asWritten = QJsonDocument::fromJson(bytes).array();
+        // The entry alone in a list, written compactly, without the brackets.
+        const QByteArray listOfOne = QJsonDocument(QJsonArray{asWritten->at(at)}).toJson(QJsonDocument::Compact);
+        decoded.skipped.append(QString::fromUtf8(listOfOne.mid(1).chopped(1)));
     }
-    std::stable_sort(ranges.begin(), ranges.end(),
+    std::stable_sort(decoded.ranges.begin(), decoded.ranges.end(),
                      [](const DaysOffRange &a, const DaysOffRange &b) { return a.start < b.start; });
-    return {ranges, QString()};
+    return decoded;
 }
 
 QString encodeInteger(int value)
@@ -216,10 +242,11 @@ QString encodeInteger(int value)
 
 std::optional<qint64> decodeInteger(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^-?[0-9]{1,9}$"));
-    if (!form.match(text).hasMatch())
+    static const QRegularExpression form(QStringLiteral("^[ \\t\\n\\v\\f\\r]*([+-]?[0-9]{1,9})[ \\t\\n\\v\\f\\r]*$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
         return std::nullopt;
-    return text.toLongLong();
+    return match.capturedView(1).toLongLong();
 }
 
 } // namespace SchoolLifeJson
