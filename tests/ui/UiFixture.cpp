@@ -2,6 +2,7 @@
 
 #include "IconImageProvider.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeJson.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
 
@@ -162,6 +163,39 @@ QVariant UiFixture::storedSetting(const QString &key) const
     return text ? QVariant(*text) : QVariant();
 }
 
+void UiFixture::storeDaysOff(const QString &json)
+{
+    m_settings.setData(SchoolLifeStore::daysOffKey, json.toUtf8());
+    m_view->schoolLife().reloadIfChangedOutside();
+}
+
+void UiFixture::storeManyDaysOff(int count, int firstNameLength)
+{
+    QList<SchoolLife::DaysOffRange> ranges;
+    ranges.reserve(count);
+    const QDate first(2027, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        const QDate day = first.addDays(i);
+        ranges.append({day, day, QStringLiteral("День %1").arg(i + 1)});
+    }
+    if (count > 0 && firstNameLength > 0)
+        ranges.first().name = QString(firstNameLength, QChar(0x042F)); // "ЯЯЯ…"
+    m_settings.setData(SchoolLifeStore::daysOffKey, SchoolLifeJson::encodeDaysOff(ranges));
+    m_view->schoolLife().reloadIfChangedOutside();
+}
+
+double UiFixture::residentMiB() const
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 QVariantList UiFixture::loginSwitches() const
 {
     QVariantList switches;
@@ -258,6 +292,9 @@ void UiFixture::reset()
     for (const QString &key : {SchoolLifeStore::bellOffsetKey, SchoolLifeStore::reminderKey,
                                SchoolLifeStore::todayOverrideKey, SchoolLifeStore::daysOffKey})
         m_settings.remove(key);
+    // Days off a test stored with unreadable entries (no copy can be kept
+    // here, so they are not written over) go with their key.
+    schoolLife.reloadIfChangedOutside();
     m_events.clear();
 }
 
