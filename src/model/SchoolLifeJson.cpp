@@ -17,21 +17,44 @@ namespace {
 
 const QString isoDateFormat = QStringLiteral("yyyy-MM-dd");
 
+// Made by hand rather than with QDate::toString(format), which parses its
+// format on every call: a list of days off holds thousands of dates.
 QString dateText(QDate date)
 {
-    return date.toString(isoDateFormat);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(isoDateFormat);
+    return QString::asprintf("%04d-%02d-%02d", year, month, day);
 }
 
-// Exactly "yyyy-MM-dd" naming a real date.
+// Exactly "yyyy-MM-dd" naming a real date. Read digit by digit rather than
+// with QDate::fromString(format), for the same reason.
 std::optional<QDate> readDate(const std::optional<JsonValue> &value)
 {
     if (!value || value->kind() != JsonValue::Kind::String)
         return std::nullopt;
     const QString text = value->string();
-    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    if (!form.match(text).hasMatch())
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return std::nullopt;
-    const QDate date = QDate::fromString(text, isoDateFormat);
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int result = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            result = result * 10 + int(c - u'0');
+        }
+        return result;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
