@@ -2,7 +2,6 @@
 
 #include "IconImageProvider.h"
 #include "model/ScheduleStore.h"
-#include "model/SchoolLifeJson.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
 
@@ -171,16 +170,23 @@ void UiFixture::storeDaysOff(const QString &json)
 
 void UiFixture::storeManyDaysOff(int count, int firstNameLength)
 {
-    QList<SchoolLife::DaysOffRange> ranges;
-    ranges.reserve(count);
+    // Written out here rather than through the encoder: a test of a long list
+    // should spend its time on the list, not on making it.
+    QByteArray json("[");
     const QDate first(2027, 1, 1);
     for (int i = 0; i < count; ++i) {
-        const QDate day = first.addDays(i);
-        ranges.append({day, day, QStringLiteral("День %1").arg(i + 1)});
+        const QByteArray day = first.addDays(i).toString(Qt::ISODate).toLatin1();
+        if (i > 0)
+            json += ',';
+        if (i == 0 && firstNameLength > 0) {
+            json += R"({"end":")" + day + R"(","name":")" + QString(firstNameLength, QChar(0x042F)).toUtf8()
+                + R"(","start":")" + day + R"("})";
+        } else {
+            json += '"' + day + '"';
+        }
     }
-    if (count > 0 && firstNameLength > 0)
-        ranges.first().name = QString(firstNameLength, QChar(0x042F)); // "ЯЯЯ…"
-    m_settings.setData(SchoolLifeStore::daysOffKey, SchoolLifeJson::encodeDaysOff(ranges));
+    json += ']';
+    m_settings.setData(SchoolLifeStore::daysOffKey, json);
     m_view->schoolLife().reloadIfChangedOutside();
 }
 

@@ -75,8 +75,8 @@ public:
     // read it again.
     Q_INVOKABLE void storeDaysOff(const QString &json);
     // Stores `count` single days off (a list too long to hand over from QML)
-    // from 1 January 2027 on, named "День N"; the first one's name instead is
-    // `firstNameLength` letters long when that is more than 0.
+    // from 1 January 2027 on, without names; the first one is named with
+    // `firstNameLength` letters "Я" when that is more than 0.
     Q_INVOKABLE void storeManyDaysOff(int count, int firstNameLength);
     // The process's resident memory in MiB (VmRSS), for figures printed by a test.
     Q_INVOKABLE double residentMiB() const;

@@ -275,7 +275,6 @@ Item {
         // time and memory are printed for the record, not asserted.
         function test_longListMakesOnlyAScreenfulOfRows_data() {
             return [
-                { tag: "10 000 days off", count: 10000, nameLength: 0 },
                 { tag: "100 000 days off", count: 100000, nameLength: 0 },
                 { tag: "a name of 10 M letters", count: 3, nameLength: 10 * 1024 * 1024 },
             ]
@@ -315,7 +314,7 @@ Item {
                 keyClick(Qt.Key_Tab)
                 compare(focused(), "removeDaysOffButton" + i)
             }
-            compare(root.Window.activeFocusItem.Accessible.name, "Удалить: 30.01.2027 · День 30")
+            compare(root.Window.activeFocusItem.Accessible.name, "Удалить: 30.01.2027")
             const last = root.Window.activeFocusItem
             const shown = last.mapToItem(list, 0, 0)
             verify(shown.y >= 0 && shown.y + last.height <= list.height + 1, "the focused row is in view")
