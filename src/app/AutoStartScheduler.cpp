@@ -2,6 +2,7 @@
 
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
+#include "model/SchoolLifeJson.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
 #include "platform/LoginAutostart.h"
@@ -35,10 +36,10 @@ AutoStartScheduler::AutoStartScheduler(AutoStartServices services, ScheduleStore
     m_settings.enabled = m_services.settings.string(enabledKey) == QStringLiteral("true");
     m_wanted = m_settings.enabled;
     if (const std::optional<QString> lead = m_services.settings.string(leadKey)) {
-        bool isNumber = false;
-        const qint64 minutes = lead->trimmed().toLongLong(&isNumber);
+        // Read as every whole-number setting is (white space around it ignored).
+        const std::optional<qint64> minutes = SchoolLifeJson::decodeInteger(*lead);
         m_settings.leadMinutes
-            = isNumber ? AutoStartSettings::validLead(minutes) : AutoStartSettings::defaultLeadMinutes;
+            = minutes ? AutoStartSettings::validLead(*minutes) : AutoStartSettings::defaultLeadMinutes;
     }
     connect(&m_store, &ScheduleStore::schedulesChanged, this, &AutoStartScheduler::decide);
     connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &AutoStartScheduler::onTrackingActiveChanged);

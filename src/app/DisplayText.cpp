@@ -2,12 +2,12 @@
 
 namespace DisplayText {
 
-QString shown(const QString &text)
+QString shown(const QString &text, qsizetype maximum)
 {
-    if (text.size() <= maximumLength)
+    if (text.size() <= maximum)
         return text;
-    qsizetype cut = maximumLength - 1; // room for the ellipsis
-    if (text.at(cut - 1).isHighSurrogate())
+    qsizetype cut = maximum - 1; // room for the ellipsis
+    if (cut > 0 && text.at(cut - 1).isHighSurrogate())
         --cut;
     return text.left(cut) + QChar(0x2026);
 }

@@ -11,8 +11,9 @@ namespace DisplayText {
 // More than the longest view shows (a few lines at the narrowest width).
 inline constexpr qsizetype maximumLength = 2000;
 
-// `text` itself when it is short enough; otherwise its first characters with
-// "…" after them, never splitting a surrogate pair.
-QString shown(const QString &text);
+// `text` itself when it is at most `maximum` characters long; otherwise its
+// first characters with "…" after them (`maximum` in all), never splitting a
+// surrogate pair.
+QString shown(const QString &text, qsizetype maximum = maximumLength);
 
 } // namespace DisplayText

@@ -1,5 +1,6 @@
 #include "app/SchoolLifeController.h"
 
+#include "app/DaysOffListModel.h"
 #include "app/SchoolLifeText.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
@@ -46,9 +47,12 @@ SchoolLifeController::SchoolLifeController(SchoolLifeStore &store, ScheduleStore
     , m_tracker(tracker)
     , m_clock(clock)
     , m_wakeUp(wakeUp)
+    , m_daysOffList(new DaysOffListModel(this))
     , m_today(today())
 {
+    m_daysOffList->setRanges(m_store.settings().daysOff);
     connect(&m_store, &SchoolLifeStore::changed, this, [this] {
+        m_daysOffList->setRanges(m_store.settings().daysOff);
         Q_EMIT settingsChanged();
         Q_EMIT todayChanged();
     });
@@ -122,6 +126,11 @@ QVariantList SchoolLifeController::daysOff() const
     return list;
 }
 
+QString SchoolLifeController::daysOffSkippedText() const
+{
+    return SchoolLifeText::skippedDaysOff(m_store.skippedDaysOff(), m_store.daysOffCopyPath());
+}
+
 QVariantList SchoolLifeController::shortenedLessonChoices()
 {
     QVariantList choices;
@@ -145,7 +154,8 @@ QString SchoolLifeController::addDaysOff(const QString &start, const QString &en
         return QStringLiteral("Конец раньше начала");
     QList<DaysOffRange> ranges = m_store.settings().daysOff;
     ranges.append(DaysOffRange{*first, *last, name.trimmed()});
-    m_store.setDaysOff(ranges);
+    if (!m_store.setDaysOff(ranges))
+        return QStringLiteral("Список не сохранён: не удалось сохранить копию прежнего списка");
     return QString();
 }
 

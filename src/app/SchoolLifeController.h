@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/DaysOffListModel.h"
 #include "model/SchoolLife.h"
 #include "tracking/BellCalibration.h"
 
@@ -25,7 +26,9 @@ class WakeUpTimer;
 //   bellOffsetSeconds (−300…+300) with bellOffsetText ("звонок на 40 с раньше");
 //   lessonReminderMinutes, one of reminderChoices, each named by reminderChoiceText();
 //   daysOff, the ranges as {start, end: "yyyy-MM-dd", name, text}, in order
-//   of their start; addDaysOff() and removeDaysOff().
+//   of their start, and the same as daysOffList (a list model, for a view
+//   that makes only the rows it shows); addDaysOff() and removeDaysOff();
+//   daysOffSkippedText, what of the stored days off could not be read.
 // Editor, on today's day (todayDayIndex):
 //   setShortenedToday(), cancelItemToday(), setDayOffToday(), clearTodayOverride();
 //   todayOverrideKind says which one holds (with shortenedLessonMinutes,
@@ -52,6 +55,8 @@ class SchoolLifeController : public QObject
         int lessonReminderMinutes READ lessonReminderMinutes WRITE setLessonReminderMinutes NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList reminderChoices READ reminderChoices CONSTANT)
     Q_PROPERTY(QVariantList daysOff READ daysOff NOTIFY settingsChanged)
+    Q_PROPERTY(DaysOffListModel *daysOffList READ daysOffList CONSTANT)
+    Q_PROPERTY(QString daysOffSkippedText READ daysOffSkippedText NOTIFY settingsChanged)
     Q_PROPERTY(QVariantList shortenedLessonChoices READ shortenedLessonChoices CONSTANT)
     Q_PROPERTY(QVariantList shortenedBreakChoices READ shortenedBreakChoices CONSTANT)
     Q_PROPERTY(int todayDayIndex READ todayDayIndex NOTIFY todayChanged)
@@ -89,6 +94,9 @@ public:
     Q_INVOKABLE static QString reminderChoiceText(int minutes);
 
     QVariantList daysOff() const;
+    DaysOffListModel *daysOffList() const { return m_daysOffList; }
+    // "Пропущено записей: …" (SchoolLifeText::skippedDaysOff); "" when none were.
+    QString daysOffSkippedText() const;
     // 30, 35, 40.
     static QVariantList shortenedLessonChoices();
     // What a shortened day's breaks may be: −1 (as they are), then 5, 10, 15.
@@ -116,7 +124,9 @@ public:
 public Q_SLOTS:
     // A range of days off; dates as "yyyy-MM-dd", the name may be empty.
     // Returns "" when added, otherwise why not ("Неверная дата", "Конец раньше
-    // начала"); nothing changes then.
+    // начала", or when the stored list with unreadable entries cannot be kept
+    // as a copy first, "Список не сохранён: не удалось сохранить копию
+    // прежнего списка"); nothing changes then.
     QString addDaysOff(const QString &start, const QString &end, const QString &name);
     // The range at `index` of daysOff; an index out of range is ignored.
     void removeDaysOff(int index);
@@ -154,6 +164,7 @@ private:
     LiveTracker &m_tracker;
     Clock &m_clock;
     WakeUpTimer &m_wakeUp;
+    DaysOffListModel *m_daysOffList;
     QDate m_today; // the local date the properties were last announced for
     QString m_calibrationText;
     std::optional<int> m_undoOffset; // the offset before the last calibration, while undo holds

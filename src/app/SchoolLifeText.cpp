@@ -1,5 +1,7 @@
 #include "app/SchoolLifeText.h"
 
+#include "app/DisplayText.h"
+
 #include <QDateTime>
 
 #include <cmath>
@@ -55,6 +57,26 @@ QString daysOffRange(const SchoolLife::DaysOffRange &range)
         text += QStringLiteral(" — ") + range.end.toString(format);
     if (!range.name.isEmpty())
         text += QStringLiteral(" · ") + range.name;
+    return text;
+}
+
+QString skippedDaysOff(const QStringList &skipped, const QString &copyPath)
+{
+    if (skipped.isEmpty())
+        return QString();
+    constexpr qsizetype named = 3;
+    constexpr qsizetype entryLength = 40;
+    QStringList quoted;
+    for (const QString &entry : skipped.mid(0, named))
+        quoted.append(QStringLiteral("«") + DisplayText::shown(entry, entryLength).simplified() + QStringLiteral("»"));
+    QString text = QStringLiteral("Пропущено записей: %1 (не удалось прочитать: %2")
+                       .arg(skipped.size())
+                       .arg(quoted.join(QStringLiteral(", ")));
+    if (skipped.size() > named)
+        text += QStringLiteral(" и ещё %1").arg(skipped.size() - named);
+    text += QStringLiteral("). ");
+    text += copyPath.isEmpty() ? QStringLiteral("Копию прежнего списка сохранить не удалось.")
+                               : QStringLiteral("Весь прежний список сохранён в файле ") + copyPath;
     return text;
 }
 

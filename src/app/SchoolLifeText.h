@@ -29,6 +29,14 @@ QString calibration(const BellCalibration &result);
 // "29.12.2026 — 08.01.2027 · Зимние каникулы", one day as "23.02.2027".
 QString daysOffRange(const SchoolLife::DaysOffRange &range);
 
+// What the pupil reads about entries of the stored days off that could not
+// be read: "Пропущено записей: 1 (не удалось прочитать: «2027-13-01»).
+// Весь прежний список сохранён в файле /…/days-off-20261212T224200Z.json",
+// the first three entries named (each cut short), "и ещё 4" for the rest;
+// without a copy the second sentence is "Копию прежнего списка сохранить не
+// удалось." "" when nothing was skipped.
+QString skippedDaysOff(const QStringList &skipped, const QString &copyPath);
+
 // A start of the tracked day as the editor shows it: "08:30", or "08:29:20"
 // when the bell offset leaves seconds.
 QString clockTime(Instant instant);

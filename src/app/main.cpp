@@ -9,6 +9,7 @@
 #include "IconImageProvider.h"
 #include "LocalOnlyNetworkAccess.h"
 #include "QuitOnSignals.h"
+#include "SettingsFileCheck.h"
 #include "SingleInstance.h"
 #include "StatusCommand.h"
 #include "StatusOnBus.h"
@@ -117,14 +118,24 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
         // QCoreApplication only: no platform, no bus connection.
         SystemClock clock;
         StderrLog log;
-        const IniSettingsStore settings(IniSettingsStore::defaultFilePath(), QString(), clock, log);
+        // Settings that cannot be read at all are not "no lessons today".
+        const QString path = IniSettingsStore::defaultFilePath();
+        QString problem = settingsLocationProblem();
+        if (problem.isEmpty())
+            problem = settingsFileProblem(path);
         QByteArray line;
-        const QString problem = statusFromSettings(settings, commandLine.statusNow().value_or(clock.now()),
-                                                   commandLine.statusFormat(), line);
+        QStringList ignored;
+        if (problem.isEmpty()) {
+            const IniSettingsStore settings(path, QString(), clock, log);
+            problem = statusFromSettings(settings, commandLine.statusNow().value_or(clock.now()),
+                                         commandLine.statusFormat(), line, &ignored);
+        }
         if (!problem.isEmpty()) {
             std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));
             return 1;
         }
+        for (const QString &value : std::as_const(ignored))
+            std::fprintf(stderr, "korvalo: %s\n", qPrintable(value));
         std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
         return 0;
     }

@@ -9,6 +9,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <variant>
 
 using namespace SchoolLife;
 
@@ -16,21 +17,44 @@ namespace {
 
 const QString isoDateFormat = QStringLiteral("yyyy-MM-dd");
 
+// Made by hand rather than with QDate::toString(format), which parses its
+// format on every call: a list of days off holds thousands of dates.
 QString dateText(QDate date)
 {
-    return date.toString(isoDateFormat);
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    date.getDate(&year, &month, &day);
+    if (!date.isValid() || year < 1 || year > 9999)
+        return date.toString(isoDateFormat);
+    return QString::asprintf("%04d-%02d-%02d", year, month, day);
 }
 
-// Exactly "yyyy-MM-dd" naming a real date.
+// Exactly "yyyy-MM-dd" naming a real date. Read digit by digit rather than
+// with QDate::fromString(format), for the same reason.
 std::optional<QDate> readDate(const std::optional<JsonValue> &value)
 {
     if (!value || value->kind() != JsonValue::Kind::String)
         return std::nullopt;
     const QString text = value->string();
-    static const QRegularExpression form(QStringLiteral("^[0-9]{4}-[0-9]{2}-[0-9]{2}$"));
-    if (!form.match(text).hasMatch())
+    if (text.size() != 10 || text.at(4) != u'-' || text.at(7) != u'-')
         return std::nullopt;
-    const QDate date = QDate::fromString(text, isoDateFormat);
+    const auto number = [&text](qsizetype from, qsizetype length) {
+        int result = 0;
+        for (qsizetype i = from; i < from + length; ++i) {
+            const char16_t c = text.at(i).unicode();
+            if (c < u'0' || c > u'9')
+                return -1;
+            result = result * 10 + int(c - u'0');
+        }
+        return result;
+    };
+    const int year = number(0, 4);
+    const int month = number(5, 2);
+    const int day = number(8, 2);
+    if (year < 0 || month < 0 || day < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
     return date.isValid() ? std::optional(date) : std::nullopt;
 }
 
@@ -61,6 +85,36 @@ std::optional<QUuid> readUuid(const std::optional<JsonValue> &value)
         return std::nullopt;
     const QUuid id = QUuid::fromString(text);
     return id.isNull() ? std::nullopt : std::optional(id);
+}
+
+// One entry of days_off_v1: the range, or why it cannot be read.
+std::variant<DaysOffRange, QString> readDaysOffEntry(const JsonValue &entry)
+{
+    if (entry.kind() == JsonValue::Kind::String) {
+        const std::optional<QDate> day = readDate(entry);
+        if (!day)
+            return QStringLiteral("not a yyyy-MM-dd date: ") + entry.describe();
+        return DaysOffRange{*day, *day, QString()};
+    }
+    if (entry.kind() != JsonValue::Kind::Object)
+        return QStringLiteral("expected a date or an object, found ") + entry.describe();
+    const auto [startValue, endValue, nameValue] = entry.members(
+        std::array{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("name")});
+    const std::optional<QDate> start = readDate(startValue);
+    if (!start)
+        return QStringLiteral("\"start\" is not a yyyy-MM-dd date: ") + describe(startValue);
+    const std::optional<QDate> end = readDate(endValue);
+    if (!end)
+        return QStringLiteral("\"end\" is not a yyyy-MM-dd date: ") + describe(endValue);
+    if (*end < *start)
+        return QStringLiteral("ends before it starts");
+    QString name;
+    if (nameValue && nameValue->kind() != JsonValue::Kind::Null) {
+        if (nameValue->kind() != JsonValue::Kind::String)
+            return QStringLiteral("\"name\" is not a text: ") + nameValue->describe();
+        name = nameValue->string();
+    }
+    return DaysOffRange{*start, *end, name};
 }
 
 } // namespace
@@ -163,50 +217,45 @@ QByteArray encodeDaysOff(const QList<DaysOffRange> &ranges)
     return QJsonDocument(list).toJson(QJsonDocument::Compact);
 }
 
-Decoded<QList<DaysOffRange>> decodeDaysOff(const QByteArray &bytes)
+DecodedDaysOff decodeDaysOff(const QByteArray &bytes)
 {
-    using Result = QList<DaysOffRange>;
+    DecodedDaysOff decoded;
+    const auto wholeValueSkipped = [&](const QString &error) {
+        decoded.skipped = QStringList{QString::fromUtf8(bytes)};
+        decoded.error = error;
+        return decoded;
+    };
     StrictJsonReader::Result read = StrictJsonReader::read(bytes);
     if (!read.document)
-        return failure<Result>(read.error);
+        return wholeValueSkipped(read.error);
     const JsonValue root = read.document->root();
     if (root.kind() != JsonValue::Kind::Array)
-        return failure<Result>(QStringLiteral("expected a list, found ") + root.describe());
-    Result ranges;
+        return wholeValueSkipped(QStringLiteral("expected a list, found ") + root.describe());
+
+    std::optional<QJsonArray> asWritten; // for the text of a skipped entry that is not a text
     qsizetype index = 0;
     for (const JsonValue entry : root.elements()) {
-        const QString where = QStringLiteral("entry %1: ").arg(index++);
-        if (entry.kind() == JsonValue::Kind::String) {
-            const std::optional<QDate> day = readDate(entry);
-            if (!day)
-                return failure<Result>(where + QStringLiteral("not a yyyy-MM-dd date: ") + entry.describe());
-            ranges.append(DaysOffRange{*day, *day, QString()});
+        const qsizetype at = index++;
+        const std::variant<DaysOffRange, QString> entryRead = readDaysOffEntry(entry);
+        if (const auto *range = std::get_if<DaysOffRange>(&entryRead)) {
+            decoded.ranges.append(*range);
             continue;
         }
-        if (entry.kind() != JsonValue::Kind::Object)
-            return failure<Result>(where + QStringLiteral("expected a date or an object, found ") + entry.describe());
-        const auto [startValue, endValue, nameValue] = entry.members(
-            std::array{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("name")});
-        const std::optional<QDate> start = readDate(startValue);
-        if (!start)
-            return failure<Result>(where + QStringLiteral("\"start\" is not a yyyy-MM-dd date: ")
-                                   + describe(startValue));
-        const std::optional<QDate> end = readDate(endValue);
-        if (!end)
-            return failure<Result>(where + QStringLiteral("\"end\" is not a yyyy-MM-dd date: ") + describe(endValue));
-        if (*end < *start)
-            return failure<Result>(where + QStringLiteral("ends before it starts"));
-        QString name;
-        if (nameValue && nameValue->kind() != JsonValue::Kind::Null) {
-            if (nameValue->kind() != JsonValue::Kind::String)
-                return failure<Result>(where + QStringLiteral("\"name\" is not a text: ") + nameValue->describe());
-            name = nameValue->string();
+        if (decoded.error.isEmpty())
+            decoded.error = QStringLiteral("entry %1: ").arg(at) + std::get<QString>(entryRead);
+        if (entry.kind() == JsonValue::Kind::String) {
+            decoded.skipped.append(entry.string());
+            continue;
         }
-        ranges.append(DaysOffRange{*start, *end, name});
+        if (!asWritten)
+            asWritten = QJsonDocument::fromJson(bytes).array();
+        // The entry alone in a list, written compactly, without the brackets.
+        const QByteArray listOfOne = QJsonDocument(QJsonArray{asWritten->at(at)}).toJson(QJsonDocument::Compact);
+        decoded.skipped.append(QString::fromUtf8(listOfOne.mid(1).chopped(1)));
     }
-    std::stable_sort(ranges.begin(), ranges.end(),
+    std::stable_sort(decoded.ranges.begin(), decoded.ranges.end(),
                      [](const DaysOffRange &a, const DaysOffRange &b) { return a.start < b.start; });
-    return {ranges, QString()};
+    return decoded;
 }
 
 QString encodeInteger(int value)
@@ -216,10 +265,11 @@ QString encodeInteger(int value)
 
 std::optional<qint64> decodeInteger(const QString &text)
 {
-    static const QRegularExpression form(QStringLiteral("^-?[0-9]{1,9}$"));
-    if (!form.match(text).hasMatch())
+    static const QRegularExpression form(QStringLiteral("^[ \\t\\n\\v\\f\\r]*([+-]?[0-9]{1,9})[ \\t\\n\\v\\f\\r]*$"));
+    const QRegularExpressionMatch match = form.match(text);
+    if (!match.hasMatch())
         return std::nullopt;
-    return text.toLongLong();
+    return match.capturedView(1).toLongLong();
 }
 
 } // namespace SchoolLifeJson

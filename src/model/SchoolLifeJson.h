@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -23,8 +24,9 @@
 //
 // Reading is strict: dates are "yyyy-MM-dd", numbers whole and among the
 // allowed choices, a range never ends before it starts; anything else makes
-// the whole value unreadable, with the first problem named. Unknown keys are
-// ignored, so a later version may add some.
+// the value unreadable, with the first problem named. days_off_v1 is read
+// entry by entry: an unreadable entry is skipped and the others still hold.
+// Unknown keys are ignored, so a later version may add some.
 namespace SchoolLifeJson {
 
 template<typename T>
@@ -37,12 +39,23 @@ struct Decoded
 QByteArray encodeTodayOverride(const std::optional<SchoolLife::TodayOverride> &change);
 Decoded<std::optional<SchoolLife::TodayOverride>> decodeTodayOverride(const QByteArray &bytes);
 
+struct DecodedDaysOff
+{
+    QList<SchoolLife::DaysOffRange> ranges; // the readable entries, in order of their start
+    // Each entry that could not be read, as written (a text entry as its
+    // text); the whole value as one when it is not a JSON list.
+    QStringList skipped;
+    QString error; // the first problem; "" when nothing was skipped
+};
+
 QByteArray encodeDaysOff(const QList<SchoolLife::DaysOffRange> &ranges);
-Decoded<QList<SchoolLife::DaysOffRange>> decodeDaysOff(const QByteArray &bytes);
+DecodedDaysOff decodeDaysOff(const QByteArray &bytes);
 
 // The whole-number settings, stored as their decimal text.
 QString encodeInteger(int value);
-// Absent when the text is not a plain decimal integer (an optional '-', digits).
+// Absent when the text is not a plain decimal integer (an optional sign, at
+// most nine digits). ASCII white space around it is ignored, as INI readers
+// ignore it around any value.
 std::optional<qint64> decodeInteger(const QString &text);
 
 } // namespace SchoolLifeJson

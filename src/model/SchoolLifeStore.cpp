@@ -25,8 +25,9 @@ SchoolLifeStore::SchoolLifeStore(SettingsStore &settings, ConsoleLog &log, Clock
 void SchoolLifeStore::reloadIfChangedOutside()
 {
     Settings settings = m_settings;
+    const QStringList skipped = m_skippedDaysOff;
     read(settings);
-    if (settings == m_settings)
+    if (settings == m_settings && skipped == m_skippedDaysOff)
         return;
     m_settings = settings;
     Q_EMIT changed();
@@ -46,17 +47,39 @@ std::optional<int> integerValue(const QString &text, bool (*isValid)(qint64))
 
 } // namespace
 
-Settings SchoolLifeStore::storedSettings(const SettingsStore &store)
+Settings SchoolLifeStore::storedSettings(const SettingsStore &store, QStringList *refused)
 {
+    const auto refuse = [refused](const QString &key, const QString &why) {
+        if (refused)
+            refused->append(QStringLiteral("ignored %1: %2").arg(key, why));
+    };
+    const auto readNumber = [&](const QString &key, bool (*isValid)(qint64), int &value) {
+        const std::optional<QString> text = store.string(key);
+        if (!text)
+            return;
+        if (const std::optional<int> number = integerValue(*text, isValid))
+            value = *number;
+        else
+            refuse(key, QStringLiteral("\"%1\" is not an allowed whole number").arg(*text));
+    };
     Settings settings;
-    if (const std::optional<QString> text = store.string(bellOffsetKey))
-        settings.bellOffsetSeconds = integerValue(*text, isValidBellOffset).value_or(0);
-    if (const std::optional<QString> text = store.string(reminderKey))
-        settings.lessonReminderMinutes = integerValue(*text, isValidReminder).value_or(0);
-    if (const std::optional<QByteArray> bytes = store.data(todayOverrideKey))
-        settings.todayOverride = SchoolLifeJson::decodeTodayOverride(*bytes).value.value_or(std::nullopt);
-    if (const std::optional<QByteArray> bytes = store.data(daysOffKey))
-        settings.daysOff = SchoolLifeJson::decodeDaysOff(*bytes).value.value_or(QList<DaysOffRange>());
+    readNumber(bellOffsetKey, isValidBellOffset, settings.bellOffsetSeconds);
+    readNumber(reminderKey, isValidReminder, settings.lessonReminderMinutes);
+    if (const std::optional<QByteArray> bytes = store.data(todayOverrideKey)) {
+        auto decoded = SchoolLifeJson::decodeTodayOverride(*bytes);
+        if (decoded.value)
+            settings.todayOverride = *decoded.value;
+        else
+            refuse(todayOverrideKey, decoded.error);
+    }
+    if (const std::optional<QByteArray> bytes = store.data(daysOffKey)) {
+        SchoolLifeJson::DecodedDaysOff decoded = SchoolLifeJson::decodeDaysOff(*bytes);
+        settings.daysOff = decoded.ranges;
+        if (!decoded.skipped.isEmpty())
+            refuse(daysOffKey, QStringLiteral("%1 unreadable entries skipped, the first at %2")
+                                   .arg(decoded.skipped.size())
+                                   .arg(decoded.error));
+    }
     return settings;
 }
 
@@ -112,15 +135,56 @@ void SchoolLifeStore::read(Settings &settings)
     const std::optional<QByteArray> daysOffBytes = m_store.data(daysOffKey);
     if (!m_loaded || daysOffBytes != m_seen.daysOff) {
         m_seen.daysOff = daysOffBytes;
-        settings.daysOff.clear();
-        if (daysOffBytes) {
-            auto decoded = SchoolLifeJson::decodeDaysOff(*daysOffBytes);
-            if (decoded.value)
-                settings.daysOff = *decoded.value;
-            else
-                m_log.line(QStringLiteral("Ignoring unreadable days off: ") + decoded.error);
-        }
+        readDaysOff(daysOffBytes, settings);
     }
+}
+
+void SchoolLifeStore::readDaysOff(const std::optional<QByteArray> &bytes, Settings &settings)
+{
+    settings.daysOff.clear();
+    m_skippedDaysOff.clear();
+    m_daysOffCopyPath.clear();
+    m_uncopiedDaysOff.reset();
+    if (!bytes)
+        return;
+    SchoolLifeJson::DecodedDaysOff decoded = SchoolLifeJson::decodeDaysOff(*bytes);
+    settings.daysOff = decoded.ranges;
+    if (decoded.skipped.isEmpty())
+        return;
+    m_skippedDaysOff = decoded.skipped;
+    const KeptCopyResult copy
+        = keepCopy(m_copiesDir, QStringLiteral("days-off"), QStringLiteral(".json"), *bytes, m_clock.now());
+    m_log.line(QStringLiteral("Skipped %1 unreadable days off (the first at %2)").arg(decoded.skipped.size()).arg(decoded.error)
+               + (copy.kept() ? QStringLiteral(", kept the list as ") + copy.path
+                              : QStringLiteral(", the list not kept: ") + copy.error));
+    if (!copy.kept()) {
+        m_uncopiedDaysOff = bytes;
+        return;
+    }
+    m_daysOffCopyPath = copy.path;
+    // Once kept, the readable entries go over it, so the next start neither
+    // keeps it again nor skips the same entries again.
+    const QByteArray readable = SchoolLifeJson::encodeDaysOff(decoded.ranges);
+    if (m_store.setData(daysOffKey, readable))
+        m_seen.daysOff = readable;
+}
+
+bool SchoolLifeStore::keepUncopiedDaysOff()
+{
+    if (!m_uncopiedDaysOff || m_store.data(daysOffKey) != m_uncopiedDaysOff)
+        return true;
+    const KeptCopyResult copy = keepCopy(m_copiesDir, QStringLiteral("days-off"), QStringLiteral(".json"),
+                                         *m_uncopiedDaysOff, m_clock.now());
+    if (!copy.kept()) {
+        m_log.line(QStringLiteral("Not saving the days off: the stored list has unreadable entries and cannot be "
+                                  "kept: ")
+                   + copy.error);
+        return false;
+    }
+    m_log.line(QStringLiteral("Kept the days off with unreadable entries as ") + copy.path);
+    m_daysOffCopyPath = copy.path;
+    m_uncopiedDaysOff.reset();
+    return true;
 }
 
 void SchoolLifeStore::setBellOffsetSeconds(int seconds)
@@ -155,20 +219,23 @@ void SchoolLifeStore::setTodayOverride(const std::optional<TodayOverride> &chang
     Q_EMIT changed();
 }
 
-void SchoolLifeStore::setDaysOff(const QList<DaysOffRange> &ranges)
+bool SchoolLifeStore::setDaysOff(const QList<DaysOffRange> &ranges)
 {
     const bool valid = std::all_of(ranges.cbegin(), ranges.cend(), [](const DaysOffRange &range) {
         return range.start.isValid() && range.end.isValid() && range.start <= range.end;
     });
     if (!valid)
-        return;
+        return false;
     QList<DaysOffRange> ordered = ranges;
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const DaysOffRange &a, const DaysOffRange &b) { return a.start < b.start; });
     if (ordered == m_settings.daysOff)
-        return;
+        return true;
+    if (!keepUncopiedDaysOff())
+        return false;
     m_settings.daysOff = ordered;
     m_seen.daysOff = SchoolLifeJson::encodeDaysOff(ordered);
     m_store.setData(daysOffKey, *m_seen.daysOff);
     Q_EMIT changed();
+    return true;
 }

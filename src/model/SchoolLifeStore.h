@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class Clock;
 class ConsoleLog;
@@ -18,6 +19,11 @@ class SettingsStore;
 // line. An unreadable today_override_v1 is first kept as
 // <copiesDir>/today-override-<time>.json, like an unreadable week, and then
 // replaced by the empty value (no change); when no copy can be made it stays.
+// days_off_v1 is read entry by entry: the readable entries hold, and when
+// some were skipped the whole value is first kept as
+// <copiesDir>/days-off-<time>.json and then replaced by the readable entries.
+// When no copy can be made it stays, and the days off are not written over it
+// until a copy can be kept.
 class SchoolLifeStore : public QObject
 {
     Q_OBJECT
@@ -32,10 +38,17 @@ public:
 
     const SchoolLife::Settings &settings() const { return m_settings; }
 
+    // The entries of days_off_v1 skipped when it was last read from outside
+    // (as written, see SchoolLifeJson::DecodedDaysOff), and the copy of the
+    // whole value kept then ("" when none could be kept).
+    const QStringList &skippedDaysOff() const { return m_skippedDaysOff; }
+    const QString &daysOffCopyPath() const { return m_daysOffCopyPath; }
+
     // The settings as stored, for a reader that must not write (korvalo
-    // --status, --export-ics): an unreadable value reads as its default,
-    // without a log line and without keeping a copy.
-    static SchoolLife::Settings storedSettings(const SettingsStore &store);
+    // --status, --export-ics): an unreadable value reads as its default and an
+    // unreadable entry of the days off is skipped, without keeping a copy.
+    // `refused` (when given) gets one line for each value not taken as stored.
+    static SchoolLife::Settings storedSettings(const SettingsStore &store, QStringList *refused = nullptr);
 
     // Each setter ignores a value outside its range and a value equal to the
     // current one; otherwise it stores the value and emits changed().
@@ -43,8 +56,10 @@ public:
     void setLessonReminderMinutes(int minutes);
     // Absent clears the change (stored as the empty value).
     void setTodayOverride(const std::optional<SchoolLife::TodayOverride> &change);
-    // Ranges that end before they start are refused as a whole.
-    void setDaysOff(const QList<SchoolLife::DaysOffRange> &ranges);
+    // Ranges that end before they start are refused as a whole. False when
+    // the stored value has skipped entries of which no copy can be kept: it is
+    // then left as it is.
+    bool setDaysOff(const QList<SchoolLife::DaysOffRange> &ranges);
 
 public Q_SLOTS:
     // Reads again each key whose stored value another program changed since
@@ -67,6 +82,10 @@ private:
     };
     // Reads the keys whose stored value differs from `m_seen` into `settings`.
     void read(SchoolLife::Settings &settings);
+    void readDaysOff(const std::optional<QByteArray> &bytes, SchoolLife::Settings &settings);
+    // Keeps the stored days off with skipped entries when no copy was kept
+    // yet; false when that is needed and fails.
+    bool keepUncopiedDaysOff();
     void readInteger(const QString &key, std::optional<QString> &seen, int &value, bool (*isValid)(qint64),
                      const QString &unreadableLine);
 
@@ -76,5 +95,8 @@ private:
     QString m_copiesDir;
     SchoolLife::Settings m_settings;
     Seen m_seen;
+    QStringList m_skippedDaysOff;
+    QString m_daysOffCopyPath;
+    std::optional<QByteArray> m_uncopiedDaysOff; // stored days off with skipped entries and no copy yet
     bool m_loaded = false;
 };

@@ -8,6 +8,7 @@ import argparse
 import datetime
 import json
 import os
+import shutil
 import socket
 import subprocess
 import sys
@@ -106,6 +107,58 @@ def main():
         check(result.returncode == 1 and len(result.stderr.splitlines()) == 1
               and "the stored week cannot be read" in result.stderr and not result.stdout,
               "an unreadable week: exit 1, one line (%d %r)" % (result.returncode, result.stderr))
+        # Settings that cannot be read at all: why, and exit 1, not "no lessons".
+        folder_in_place = os.path.join(home, "folder")
+        os.makedirs(os.path.join(folder_in_place, "korvalo", "korvalo.ini"))
+        result = status(config_home=folder_in_place)
+        check(result.returncode == 1 and len(result.stderr.splitlines()) == 1
+              and "it is a folder" in result.stderr and not result.stdout,
+              "a folder in place of the settings: exit 1, one line (%d %r)" % (result.returncode, result.stderr))
+        unset = {k: v for k, v in env.items() if k not in ("HOME", "XDG_CONFIG_HOME")}
+        result = subprocess.run([args.app, "--status"], env=unset, capture_output=True, text=True, timeout=60)
+        check(result.returncode == 1 and len(result.stderr.splitlines()) == 1
+              and "neither HOME nor XDG_CONFIG_HOME" in result.stderr and not result.stdout,
+              "HOME unset: exit 1, one line (%d %r)" % (result.returncode, result.stderr))
+
+        # Mode 000: root reads it anyway, so as root the command runs as nobody.
+        shared = tempfile.mkdtemp(prefix="korvalo-status-")
+        try:
+            os.chmod(shared, 0o755)
+            locked = os.path.join(shared, "config")
+            stored_week.write(locked, first_bell, {})
+            for folder in (locked, os.path.join(locked, "korvalo")):
+                os.chmod(folder, 0o755)
+            os.chmod(os.path.join(locked, "korvalo", "korvalo.ini"), 0)
+            command = [args.app, "--status"]
+            if os.geteuid() == 0:
+                command = ["setpriv", "--reuid=65534", "--regid=65534", "--clear-groups"] + command
+            if os.geteuid() == 0 and not shutil.which("setpriv"):
+                print("skip mode 000: running as root without setpriv")
+            else:
+                result = subprocess.run(command, env=dict(env, XDG_CONFIG_HOME=locked, HOME=shared),
+                                        capture_output=True, text=True, timeout=60)
+                check(result.returncode == 1 and len(result.stderr.splitlines()) == 1
+                      and "Permission denied" in result.stderr and not result.stdout,
+                      "settings of mode 000: exit 1, one line (%d %r)" % (result.returncode, result.stderr))
+        finally:
+            shutil.rmtree(shared, ignore_errors=True)
+
+        # A value it does not take: one line, the rest as usual.
+        refused = os.path.join(home, "refused")
+        stored_week.write(refused, first_bell, {0: [stored_week.item("LESSON", "Физ-ра & ОБЖ", "<b>ИЗО</b>", 45)]},
+                          {"bell_offset_seconds": "300.5"})
+        result = status(config_home=refused)
+        check(result.returncode == 0 and result.stdout == "Физ-ра & ОБЖ · ещё 12 мин · <b>ИЗО</b>\n"
+              and len(result.stderr.splitlines()) == 1 and "bell_offset_seconds" in result.stderr
+              and "300.5" in result.stderr,
+              "a refused value: one line, exit 0 (%d %r %r)" % (result.returncode, result.stdout, result.stderr))
+        # Waybar reads text and tooltip as Pango markup: escaped there.
+        result = status("--format", "waybar", config_home=refused)
+        waybar = json.loads(result.stdout) if result.returncode == 0 else {}
+        check(waybar.get("text") == "Физ-ра &amp; ОБЖ · ещё 12 мин · &lt;b&gt;ИЗО&lt;/b&gt;"
+              and "&lt;b&gt;ИЗО&lt;/b&gt;" in waybar.get("tooltip", ""),
+              "waybar escapes for Pango: %r" % result.stdout)
+
         result = status("--format", "xml")
         check(result.returncode == 1 and "--format takes text, json or waybar" in result.stderr,
               "an unknown format is refused (%d %r)" % (result.returncode, result.stderr))

@@ -194,6 +194,13 @@ private slots:
                                             << "7" << true << 15;
         QTest::newRow("not a number") << "true"
                                       << "abc" << true << 15;
+        // The rule of every whole-number setting (see test_school_life_store).
+        QTest::newRow("tab and newline around 30") << "true"
+                                                   << "\t30\n" << true << 30;
+        QTest::newRow("a fraction") << "true"
+                                    << "30.0" << true << 15;
+        QTest::newRow("blanks inside") << "true"
+                                       << "3 0" << true << 15;
         QTest::newRow("not a truth value") << "yes"
                                            << "15" << false << 15;
     }

@@ -3,8 +3,11 @@
 
 #include "ScreenFixture.h"
 
+#include "app/DaysOffListModel.h"
+#include "app/DisplayText.h"
 #include "app/OverlayContent.h"
 #include "app/SchoolLifeController.h"
+#include "app/SchoolLifeText.h"
 #include "model/SchoolLifeStore.h"
 #include "support/RecordingWakeUpTimer.h"
 #include "tracking/NotificationPlan.h"
@@ -143,6 +146,92 @@ private Q_SLOTS:
         QCOMPARE(rig.controller->daysOff().size(), 1);
         rig.controller->removeDaysOff(0);
         QVERIFY(rig.controller->daysOff().isEmpty());
+    }
+
+    // The list model Настройки draws follows the days off: one range added
+    // or removed is that row coming or going (a view keeps its place), any
+    // other change a reset; a very long name is cut for display.
+    void daysOffListFollowsTheStore()
+    {
+        Rig rig;
+        DaysOffListModel *list = rig.controller->daysOffList();
+        QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(list, &QAbstractItemModel::modelReset);
+        const auto text = [list](int row) { return list->data(list->index(row), DaysOffListModel::TextRole).toString(); };
+
+        QCOMPARE(rig.controller->addDaysOff(QStringLiteral("2027-03-08"), QStringLiteral("2027-03-08"), QString()), QString());
+        QCOMPARE(rig.controller->addDaysOff(QStringLiteral("2026-12-29"), QStringLiteral("2027-01-08"),
+                                            QStringLiteral("Зимние")),
+                 QString());
+        QCOMPARE(list->count(), 2);
+        QCOMPARE(inserted.count(), 2);
+        QCOMPARE(inserted.last().at(1).toInt(), 0); // in order of the start: before 8 March
+        QCOMPARE(text(0), QStringLiteral("29.12.2026 — 08.01.2027 · Зимние"));
+        QCOMPARE(text(1), QStringLiteral("08.03.2027"));
+
+        rig.controller->removeDaysOff(0);
+        QCOMPARE(removed.count(), 1);
+        QCOMPARE(removed.last().at(1).toInt(), 0);
+        QCOMPARE(text(0), QStringLiteral("08.03.2027"));
+        QCOMPARE(reset.count(), 0);
+
+        const QString longName(100000, QLatin1Char('x'));
+        rig.screen.view->schoolLife().setDaysOff(
+            {{QDate(2027, 5, 1), QDate(2027, 5, 1), longName}, {QDate(2027, 5, 9), QDate(2027, 5, 9), QString()}});
+        QCOMPARE(reset.count(), 1);
+        QCOMPARE(list->count(), 2);
+        QVERIFY(text(0).size() <= DisplayText::maximumLength + 20);
+        QVERIFY(text(0).endsWith(QChar(0x2026)));
+        QVERIFY(!list->data(list->index(2), DaysOffListModel::TextRole).isValid());
+    }
+
+    // What the pupil reads of skipped entries.
+    void skippedDaysOffText_data()
+    {
+        QTest::addColumn<QStringList>("skipped");
+        QTest::addColumn<QString>("copy");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("none") << QStringList() << QString() << QString();
+        QTest::newRow("one, kept") << QStringList{QStringLiteral("2027-13-01")}
+                                   << QStringLiteral("/home/pupil/days-off-20261212T224200Z.json")
+                                   << QStringLiteral("Пропущено записей: 1 (не удалось прочитать: «2027-13-01»). Весь "
+                                                     "прежний список сохранён в файле "
+                                                     "/home/pupil/days-off-20261212T224200Z.json");
+        QTest::newRow("five, cut, not kept")
+            << QStringList{QStringLiteral("a"), QString(50, QLatin1Char('b')), QStringLiteral("c\nd"),
+                           QStringLiteral("e"), QStringLiteral("f")}
+            << QString()
+            << QStringLiteral("Пропущено записей: 5 (не удалось прочитать: «a», «") + QString(39, QLatin1Char('b'))
+                   + QStringLiteral("…», «c d» и ещё 2). Копию прежнего списка сохранить не удалось.");
+    }
+
+    void skippedDaysOffText()
+    {
+        QFETCH(QStringList, skipped);
+        QFETCH(QString, copy);
+        QFETCH(QString, text);
+        QCOMPARE(SchoolLifeText::skippedDaysOff(skipped, copy), text);
+    }
+
+    // Stored days off with an unreadable entry: the others are shown, and
+    // what was skipped is named.
+    void skippedDaysOffAreNamed()
+    {
+        Rig rig;
+        rig.screen.settings.setData(SchoolLifeStore::daysOffKey, QByteArray(R"(["2027-02-23","2027-13-01"])"));
+        QSignalSpy changed(rig.controller.get(), &SchoolLifeController::settingsChanged);
+        rig.screen.view->schoolLife().reloadIfChangedOutside();
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(rig.controller->daysOffList()->count(), 1);
+        QCOMPARE(rig.controller->daysOffSkippedText(),
+                 QStringLiteral("Пропущено записей: 1 (не удалось прочитать: «2027-13-01»). Копию прежнего списка "
+                                "сохранить не удалось."));
+        // Without a copy the stored list is not written over by an added day.
+        QCOMPARE(rig.controller->addDaysOff(QStringLiteral("2027-03-08"), QStringLiteral("2027-03-08"), QString()),
+                 QStringLiteral("Список не сохранён: не удалось сохранить копию прежнего списка"));
+        QCOMPARE(rig.screen.settings.data(SchoolLifeStore::daysOffKey), QByteArray(R"(["2027-02-23","2027-13-01"])"));
+        QCOMPARE(rig.controller->daysOffList()->count(), 1);
     }
 
     // Holidays: today says so in the editor, and on the overlay when tracking

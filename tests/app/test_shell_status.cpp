@@ -3,6 +3,8 @@
 // break, after the last bell, and on a day without lessons.
 #include "StatusCommand.h"
 
+#include "SettingsFileCheck.h"
+
 #include "VantikWidget/VantikAttributesJson.h"
 #include "model/Calendar.h"
 #include "model/ScheduleJson.h"
@@ -13,10 +15,16 @@
 #include "support/MemorySettingsStore.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimeZone>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 Q_DECLARE_METATYPE(Instant)
 Q_DECLARE_METATYPE(SchoolLife::Settings)
@@ -231,6 +239,146 @@ private Q_SLOTS:
                     .isEmpty());
         QCOMPARE(output, QByteArray("Сегодня каникулы\n"));
         QCOMPARE(settings.data(SchoolLifeStore::todayOverrideKey).value(), before);
+    }
+
+    // Waybar reads text and tooltip as Pango markup: what the pupil typed is
+    // escaped there, and only there.
+    void waybarEscapesForPango_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("escaped");
+        QTest::newRow("ampersand") << QStringLiteral("Физ-ра & ОБЖ") << QStringLiteral("Физ-ра &amp; ОБЖ");
+        QTest::newRow("tags") << QStringLiteral("<b>ИЗО</b>") << QStringLiteral("&lt;b&gt;ИЗО&lt;/b&gt;");
+        QTest::newRow("quotes") << QStringLiteral("\"Музыка\" и 'ритмика'")
+                                << QStringLiteral("&quot;Музыка&quot; и &apos;ритмика&apos;");
+        QTest::newRow("already an entity") << QStringLiteral("&amp;") << QStringLiteral("&amp;amp;");
+    }
+
+    void waybarEscapesForPango()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, escaped);
+        const Instant bell = *Calendar::todayAt(mondayAt(12, 0), 8, 30);
+        const std::optional<DaySchedule> day = DaySchedule{
+            0, bell, {ScheduleItem::create(ScheduleType::Lesson, title, QStringLiteral("<1>"), 45, QStringLiteral("book.fill"))}};
+        const Instant now = mondayAt(8, 33);
+
+        const QString text = QString::fromUtf8(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Text));
+        QCOMPARE(text, title + QStringLiteral(" · ещё 42 мин · <1>\n"));
+        const QJsonObject json = jsonLine(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Json));
+        QCOMPARE(json.value(QStringLiteral("text")).toString(), text.chopped(1));
+
+        const QJsonObject waybar = jsonLine(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Waybar));
+        QCOMPARE(waybar.value(QStringLiteral("text")).toString(), escaped + QStringLiteral(" · ещё 42 мин · &lt;1&gt;"));
+        const QString tooltip = waybar.value(QStringLiteral("tooltip")).toString();
+        QVERIFY2(tooltip.contains(QStringLiteral("&lt;1&gt;")), qPrintable(tooltip));
+        QVERIFY2(!tooltip.contains(u'<') && !tooltip.contains(u'"') && !tooltip.contains(u'\''), qPrintable(tooltip));
+        QCOMPARE(waybar.value(QStringLiteral("class")).toString(), QStringLiteral("active"));
+    }
+
+    // Each stored school-life value --status does not take is named once; the
+    // rest holds and the line is still written.
+    void refusedValuesAreNamed()
+    {
+        MemorySettingsStore settings;
+        const std::optional<QByteArray> week = ScheduleJson::encodeWeek(::week()).bytes;
+        QVERIFY(week);
+        settings.setData(ScheduleStore::saveKey, *week);
+        settings.setString(SchoolLifeStore::bellOffsetKey, QStringLiteral("300.5"));
+        settings.setString(SchoolLifeStore::reminderKey, QStringLiteral(" 2 "));
+        settings.setData(SchoolLifeStore::daysOffKey, QByteArray(R"(["2026-12-15","2027-13-01"])"));
+
+        QByteArray output;
+        QStringList ignored;
+        QVERIFY(statusFromSettings(settings, mondayAt(8, 29), StatusFormat::Text, output, &ignored).isEmpty());
+        // The bell offset left at 0: the first bell at 08:30 as stored.
+        QCOMPARE(output, QByteArray("До начала: Физика · ещё 1 мин · Каб. 400\n"));
+        QCOMPARE(ignored.size(), 2);
+        QVERIFY2(ignored.at(0).contains(QStringLiteral("bell_offset_seconds")) && ignored.at(0).contains(QStringLiteral("300.5")),
+                 qPrintable(ignored.at(0)));
+        QVERIFY2(ignored.at(1).contains(QStringLiteral("days_off_v1")) && ignored.at(1).contains(QStringLiteral("2027-13-01")),
+                 qPrintable(ignored.at(1)));
+        // The readable day off still holds.
+        QVERIFY(statusFromSettings(settings, mondayAt(9, 0).addingTimeInterval(86400), StatusFormat::Text, output).isEmpty());
+        QCOMPARE(output, QByteArray("Сегодня каникулы\n"));
+    }
+
+    // Settings that cannot be read at all are told apart from none stored.
+    void settingsFileProblems_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("problem"); // a part of it; "" for none
+        QTest::newRow("none stored yet") << "missing" << "";
+        QTest::newRow("a readable file") << "file" << "";
+        QTest::newRow("a folder in its place") << "folder" << "it is a folder, not a file";
+        QTest::newRow("a pipe in its place, not waited on") << "fifo" << "it is not a regular file";
+        QTest::newRow("no permission to read") << "mode000" << "Permission denied";
+        QTest::newRow("a parent that is a file") << "under-a-file" << "Not a directory";
+    }
+
+    void settingsFileProblems()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, problem);
+        QTemporaryDir dir;
+        QString path = dir.filePath(QStringLiteral("korvalo.ini"));
+        const auto writeFile = [](const QString &where) {
+            QFile file(where);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("[General]\n");
+        };
+        if (kind == QStringLiteral("file") || kind == QStringLiteral("mode000"))
+            writeFile(path);
+        if (kind == QStringLiteral("folder"))
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("korvalo.ini")));
+        if (kind == QStringLiteral("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        if (kind == QStringLiteral("mode000")) {
+            QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+            if (::geteuid() == 0)
+                QSKIP("root reads a file of mode 000; status_cli covers it as another user");
+        }
+        if (kind == QStringLiteral("under-a-file")) {
+            writeFile(dir.filePath(QStringLiteral("korvalo")));
+            path = dir.filePath(QStringLiteral("korvalo/korvalo.ini"));
+        }
+        const QString found = settingsFileProblem(path);
+        if (problem.isEmpty()) {
+            QVERIFY2(found.isEmpty(), qPrintable(found));
+        } else {
+            QVERIFY2(found.contains(problem) && found.contains(path), qPrintable(found));
+        }
+    }
+
+    void noPlaceForTheSettings_data()
+    {
+        QTest::addColumn<QByteArray>("home");
+        QTest::addColumn<QByteArray>("configHome");
+        QTest::addColumn<bool>("problem");
+        QTest::newRow("neither") << QByteArray() << QByteArray() << true;
+        QTest::newRow("HOME only") << QByteArray("/home/pupil") << QByteArray() << false;
+        QTest::newRow("XDG_CONFIG_HOME only") << QByteArray() << QByteArray("/tmp/config") << false;
+    }
+
+    void noPlaceForTheSettings()
+    {
+        QFETCH(QByteArray, home);
+        QFETCH(QByteArray, configHome);
+        QFETCH(bool, problem);
+        const QByteArray savedHome = qgetenv("HOME");
+        const QByteArray savedConfigHome = qgetenv("XDG_CONFIG_HOME");
+        const auto set = [](const char *name, const QByteArray &value) {
+            if (value.isNull())
+                qunsetenv(name);
+            else
+                qputenv(name, value);
+        };
+        set("HOME", home);
+        set("XDG_CONFIG_HOME", configHome);
+        const QString found = settingsLocationProblem();
+        set("HOME", savedHome);
+        set("XDG_CONFIG_HOME", savedConfigHome);
+        QCOMPARE(!found.isEmpty(), problem);
     }
 
     void unreadableWeek()

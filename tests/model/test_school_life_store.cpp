@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,9 +99,9 @@ private Q_SLOTS:
         QFETCH(QList<DaysOffRange>, ranges);
         QFETCH(QByteArray, bytes);
         QCOMPARE(SchoolLifeJson::encodeDaysOff(ranges), bytes);
-        const auto decoded = SchoolLifeJson::decodeDaysOff(bytes);
-        QVERIFY2(decoded.value.has_value(), qPrintable(decoded.error));
-        QCOMPARE(*decoded.value, ranges);
+        const SchoolLifeJson::DecodedDaysOff decoded = SchoolLifeJson::decodeDaysOff(bytes);
+        QVERIFY2(decoded.skipped.isEmpty(), qPrintable(decoded.error));
+        QCOMPARE(decoded.ranges, ranges);
     }
 
     void unreadableValues_data()
@@ -109,7 +110,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
 
         const QString change = SchoolLifeStore::todayOverrideKey;
-        const QString daysOff = SchoolLifeStore::daysOffKey;
         QTest::newRow("override: not JSON") << change << utf8("{");
         QTest::newRow("override: a list") << change << utf8("[]");
         QTest::newRow("override: no date") << change << utf8(R"({"change":"dayOff"})");
@@ -129,14 +129,6 @@ private Q_SLOTS:
             << change
             << utf8(
                    R"({"change":"cancelled","date":"2026-12-18","itemId":"0F8FAD5B-D9CB-469F-A165-70867728950E","pullForward":"yes"})");
-        QTest::newRow("days off: an object") << daysOff << utf8("{}");
-        QTest::newRow("days off: a number") << daysOff << utf8("[20261229]");
-        QTest::newRow("days off: a range that ends before it starts")
-            << daysOff << utf8(R"([{"end":"2026-12-28","start":"2026-12-29"}])");
-        QTest::newRow("days off: a range without an end") << daysOff << utf8(R"([{"start":"2026-12-29"}])");
-        QTest::newRow("days off: a name that is a number")
-            << daysOff << utf8(R"([{"end":"2026-12-29","name":1,"start":"2026-12-29"}])");
-        QTest::newRow("days off: one bad entry spoils the list") << daysOff << utf8(R"(["2027-02-23","23.02.2027"])");
     }
 
     // An unreadable JSON value leaves the default and says so once.
@@ -152,6 +144,130 @@ private Q_SLOTS:
         const SchoolLifeStore store(settings, log, clock, copies.path());
         QCOMPARE(store.settings(), Settings{});
         QCOMPARE(log.lines().size(), 1);
+    }
+
+    // days_off_v1 is read entry by entry through the real INI file, written
+    // by Qt's own QSettings: the readable entries hold, and when any were
+    // skipped the whole value is kept byte for byte as days-off-<time>.json
+    // before the readable entries go over it, so the next start reads them
+    // without skipping or keeping anything again.
+    void daysOffReadEntryByEntry_data()
+    {
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QList<DaysOffRange>>("readable");
+        QTest::addColumn<QStringList>("skipped");
+
+        const DaysOffRange winter{QDate(2026, 12, 29), QDate(2027, 1, 8), QStringLiteral("Зимние каникулы")};
+        const DaysOffRange defender{QDate(2027, 2, 23), QDate(2027, 2, 23), QString()};
+        const DaysOffRange women{QDate(2027, 3, 8), QDate(2027, 3, 8), QString()};
+        QTest::newRow("none bad") << utf8(R"([{"end":"2027-01-08","name":"Зимние каникулы","start":"2026-12-29"},"2027-02-23"])")
+                                  << QList<DaysOffRange>{winter, defender} << QStringList();
+        QTest::newRow("one bad date among good ones")
+            << utf8(R"(["2027-02-23","2027-13-01",{"end":"2027-01-08","name":"Зимние каникулы","start":"2026-12-29"},"2027-03-08"])")
+            << QList<DaysOffRange>{winter, defender, women} << QStringList{QStringLiteral("2027-13-01")};
+        QTest::newRow("a date as the pupil types it") << utf8(R"(["2027-02-23","23.02.2027"])")
+                                                      << QList<DaysOffRange>{defender}
+                                                      << QStringList{QStringLiteral("23.02.2027")};
+        QTest::newRow("a range that ends before it starts")
+            << utf8(R"([{"end":"2026-12-28","start":"2026-12-29"},"2027-02-23"])") << QList<DaysOffRange>{defender}
+            << QStringList{QStringLiteral(R"({"end":"2026-12-28","start":"2026-12-29"})")};
+        QTest::newRow("a range without an end")
+            << utf8(R"([{"start":"2026-12-29"},"2027-03-08"])") << QList<DaysOffRange>{women}
+            << QStringList{QStringLiteral(R"({"start":"2026-12-29"})")};
+        QTest::newRow("wrong types: a number, a name that is a number, a list")
+            << utf8(R"([20261229,{"end":"2026-12-29","name":1,"start":"2026-12-29"},"2027-02-23",["2027-03-08"]])")
+            << QList<DaysOffRange>{defender}
+            << QStringList{QStringLiteral("20261229"),
+                           QStringLiteral(R"({"end":"2026-12-29","name":1,"start":"2026-12-29"})"),
+                           QStringLiteral(R"(["2027-03-08"])")};
+        QTest::newRow("all bad") << utf8(R"(["2027-13-01","завтра"])") << QList<DaysOffRange>()
+                                 << QStringList{QStringLiteral("2027-13-01"), QStringLiteral("завтра")};
+        QTest::newRow("not a list") << utf8("{}") << QList<DaysOffRange>() << QStringList{QStringLiteral("{}")};
+        QTest::newRow("not JSON") << utf8(R"(["2027-02-23")") << QList<DaysOffRange>()
+                                  << QStringList{QStringLiteral(R"(["2027-02-23")")};
+    }
+
+    void daysOffReadEntryByEntry()
+    {
+        QFETCH(QByteArray, stored);
+        QFETCH(QList<DaysOffRange>, readable);
+        QFETCH(QStringList, skipped);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("korvalo.ini"));
+        const QString copies = dir.filePath(QStringLiteral("copies"));
+        {
+            QSettings peer(path, QSettings::IniFormat);
+            peer.setValue(SchoolLifeStore::daysOffKey, stored);
+            peer.sync();
+            QCOMPARE(peer.status(), QSettings::NoError);
+        }
+        RecordingLog log;
+        FakeClock clock(now);
+        {
+            IniSettingsStore settings(path, dir.path(), clock, log);
+            const SchoolLifeStore store(settings, log, clock, copies);
+            QCOMPARE(store.settings().daysOff, readable);
+            QCOMPARE(store.skippedDaysOff(), skipped);
+        }
+        const QStringList kept = QDir(copies).entryList(QDir::Files | QDir::Hidden);
+        const QSettings peer(path, QSettings::IniFormat);
+        if (skipped.isEmpty()) {
+            QVERIFY(kept.isEmpty());
+            QCOMPARE(peer.value(SchoolLifeStore::daysOffKey).toByteArray(), stored);
+            QVERIFY2(log.lines().isEmpty(), qPrintable(log.lines().join(u'\n')));
+        } else {
+            QCOMPARE(kept, QStringList{QStringLiteral("days-off-20261212T224200Z.json")});
+            QFile copy(QDir(copies).filePath(kept.constFirst()));
+            QVERIFY(copy.open(QIODevice::ReadOnly));
+            QCOMPARE(copy.readAll(), stored);
+            QCOMPARE(log.lines().size(), 1);
+            QVERIFY(log.lines().constFirst().contains(copy.fileName()));
+            QCOMPARE(peer.value(SchoolLifeStore::daysOffKey).toByteArray(), SchoolLifeJson::encodeDaysOff(readable));
+        }
+
+        // The next start: the same days off, nothing skipped, nothing kept again.
+        IniSettingsStore settings(path, dir.path(), clock, log);
+        const SchoolLifeStore again(settings, log, clock, copies);
+        QCOMPARE(again.settings().daysOff, readable);
+        QVERIFY(again.skippedDaysOff().isEmpty());
+        QCOMPARE(QDir(copies).entryList(QDir::Files | QDir::Hidden), kept);
+        QCOMPARE(log.lines().size(), skipped.isEmpty() ? 0 : 1);
+    }
+
+    // Without a place for the copy, stored days off with skipped entries stay
+    // as they are: a change of the days off is refused until a copy can be
+    // kept, and then goes through.
+    void daysOffWithoutACopyAreNotWrittenOver()
+    {
+        QTemporaryDir dir;
+        MemorySettingsStore settings;
+        const QByteArray stored = utf8(R"(["2027-02-23","2027-13-01"])");
+        settings.setData(SchoolLifeStore::daysOffKey, stored);
+        RecordingLog log;
+        FakeClock clock(now);
+        const QString copies = dir.filePath(QStringLiteral("copies"));
+        QFile blocker(copies); // a file where the folder for copies belongs
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+
+        SchoolLifeStore store(settings, log, clock, copies);
+        const QList<DaysOffRange> defender{{QDate(2027, 2, 23), QDate(2027, 2, 23), QString()}};
+        QCOMPARE(store.settings().daysOff, defender);
+        QVERIFY(store.daysOffCopyPath().isEmpty());
+        QCOMPARE(settings.data(SchoolLifeStore::daysOffKey), stored);
+
+        const QList<DaysOffRange> more{defender.constFirst(), {QDate(2027, 3, 8), QDate(2027, 3, 8), QString()}};
+        QVERIFY(!store.setDaysOff(more));
+        QCOMPARE(store.settings().daysOff, defender);
+        QCOMPARE(settings.data(SchoolLifeStore::daysOffKey), stored);
+
+        QVERIFY(QFile::remove(copies));
+        QVERIFY(store.setDaysOff(more));
+        QCOMPARE(store.settings().daysOff, more);
+        QCOMPARE(settings.data(SchoolLifeStore::daysOffKey), SchoolLifeJson::encodeDaysOff(more));
+        QFile copy(store.daysOffCopyPath());
+        QVERIFY(copy.open(QIODevice::ReadOnly));
+        QCOMPARE(copy.readAll(), stored);
     }
 
     void unreadableNumbers_data()
@@ -181,6 +297,55 @@ private Q_SLOTS:
         const SchoolLifeStore store(settings, log, clock, QString());
         QCOMPARE(store.settings(), Settings{});
         QCOMPARE(log.lines().size(), 1);
+    }
+
+    // One rule for every whole-number key (the autostart lead follows it as
+    // well): ASCII white space around the number is ignored, as INI readers
+    // ignore it, anything else refuses the value.
+    void integerKeysShareOneWhitespaceRule_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("value"); // 0 (the default) when refused
+
+        for (const QString &key : {SchoolLifeStore::bellOffsetKey, SchoolLifeStore::reminderKey}) {
+            const QByteArray k = key.toUtf8();
+            QTest::addRow("%s: plain", k.constData()) << key << QStringLiteral("3") << 3;
+            QTest::addRow("%s: blanks around", k.constData()) << key << QStringLiteral("  3 ") << 3;
+            QTest::addRow("%s: tab, newline, carriage return", k.constData())
+                << key << QStringLiteral("\t3\r\n") << 3;
+            QTest::addRow("%s: a plus sign", k.constData()) << key << QStringLiteral("+3") << 3;
+            QTest::addRow("%s: blanks inside", k.constData()) << key << QStringLiteral("- 3") << 0;
+            QTest::addRow("%s: a no-break space is not ASCII", k.constData())
+                << key << QStringLiteral("3\u00a0") << 0;
+            QTest::addRow("%s: only blanks", k.constData()) << key << QStringLiteral("   ") << 0;
+            QTest::addRow("%s: a fraction", k.constData()) << key << QStringLiteral(" 3.0 ") << 0;
+        }
+        QTest::newRow("bell offset: 300 with blanks") << SchoolLifeStore::bellOffsetKey << QStringLiteral("  300 ")
+                                                      << 300;
+        QTest::newRow("bell offset: -300 with blanks") << SchoolLifeStore::bellOffsetKey << QStringLiteral(" -300\t")
+                                                       << -300;
+        QTest::newRow("bell offset: 300.5") << SchoolLifeStore::bellOffsetKey << QStringLiteral("300.5") << 0;
+    }
+
+    void integerKeysShareOneWhitespaceRule()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, text);
+        QFETCH(int, value);
+        MemorySettingsStore settings;
+        settings.setString(key, text);
+        RecordingLog log;
+        FakeClock clock(now);
+        const SchoolLifeStore store(settings, log, clock, QString());
+        const Settings read = store.settings();
+        QCOMPARE(key == SchoolLifeStore::bellOffsetKey ? read.bellOffsetSeconds : read.lessonReminderMinutes, value);
+        QCOMPARE(log.lines().size(), value == 0 ? 1 : 0);
+        // A reader that must not write takes the same values.
+        QStringList refused;
+        const Settings stored = SchoolLifeStore::storedSettings(settings, &refused);
+        QCOMPARE(stored, read);
+        QCOMPARE(refused.size(), value == 0 ? 1 : 0);
     }
 
     // Nothing stored: every default, and nothing is written by reading them.

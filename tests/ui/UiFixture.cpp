@@ -162,6 +162,46 @@ QVariant UiFixture::storedSetting(const QString &key) const
     return text ? QVariant(*text) : QVariant();
 }
 
+void UiFixture::storeDaysOff(const QString &json)
+{
+    m_settings.setData(SchoolLifeStore::daysOffKey, json.toUtf8());
+    m_view->schoolLife().reloadIfChangedOutside();
+}
+
+void UiFixture::storeManyDaysOff(int count, int firstNameLength)
+{
+    // Written out here rather than through the encoder: a test of a long list
+    // should spend its time on the list, not on making it.
+    QByteArray json("[");
+    const QDate first(2027, 1, 1);
+    for (int i = 0; i < count; ++i) {
+        const QByteArray day = first.addDays(i).toString(Qt::ISODate).toLatin1();
+        if (i > 0)
+            json += ',';
+        if (i == 0 && firstNameLength > 0) {
+            json += R"({"end":")" + day + R"(","name":")" + QString(firstNameLength, QChar(0x042F)).toUtf8()
+                + R"(","start":")" + day + R"("})";
+        } else {
+            json += '"' + day + '"';
+        }
+    }
+    json += ']';
+    m_settings.setData(SchoolLifeStore::daysOffKey, json);
+    m_view->schoolLife().reloadIfChangedOutside();
+}
+
+double UiFixture::residentMiB() const
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').constFirst().toDouble() / 1024.0;
+    }
+    return -1;
+}
+
 QVariantList UiFixture::loginSwitches() const
 {
     QVariantList switches;
@@ -260,6 +300,9 @@ void UiFixture::reset()
     for (const QString &key : {SchoolLifeStore::bellOffsetKey, SchoolLifeStore::reminderKey,
                                SchoolLifeStore::todayOverrideKey, SchoolLifeStore::daysOffKey})
         m_settings.remove(key);
+    // Days off a test stored with unreadable entries (no copy can be kept
+    // here, so they are not written over) go with their key.
+    schoolLife.reloadIfChangedOutside();
     m_events.clear();
 }
 

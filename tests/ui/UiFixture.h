@@ -71,6 +71,15 @@ public:
     Q_INVOKABLE QString storedThemeText() const;
     // The text stored under a settings key; undefined when nothing is.
     Q_INVOKABLE QVariant storedSetting(const QString &key) const;
+    // Writes days_off_v1 as another program would and has the school life
+    // read it again.
+    Q_INVOKABLE void storeDaysOff(const QString &json);
+    // Stores `count` single days off (a list too long to hand over from QML)
+    // from 1 January 2027 on, without names; the first one is named with
+    // `firstNameLength` letters "Я" when that is more than 0.
+    Q_INVOKABLE void storeManyDaysOff(int count, int firstNameLength);
+    // The process's resident memory in MiB (VmRSS), for figures printed by a test.
+    Q_INVOKABLE double residentMiB() const;
 
     // Every switch of the login entry asked for, in order (true: start at login).
     Q_INVOKABLE QVariantList loginSwitches() const;

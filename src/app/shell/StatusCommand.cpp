@@ -77,6 +77,24 @@ QString withoutIsolates(QString text)
     return text;
 }
 
+// Waybar reads a module's text and tooltip as Pango markup.
+QString pangoEscaped(const QString &text)
+{
+    QString escaped;
+    escaped.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': escaped += QStringLiteral("&amp;"); break;
+        case '<': escaped += QStringLiteral("&lt;"); break;
+        case '>': escaped += QStringLiteral("&gt;"); break;
+        case '\'': escaped += QStringLiteral("&apos;"); break;
+        case '"': escaped += QStringLiteral("&quot;"); break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
+}
+
 QJsonValue jsonOf(const std::optional<QByteArray> &bytes)
 {
     return bytes ? QJsonDocument::fromJson(*bytes).object() : QJsonValue(QJsonValue::Null);
@@ -141,20 +159,21 @@ QByteArray statusOutput(const std::optional<DaySchedule> &day, const SchoolLife:
         percentage = evaluation.state.is<TrackerStates::Active>() ? shown.percent : 0;
     }
     const QJsonObject object{
-        {QStringLiteral("text"), text},
-        {QStringLiteral("tooltip"), tooltip},
+        {QStringLiteral("text"), pangoEscaped(text)},
+        {QStringLiteral("tooltip"), pangoEscaped(tooltip)},
         {QStringLiteral("class"), kind},
         {QStringLiteral("percentage"), percentage},
     };
     return QJsonDocument(object).toJson(QJsonDocument::Compact) + '\n';
 }
 
-QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFormat format, QByteArray &output)
+QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFormat format, QByteArray &output,
+                           QStringList *ignored)
 {
     QString problem;
     const std::optional<Week> week = ScheduleStore::storedWeek(settings, problem);
     if (!week)
         return problem;
-    output = statusOutput(statusDay(*week, now), SchoolLifeStore::storedSettings(settings), now, format);
+    output = statusOutput(statusDay(*week, now), SchoolLifeStore::storedSettings(settings, ignored), now, format);
     return QString();
 }

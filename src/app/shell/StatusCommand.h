@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -28,10 +29,13 @@ std::optional<DaySchedule> statusDay(const Week &week, Instant now);
 //   automatic start leaves such a day alone;
 // - json: {"kind", "attributes" (the live status's, as its codec writes
 //   them), "contentState" (likewise, or null), "text"};
-// - waybar: {"text", "tooltip", "class" (the kind), "percentage"}.
+// - waybar: {"text", "tooltip", "class" (the kind), "percentage"}, text and
+//   tooltip escaped for Pango markup (& < > ' "), which waybar reads them as.
 QByteArray statusOutput(const std::optional<DaySchedule> &day, const SchoolLife::Settings &schoolLife, Instant now,
                         StatusFormat format);
 
 // Reads the stored week and school life and prints nothing itself: `output` gets the line.
-// "" on success, else why the week cannot be read.
-QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFormat format, QByteArray &output);
+// "" on success, else why the week cannot be read. `ignored` (when given) gets
+// one line for each stored school-life value not taken as it is stored.
+QString statusFromSettings(const SettingsStore &settings, Instant now, StatusFormat format, QByteArray &output,
+                           QStringList *ignored = nullptr);

@@ -211,6 +211,8 @@ Item {
             }
             verify(!error.visible)
             compare(SchoolLife.daysOff.map(r => r.text), [data.text])
+            // The list makes its rows as it lays itself out.
+            tryVerify(() => findChild(settings.contentItem, "daysOffRow0") !== null)
             const row = find(settings.contentItem, "daysOffRow0")
             compare(visibleTexts(row, "").filter(t => t === data.text), [data.text])
             compare(find(settings.contentItem, "removeDaysOffButton0").Accessible.name, "Удалить: " + data.text)
@@ -255,6 +257,96 @@ Item {
             keyClick(Qt.Key_Space)
             compare(SchoolLife.daysOff.length, 0)
             compare(focused(), "daysOffStartField")
+        }
+
+        // The rows the list has made now, by objectName.
+        function madeRows(list) {
+            const rows = []
+            const children = list.contentItem.children
+            for (let i = 0; i < children.length; ++i) {
+                const name = children[i].objectName
+                if (name.startsWith("daysOffRow") && name !== "daysOffRow-1")
+                    rows.push(children[i])
+            }
+            return rows
+        }
+
+        // A long list opens at once: only a screenful of rows is made. The
+        // time and memory are printed for the record, not asserted.
+        function test_longListMakesOnlyAScreenfulOfRows_data() {
+            return [
+                { tag: "100 000 days off", count: 100000, nameLength: 0 },
+                { tag: "a name of 10 M letters", count: 3, nameLength: 10 * 1024 * 1024 },
+            ]
+        }
+        function test_longListMakesOnlyAScreenfulOfRows(data) {
+            const before = fixture.residentMiB()
+            const started = Date.now()
+            fixture.storeManyDaysOff(data.count, data.nameLength)
+            openSettings()
+            waitForRendering(root)
+            console.log("days off: %1 opened in %2 ms, resident memory %3 → %4 MiB"
+                        .arg(data.tag).arg(Date.now() - started).arg(before.toFixed(0))
+                        .arg(fixture.residentMiB().toFixed(0)))
+            const list = find(settings.contentItem, "daysOffList")
+            compare(list.count, data.count)
+            const row = find(list, "daysOffRow0")
+            verify(madeRows(list).length < 40, madeRows(list).length + " rows made")
+            verify(list.height <= 320)
+            // A name is cut as card titles are, and elided to a few lines.
+            const text = visibleTexts(row, "")[0]
+            verify(text.length <= 2100, "shown " + text.length + " characters")
+            const button = find(row, "removeDaysOffButton0")
+            compare(button.Accessible.name, "Удалить: " + text)
+            if (data.nameLength > 0)
+                verify(text.endsWith("…"))
+        }
+
+        // Tab, Shift+Tab and the arrows walk the rows by index, scrolling each
+        // into view, on to the form after the last and back.
+        function test_keysWalkTheListBeyondTheView() {
+            fixture.storeManyDaysOff(30, 0)
+            openSettings()
+            const list = find(settings.contentItem, "daysOffList")
+            verify(madeRows(list).length < 30)
+            find(list, "removeDaysOffButton0").forceActiveFocus(Qt.TabFocusReason)
+            for (let i = 1; i < 30; ++i) {
+                keyClick(Qt.Key_Tab)
+                compare(focused(), "removeDaysOffButton" + i)
+            }
+            compare(root.Window.activeFocusItem.Accessible.name, "Удалить: 30.01.2027")
+            const last = root.Window.activeFocusItem
+            const shown = last.mapToItem(list, 0, 0)
+            verify(shown.y >= 0 && shown.y + last.height <= list.height + 1, "the focused row is in view")
+            keyClick(Qt.Key_Tab)
+            compare(focused(), "daysOffStartField")
+            keyClick(Qt.Key_Backtab)
+            compare(focused(), "removeDaysOffButton29")
+            keyClick(Qt.Key_Up)
+            compare(focused(), "removeDaysOffButton28")
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down) // the last row: the arrow stays
+            compare(focused(), "removeDaysOffButton29")
+            // Removing the last row hands the focus to the one before.
+            keyClick(Qt.Key_Space)
+            compare(SchoolLife.daysOff.length, 29)
+            compare(focused(), "removeDaysOffButton28")
+        }
+
+        // Entries of the stored list that cannot be read are named above it;
+        // the others hold.
+        function test_skippedEntriesAreNamed() {
+            fixture.storeDaysOff('["2027-02-23","2027-13-01",{"start":"2027-03-08"}]')
+            openSettings()
+            const note = find(settings.contentItem, "daysOffSkipped")
+            verify(note.visible)
+            compare(note.textFormat, Text.PlainText)
+            // No copy can be kept in this rig, and the note says so.
+            compare(note.text, "Пропущено записей: 2 (не удалось прочитать: «2027-13-01», «{\"start\":\"2027-03-08\"}»). "
+                               + "Копию прежнего списка сохранить не удалось.")
+            compare(note.Accessible.name, note.text)
+            compare(SchoolLife.daysOff.map(r => r.text), ["23.02.2027"])
+            compare(madeRows(find(settings.contentItem, "daysOffList")).length, 1)
         }
 
         // ---- Только на сегодня ----

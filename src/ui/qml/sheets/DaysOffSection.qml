@@ -1,9 +1,11 @@
 import QtQuick
 import Korvalo
 
-// "Каникулы и выходные": the ranges, each with a remove button named after it,
-// and a form adding one. Dates are typed as "дд.мм.гггг"; the end may be left
-// empty for a single day. Why an entry was refused shows under the form.
+// "Каникулы и выходные": what of the stored list could not be read, the
+// ranges, each with a remove button named after it, in a list that makes only
+// the rows it shows (Tab, Shift+Tab and the arrows walk it), and a form adding
+// one. Dates are typed as "дд.мм.гггг"; the end may be left empty for a single
+// day. Why an entry was refused shows under the form.
 SettingsSection {
     id: section
 
@@ -12,18 +14,48 @@ SettingsSection {
     readonly property alias startField: startField
     property string error
 
-    Repeater {
-        id: ranges
-        model: SchoolLife.daysOff
+    // What of the stored list could not be read, named plainly above it.
+    Text {
+        objectName: "daysOffSkipped"
+        width: section.width
+        visible: text.length > 0
+        topPadding: 12
+        leftPadding: 16
+        rightPadding: 16
+        textFormat: Text.PlainText
+        text: SchoolLife.daysOffSkippedText
+        color: Theme.textSecondary
+        font.family: Theme.roundedFamily
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
+    }
 
-        Item {
+    // Rows are made only for what shows: a list of any length opens at once.
+    // Beyond a few rows it scrolls inside itself.
+    ListView {
+        id: ranges
+        objectName: "daysOffList"
+        width: section.width
+        height: Math.min(contentHeight, 320)
+        visible: count > 0
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+        keyNavigationEnabled: false // the rows' buttons take the keys (below)
+        model: SchoolLife.daysOffList
+        Accessible.role: Accessible.List
+        Accessible.name: section.caption
+
+        delegate: Item {
             id: rangeRow
-            required property var modelData
+            required property string text
             required property int index
             readonly property alias removeButton: removeButton
             objectName: "daysOffRow" + index
-            width: section.width
+            width: ListView.view.width
             implicitHeight: Math.max(rangeText.implicitHeight, removeButton.implicitHeight) + 16
+            height: implicitHeight
 
             Text {
                 id: rangeText
@@ -31,11 +63,13 @@ SettingsSection {
                 width: removeButton.x - x - 12
                 anchors.verticalCenter: parent.verticalCenter
                 textFormat: Text.PlainText
-                text: rangeRow.modelData.text
+                text: rangeRow.text
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
                 font.pixelSize: 15
                 wrapMode: Text.Wrap
+                maximumLineCount: 3
+                elide: Text.ElideRight
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -51,8 +85,23 @@ SettingsSection {
                 verticalInset: 6
                 leftPadding: 12
                 rightPadding: 12
-                Accessible.name: "Удалить: " + rangeRow.modelData.text
+                Accessible.name: "Удалить: " + rangeRow.text
                 onClicked: section.remove(rangeRow.index)
+                // Rows out of view do not exist: the keys walk the list by
+                // index, bringing each row into view as it is reached.
+                onActiveFocusChanged: if (activeFocus) ranges.positionViewAtIndex(rangeRow.index, ListView.Contain)
+                Keys.onTabPressed: {
+                    if (!section.focusRow(rangeRow.index + 1))
+                        startField.forceActiveFocus(Qt.TabFocusReason)
+                }
+                Keys.onBacktabPressed: {
+                    const before = section.focusRow(rangeRow.index - 1) ? null : ranges.nextItemInFocusChain(false)
+                    if (before)
+                        before.forceActiveFocus(Qt.BacktabFocusReason)
+                }
+                // The arrows stay in the list: at either end they do nothing.
+                Keys.onDownPressed: section.focusRow(rangeRow.index + 1)
+                Keys.onUpPressed: section.focusRow(rangeRow.index - 1)
             }
         }
     }
@@ -70,6 +119,8 @@ SettingsSection {
             label: "Начало"
             placeholderText: "дд.мм.гггг"
             inputMethodHints: Qt.ImhDate
+            // Back into the list at its last row, wherever the list stands.
+            Keys.onBacktabPressed: event => event.accepted = section.focusRow(ranges.count - 1)
         }
         FieldCaption { text: "Конец" }
         FormTextField {
@@ -136,14 +187,25 @@ SettingsSection {
         nameField.clear()
     }
 
+    // Moves the focus to the remove button of the row at `index`, scrolled
+    // into view; false (nothing moves) when there is no such row.
+    function focusRow(index) {
+        if (index < 0 || index >= ranges.count)
+            return false
+        ranges.positionViewAtIndex(index, ListView.Contain)
+        ranges.forceLayout()
+        const row = ranges.itemAtIndex(index)
+        if (!row)
+            return false
+        row.removeButton.forceActiveFocus(Qt.TabFocusReason)
+        return true
+    }
+
     // The button pressed goes with its row: the focus moves to the row now in
     // its place, else the one before, else the form.
     function remove(index) {
         SchoolLife.removeDaysOff(index)
-        const next = ranges.itemAt(Math.min(index, ranges.count - 1))
-        if (next)
-            next.removeButton.forceActiveFocus(Qt.TabFocusReason)
-        else
+        if (!focusRow(Math.min(index, ranges.count - 1)))
             startField.forceActiveFocus(Qt.TabFocusReason)
     }
 
