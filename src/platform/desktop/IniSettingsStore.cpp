@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
 #include "platform/DirectorySync.h"
+#include "platform/HandedFile.h"
 #include "platform/KeptCopy.h"
 #include "platform/desktop/IniText.h"
 #include "platform/desktop/WriteFailureCause.h"
@@ -50,12 +51,19 @@ QSettings::Format iniFormat()
     return format;
 }
 
+// Read as a file someone may have replaced: a FIFO or a link to a device in
+// its place is not read (it would block, or never end), only refused. The
+// limit is far above a handed file's: the app itself stores a week of any
+// size it was given (a title of 50 MB), and must read it back.
+HandedFile::ReadResult settingsFile(const QString &path)
+{
+    constexpr qint64 largestSettingsFile = 256 * 1024 * 1024;
+    return HandedFile::read(QFile::encodeName(path), largestSettingsFile);
+}
+
 std::optional<QByteArray> fileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return settingsFile(path).bytes;
 }
 
 // ---- locking and durability --------------------------------------------------
@@ -102,10 +110,11 @@ QString IniSettingsStore::defaultFilePath()
 
 QVariant IniSettingsStore::read(const QString &key) const
 {
-    // A fresh QSettings re-reads the file when it changed on disk, so values
-    // written meanwhile by another instance are seen.
-    const QSettings settings(m_filePath, iniFormat());
-    return settings.value(key);
+    // Read from disk each time, so values written meanwhile by another
+    // instance are seen; with the text QSettings itself would read (readIni).
+    // A file that cannot be read, or is not a regular file, holds no values.
+    const std::optional<QByteArray> text = fileBytes(m_filePath);
+    return text ? parseIni(*text).values.value(key) : QVariant();
 }
 
 std::optional<QByteArray> IniSettingsStore::data(const QString &key) const
@@ -172,9 +181,18 @@ bool IniSettingsStore::write(const QString &key, const QVariant &value)
     releaseAbandonedLock(lockPath);
     releaseAbandonedLock(lockPath + QStringLiteral(".rmlock"));
 
+    // Something other than a settings file in its place (a FIFO, a link to a
+    // device, a file far too large to be one) is never replaced by a save.
+    const HandedFile::ReadResult file = settingsFile(m_filePath);
+    if (file.problem == HandedFile::Problem::NotRegularFile || file.problem == HandedFile::Problem::TooLarge) {
+        m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\" in %2: %3")
+                       .arg(key, m_filePath, file.logReason));
+        return false;
+    }
+
     // What the file holds now, and what the save will make of it.
     QSettings::SettingsMap after;
-    if (const std::optional<QByteArray> fileText = fileBytes(m_filePath)) {
+    if (const std::optional<QByteArray> fileText = file.bytes) {
         const IniContents contents = parseIni(*fileText);
         if (!keepWhatTheSaveDrops(key, value, *fileText, contents))
             return false;
