@@ -61,8 +61,8 @@ bool WeekSharing::shareWeek(const QUrl &file)
 bool WeekSharing::openWeek(const QUrl &file)
 {
     if (!file.isLocalFile())
-        return refuseFile(file.toString().toUtf8(), QStringLiteral("это не файл на этом компьютере"),
-                          QStringLiteral("not a local file"));
+        return refuseFile(QStringLiteral("это не файл на этом компьютере"),
+                          file.toString() + QStringLiteral(": not a local file"));
     return openWeekFile(HandedFile::nativePath(file));
 }
 
@@ -77,10 +77,10 @@ bool WeekSharing::openWeekFile(const QByteArray &nativePath)
     // is read, which takes milliseconds and cannot wait on anything.
     const HandedFile::ReadResult file = HandedFile::read(nativePath);
     if (!file.bytes)
-        return refuseFile(nativePath, file.reason, file.logReason);
+        return refuseFile(file.reason, file.logReason);
     SharedWeek::ReadResult read = SharedWeek::read(*file.bytes);
     if (!read.week)
-        return refuseFile(nativePath, read.error, read.error);
+        return refuseFile(read.error, QString::fromLocal8Bit(nativePath) + QStringLiteral(": ") + read.error);
     m_pendingSummary = SharedWeek::summary(*read.week);
     m_pending = std::move(read.week);
     setMessage(QString(), false);
@@ -88,10 +88,10 @@ bool WeekSharing::openWeekFile(const QByteArray &nativePath)
     return true;
 }
 
-bool WeekSharing::refuseFile(const QByteArray &nativePath, const QString &reason, const QString &logReason)
+bool WeekSharing::refuseFile(const QString &reason, const QString &logLine)
 {
     // A question already asked about another file stays: this file changes nothing.
-    m_log.line(QStringLiteral("Not opening %1 as a week: %2").arg(QString::fromLocal8Bit(nativePath), logReason));
+    m_log.line(QStringLiteral("Not opening a shared week: ") + logLine);
     setMessage(QStringLiteral("Файл не читается как неделя: ") + reason, true);
     return false;
 }

@@ -66,7 +66,8 @@ Q_SIGNALS:
 
 private:
     void setMessage(const QString &message, bool isProblem);
-    bool refuseFile(const QByteArray &nativePath, const QString &reason, const QString &logReason);
+    // `logLine` names the file.
+    bool refuseFile(const QString &reason, const QString &logLine);
 
     ScheduleStore &m_store;
     const SchoolLifeStore &m_schoolLife;
