@@ -182,9 +182,12 @@ bool IniSettingsStore::write(const QString &key, const QVariant &value)
     releaseAbandonedLock(lockPath + QStringLiteral(".rmlock"));
 
     // Something other than a settings file in its place (a FIFO, a link to a
-    // device, a file far too large to be one) is never replaced by a save.
+    // device, a file far too large to be one) is never replaced by a save. A
+    // folder cannot be: the save below fails and names it as the cause.
     const HandedFile::ReadResult file = settingsFile(m_filePath);
-    if (file.problem == HandedFile::Problem::NotRegularFile || file.problem == HandedFile::Problem::TooLarge) {
+    const bool notASettingsFile
+        = file.problem == HandedFile::Problem::NotRegularFile || file.problem == HandedFile::Problem::TooLarge;
+    if (notASettingsFile && !QFileInfo(m_filePath).isDir()) {
         m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\" in %2: %3")
                        .arg(key, m_filePath, file.logReason));
         return false;
