@@ -82,6 +82,31 @@ private Q_SLOTS:
         QVERIFY(!QDir(dir.filePath(QStringLiteral("kept"))).exists());
     }
 
+    // Values once read are not served from memory after the file is gone, or
+    // a FIFO took its place; an edit in place is seen (one of another length:
+    // file times may not tell two writes a millisecond apart).
+    void readsFollowTheFileOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("korvalo.ini"));
+        const auto holds = [&](const QByteArray &text) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(text) == text.size();
+        };
+        RecordingLog log;
+        FakeClock clock{now};
+        IniSettingsStore store(path, dir.filePath(QStringLiteral("kept")), clock, log);
+        QVERIFY(holds("[General]\nweekly_schedule_v1=@ByteArray([1])\n"));
+        QCOMPARE(store.data(weekKey), std::optional<QByteArray>("[1]"));
+        QVERIFY(holds("[General]\nweekly_schedule_v1=@ByteArray([22])\n"));
+        QCOMPARE(store.data(weekKey), std::optional<QByteArray>("[22]"));
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QCOMPARE(store.data(weekKey), std::nullopt);
+        QVERIFY(QFile::remove(path));
+        QCOMPARE(store.data(weekKey), std::nullopt);
+    }
+
     // A settings file kept elsewhere and linked in is a regular file after the link.
     void linkToASettingsFileIsFollowed()
     {

@@ -3,7 +3,6 @@
 #include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
 #include "platform/DirectorySync.h"
-#include "platform/HandedFile.h"
 #include "platform/KeptCopy.h"
 #include "platform/desktop/IniText.h"
 #include "platform/desktop/WriteFailureCause.h"
@@ -51,19 +50,9 @@ QSettings::Format iniFormat()
     return format;
 }
 
-// Read as a file someone may have replaced: a FIFO or a link to a device in
-// its place is not read (it would block, or never end), only refused. The
-// limit is far above a handed file's: the app itself stores a week of any
-// size it was given (a title of 50 MB), and must read it back.
-HandedFile::ReadResult settingsFile(const QString &path)
-{
-    constexpr qint64 largestSettingsFile = 256 * 1024 * 1024;
-    return HandedFile::read(QFile::encodeName(path), largestSettingsFile);
-}
-
 std::optional<QByteArray> fileBytes(const QString &path)
 {
-    return settingsFile(path).bytes;
+    return readSettingsFile(path).bytes;
 }
 
 // ---- locking and durability --------------------------------------------------
@@ -93,6 +82,7 @@ void releaseAbandonedLock(const QString &lockPath)
 IniSettingsStore::IniSettingsStore(QString filePath, QString keptCopiesFolder, const Clock &clock, ConsoleLog &log)
     : m_filePath(std::move(filePath))
     , m_keptCopiesFolder(std::move(keptCopiesFolder))
+    , m_values(m_filePath)
     , m_clock(clock)
     , m_log(log)
 {
@@ -110,11 +100,9 @@ QString IniSettingsStore::defaultFilePath()
 
 QVariant IniSettingsStore::read(const QString &key) const
 {
-    // Read from disk each time, so values written meanwhile by another
+    // As the file is on disk now, so values written meanwhile by another
     // instance are seen; with the text QSettings itself would read (readIni).
-    // A file that cannot be read, or is not a regular file, holds no values.
-    const std::optional<QByteArray> text = fileBytes(m_filePath);
-    return text ? parseIni(*text).values.value(key) : QVariant();
+    return m_values.value(key);
 }
 
 std::optional<QByteArray> IniSettingsStore::data(const QString &key) const
@@ -184,7 +172,7 @@ bool IniSettingsStore::write(const QString &key, const QVariant &value)
     // Something other than a settings file in its place (a FIFO, a link to a
     // device, a file far too large to be one) is never replaced by a save. A
     // folder cannot be: the save below fails and names it as the cause.
-    const HandedFile::ReadResult file = settingsFile(m_filePath);
+    const HandedFile::ReadResult file = readSettingsFile(m_filePath);
     const bool notASettingsFile
         = file.problem == HandedFile::Problem::NotRegularFile || file.problem == HandedFile::Problem::TooLarge;
     if (notASettingsFile && !QFileInfo(m_filePath).isDir()) {
