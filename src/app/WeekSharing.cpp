@@ -6,6 +6,8 @@
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
 #include "platform/Clock.h"
+#include "platform/ConsoleLog.h"
+#include "platform/HandedFile.h"
 #include "platform/KeptCopy.h"
 #include "platform/WholeFileWrite.h"
 
@@ -20,12 +22,13 @@ QString localPath(const QUrl &file)
 
 } // namespace
 
-WeekSharing::WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, QString copiesDir,
-                         QObject *parent)
+WeekSharing::WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
+                         QString copiesDir, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_schoolLife(schoolLife)
     , m_clock(clock)
+    , m_log(log)
     , m_copiesDir(std::move(copiesDir))
 {
 }
@@ -51,33 +54,47 @@ bool WeekSharing::shareWeek(const QUrl &file)
     const QString problem
         = bytes ? writeWholeFile(path, *bytes).russianText : QStringLiteral("the week cannot be written");
     setMessage(problem.isEmpty() ? QStringLiteral("Неделя сохранена: ") + path
-                                 : QStringLiteral("Не удалось сохранить неделю: ") + problem);
+                                 : QStringLiteral("Не удалось сохранить неделю: ") + problem,
+               !problem.isEmpty());
     return problem.isEmpty();
 }
 
 bool WeekSharing::openWeek(const QUrl &file)
 {
-    return openWeekFile(localPath(file));
+    if (!file.isLocalFile())
+        return refuseFile(QStringLiteral("это не файл на этом компьютере"),
+                          file.toString() + QStringLiteral(": not a local file"));
+    return openWeekFile(HandedFile::nativePath(file));
 }
 
 bool WeekSharing::openWeekFile(const QString &path)
 {
-    QFile in(path);
-    SharedWeek::ReadResult read;
-    if (!in.open(QIODevice::ReadOnly))
-        read.error = QStringLiteral("cannot open %1: %2").arg(path, in.errorString());
-    else
-        read = SharedWeek::read(in.readAll());
-    if (!read.week) {
-        cancelReplace();
-        setMessage(QStringLiteral("Файл не читается как неделя: ") + read.error);
-        return false;
-    }
+    return openWeekFile(QFile::encodeName(path));
+}
+
+bool WeekSharing::openWeekFile(const QByteArray &nativePath)
+{
+    // Read here, on the caller's thread: only a regular file of at most 16 MiB
+    // is read, which takes milliseconds and cannot wait on anything.
+    const HandedFile::ReadResult file = HandedFile::read(nativePath);
+    if (!file.bytes)
+        return refuseFile(file.reason, file.logReason);
+    SharedWeek::ReadResult read = SharedWeek::read(*file.bytes);
+    if (!read.week)
+        return refuseFile(read.error, QString::fromLocal8Bit(nativePath) + QStringLiteral(": ") + read.error);
     m_pendingSummary = SharedWeek::summary(*read.week);
     m_pending = std::move(read.week);
-    setMessage(QString());
+    setMessage(QString(), false);
     Q_EMIT pendingChanged();
     return true;
+}
+
+bool WeekSharing::refuseFile(const QString &reason, const QString &logLine)
+{
+    // A question already asked about another file stays: this file changes nothing.
+    m_log.line(QStringLiteral("Not opening a shared week: ") + logLine);
+    setMessage(QStringLiteral("Файл не читается как неделя: ") + reason, true);
+    return false;
 }
 
 bool WeekSharing::confirmReplace()
@@ -89,7 +106,7 @@ bool WeekSharing::confirmReplace()
         ? keepCopy(m_copiesDir, QStringLiteral("week-replaced"), QStringLiteral(".json"), *current, m_clock.now())
         : KeptCopyResult{QString(), QStringLiteral("the week cannot be written")};
     if (!copy.kept()) {
-        setMessage(QStringLiteral("Расписание не заменено: не удалось сохранить прежнее (%1)").arg(copy.error));
+        setMessage(QStringLiteral("Расписание не заменено: не удалось сохранить прежнее (%1)").arg(copy.error), true);
         return false;
     }
     Week week = std::move(*m_pending);
@@ -97,7 +114,7 @@ bool WeekSharing::confirmReplace()
     m_pendingSummary.clear();
     Q_EMIT pendingChanged();
     m_store.replaceWeek(std::move(week));
-    setMessage(QStringLiteral("Расписание заменено; прежнее сохранено: ") + copy.path);
+    setMessage(QStringLiteral("Расписание заменено; прежнее сохранено: ") + copy.path, false);
     return true;
 }
 
@@ -157,14 +174,16 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
             warning = QStringLiteral(" (часовой пояс системы не известен — время записано в UTC)");
     }
     setMessage(problem.isEmpty() ? QStringLiteral("Календарь сохранён: ") + localPath(file) + warning
-                                 : QStringLiteral("Не удалось экспортировать: ") + problem);
+                                 : QStringLiteral("Не удалось экспортировать: ") + problem,
+               !problem.isEmpty());
     return problem.isEmpty();
 }
 
-void WeekSharing::setMessage(const QString &message)
+void WeekSharing::setMessage(const QString &message, bool isProblem)
 {
-    if (m_message == message)
+    if (m_message == message && m_messageIsProblem == isProblem)
         return;
     m_message = message;
+    m_messageIsProblem = isProblem;
     Q_EMIT messageChanged();
 }

@@ -9,6 +9,7 @@
 #include <optional>
 
 class Clock;
+class ConsoleLog;
 class ScheduleStore;
 class SchoolLifeStore;
 
@@ -16,23 +17,30 @@ class SchoolLifeStore;
 // calendar app: what the Настройки sheet's buttons and `korvalo FILE` do.
 // A shared file replaces the week only after the pupil says so; the week it
 // replaces is kept first as a timestamped copy beside the unreadable ones.
+// A file is read only when it is a regular file of at most 16 MiB
+// (HandedFile), and taken only when it is a week an editor could have made
+// (SharedWeek::read); a refused file leaves the week, and any question already
+// asked about another file, as they were.
 class WeekSharing : public QObject
 {
     Q_OBJECT
     Q_PROPERTY(bool askingToReplace READ askingToReplace NOTIFY pendingChanged)
     Q_PROPERTY(QString pendingSummary READ pendingSummary NOTIFY pendingChanged)
     Q_PROPERTY(QString message READ message NOTIFY messageChanged)
+    Q_PROPERTY(bool messageIsProblem READ messageIsProblem NOTIFY messageChanged)
     Q_PROPERTY(QString exportFrom READ exportFrom CONSTANT)
     Q_PROPERTY(QString exportUntil READ exportUntil CONSTANT)
 
 public:
-    WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, QString copiesDir,
-                QObject *parent = nullptr);
+    WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
+                QString copiesDir, QObject *parent = nullptr);
 
     bool askingToReplace() const { return m_pending.has_value(); }
     QString pendingSummary() const { return m_pendingSummary; }
     // The last outcome in words, for the sheet to show.
     QString message() const { return m_message; }
+    // Whether the message says something failed or was refused.
+    bool messageIsProblem() const { return m_messageIsProblem; }
     // The default export range as YYYY-MM-DD, for the editable fields.
     QString exportFrom() const;
     QString exportUntil() const;
@@ -42,6 +50,8 @@ public:
     // Reads a shared week and asks to replace the current one with it; a
     // file that does not read as a week is refused and nothing changes.
     Q_INVOKABLE bool openWeek(const QUrl &file);
+    // The path as the file system's bytes (a name need not be UTF-8).
+    bool openWeekFile(const QByteArray &nativePath);
     bool openWeekFile(const QString &path);
     // Replaces the week with the one asked about, after keeping the current one.
     Q_INVOKABLE bool confirmReplace();
@@ -59,13 +69,17 @@ Q_SIGNALS:
     void messageChanged();
 
 private:
-    void setMessage(const QString &message);
+    void setMessage(const QString &message, bool isProblem);
+    // `logLine` names the file.
+    bool refuseFile(const QString &reason, const QString &logLine);
 
     ScheduleStore &m_store;
     const SchoolLifeStore &m_schoolLife;
     const Clock &m_clock;
+    ConsoleLog &m_log;
     QString m_copiesDir;
     std::optional<Week> m_pending;
     QString m_pendingSummary;
     QString m_message;
+    bool m_messageIsProblem = false;
 };

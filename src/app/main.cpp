@@ -43,6 +43,7 @@
 #include "platform/desktop/XdgAutostartEntry.h"
 
 #include <QDBusConnection>
+#include <QFile>
 #include <QGuiApplication>
 #include <QPalette>
 #include <QQmlApplicationEngine>
@@ -179,6 +180,18 @@ void whenOverlayInPlace(QQuickWindow *window, const std::function<void()> &actio
         action();
 }
 
+// The week file named on the command line as the bytes it was given in: a name
+// that is not UTF-8 (a CP1251 name from an archive) does not survive the trip
+// through text, so the argument that reads as `decoded` is taken as it is.
+QByteArray argumentBytes(int argc, char *argv[], const QString &decoded)
+{
+    for (int i = argc - 1; i > 0; --i) {
+        if (QString::fromLocal8Bit(argv[i]) == decoded)
+            return QByteArray(argv[i]);
+    }
+    return QFile::encodeName(decoded);
+}
+
 void bringToFront(QQuickWindow *window)
 {
     window->setWindowStates(window->windowStates() & ~Qt::WindowMinimized);
@@ -221,8 +234,11 @@ int main(int argc, char *argv[])
     // One tracker per session. A screenshot or a demo never tracks the user's
     // week, so it may run beside the real app.
     SingleInstance singleInstance(QDBusConnection::sessionBus());
-    if (const std::optional<QString> file = commandLine.weekFile())
-        singleInstance.setFilesToOpen({*file});
+    const std::optional<QByteArray> weekFile = commandLine.weekFile()
+        ? std::optional<QByteArray>(argumentBytes(argc, argv, *commandLine.weekFile()))
+        : std::nullopt;
+    if (weekFile)
+        singleInstance.setFilesToOpen({*weekFile});
     if (!isScreenshot && !isDemo) {
         if (singleInstance.claim() == SingleInstance::Role::Secondary) {
             if (singleInstance.activationError().isEmpty())
@@ -331,12 +347,12 @@ int main(int argc, char *argv[])
         statusOnBus.publish();
 
     // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
-    WeekSharing weekSharing(contentView.store(), contentView.schoolLife(), clock, unreadableCopies);
-    if (const std::optional<QString> file = commandLine.weekFile()) {
-        if (weekSharing.openWeekFile(*file))
-            contentView.setShowingSettingsSheet(true);
-        else
-            std::fprintf(stderr, "korvalo: %s\n", qPrintable(weekSharing.message()));
+    // Either way the Настройки sheet opens: on the question, or on why the
+    // file was refused (the console has the reason too).
+    WeekSharing weekSharing(contentView.store(), contentView.schoolLife(), clock, log, unreadableCopies);
+    if (weekFile) {
+        weekSharing.openWeekFile(*weekFile);
+        contentView.setShowingSettingsSheet(true);
     }
 
     AppFonts fonts;
@@ -376,13 +392,12 @@ int main(int argc, char *argv[])
         life.windowShown();
     };
     QObject::connect(&singleInstance, &SingleInstance::activationRequested, window, showWindow);
-    // A shared week double-clicked while the app runs: asked about in Настройки.
+    // A shared week double-clicked while the app runs: asked about in
+    // Настройки, where a refused file says why.
     QObject::connect(&singleInstance, &SingleInstance::openRequested, window,
-                     [&weekSharing, &contentView](const QStringList &paths) {
-                         if (weekSharing.openWeekFile(paths.constFirst()))
-                             contentView.setShowingSettingsSheet(true);
-                         else
-                             std::fprintf(stderr, "korvalo: %s\n", qPrintable(weekSharing.message()));
+                     [&weekSharing, &contentView](const QList<QUrl> &files) {
+                         weekSharing.openWeek(files.constFirst());
+                         contentView.setShowingSettingsSheet(true);
                      });
     QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::openRequested, window, showWindow);
     QObject::connect(&notifications, &DesktopNotificationCenter::openRequested, window, showWindow);

@@ -2,6 +2,7 @@
 // it to show its window and reports whether it answered; without a bus the
 // app runs unguarded.
 #include "SingleInstance.h"
+#include "platform/HandedFile.h"
 #include "support/PrivateBus.h"
 
 #include <QDBusConnectionInterface>
@@ -52,13 +53,21 @@ private Q_SLOTS:
         QSignalSpy opened(&first, &SingleInstance::openRequested);
         QCOMPARE(first.claim(), SingleInstance::Role::Primary);
 
+        // A UTF-8 name, and one in CP1251 bytes ("класс 7Б") that is no UTF-8.
+        const QByteArray utf8 = QStringLiteral("/tmp/класс 7Б #2.korvalo-week.json").toUtf8();
+        const QByteArray cp1251 = "/tmp/\xEA\xEB\xE0\xF1\xF1 7\xC1.korvalo-week.json";
         SingleInstance second(m_bus->connect());
-        second.setFilesToOpen({QStringLiteral("/tmp/класс 7Б.korvalo-week.json")});
+        second.setFilesToOpen({utf8, cp1251});
         QCOMPARE(second.claim(), SingleInstance::Role::Secondary);
         QCOMPARE(second.activationError(), QString());
         QCOMPARE(activated.size(), 1);
         QCOMPARE(opened.size(), 1);
-        QCOMPARE(opened.at(0).at(0).toStringList(), QStringList{QStringLiteral("/tmp/класс 7Б.korvalo-week.json")});
+        const auto files = opened.at(0).at(0).value<QList<QUrl>>();
+        QCOMPARE(files.size(), 2);
+        QCOMPARE(files[0].toLocalFile(), QString::fromUtf8(utf8));
+        // Arrives as the same bytes, for the file to be opened by them.
+        QCOMPARE(HandedFile::nativePath(files[0]), utf8);
+        QCOMPARE(HandedFile::nativePath(files[1]), cp1251);
     }
 
     void nameIsFreedWhenTheFirstEnds()

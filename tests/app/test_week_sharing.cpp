@@ -1,11 +1,13 @@
 // Giving the week to a classmate: the shared file written, read back into
-// another pupil's app with fresh ids, refused when it is not a week, and the
-// week it replaces kept as a copy first.
+// another pupil's app with fresh ids, refused when it is not a week an editor
+// could have made or not a regular file, and the week it replaces kept as a
+// copy first.
 #include "app/WeekSharing.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
+#include "platform/HandedFile.h"
 
 #include "support/FakeClock.h"
 #include "support/FileTargets.h"
@@ -18,6 +20,10 @@
 #include <QTest>
 
 #include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -56,6 +62,22 @@ void writeFile(const QString &path, const QByteArray &bytes)
     file.write(bytes);
 }
 
+// A shared file's text: the days given, in that order, each with one lesson
+// whose duration is written as `duration`.
+QByteArray weekJson(const QList<QByteArray> &days, const QByteArray &duration = "45")
+{
+    QByteArrayList dayTexts;
+    for (qsizetype i = 0; i < days.size(); ++i) {
+        dayTexts.append("{\"dayOfWeek\":" + days[i]
+                        + ",\"firstBellTime\":30600,\"items\":[{\"id\":\"11111111-1111-4111-8111-"
+                        + QByteArray::number(100000000000LL + i) + "\",\"type\":\"LESSON\",\"title\":\"Урок %1\","
+                        + "\"durationMinutes\":" + duration + ",\"iconName\":\"book.fill\"}]}");
+    }
+    return '[' + dayTexts.join(',') + ']';
+}
+
+const QList<QByteArray> schoolDays{"0", "1", "2", "3", "4"};
+
 // One pupil's app: settings holding `week`, the store and the sharing on top.
 struct Pupil
 {
@@ -64,7 +86,7 @@ struct Pupil
         settings.setData(ScheduleStore::saveKey, *ScheduleJson::encodeWeek(week).bytes);
         store = std::make_unique<ScheduleStore>(settings, log, clock, copies);
         schoolLife = std::make_unique<SchoolLifeStore>(settings, log, clock, copies);
-        sharing = std::make_unique<WeekSharing>(*store, *schoolLife, clock, copies);
+        sharing = std::make_unique<WeekSharing>(*store, *schoolLife, clock, log, copies);
     }
     MemorySettingsStore settings;
     RecordingLog log;
@@ -96,9 +118,10 @@ private Q_SLOTS:
         Pupil classmate(weekOf({{"Химия", ScheduleType::Lesson}}, 28800), dir.filePath(QStringLiteral("copies")));
         QVERIFY(classmate.sharing->openWeekFile(file));
         QVERIFY(classmate.sharing->askingToReplace());
+        // The lessons by title, in order; the breaks counted.
         QCOMPARE(classmate.sharing->pendingSummary(),
-                 QStringLiteral("Пн: уроков 2, перемен 1\nВт: уроков 0, перемен 0\nСр: уроков 0, перемен 0\n"
-                                "Чт: уроков 0, перемен 0\nПт: уроков 0, перемен 0"));
+                 QStringLiteral("Пн: Физика, Алгебра \"углублённая\" (уроков 2, перемен 1)\nВт: нет уроков\n"
+                                "Ср: нет уроков\nЧт: нет уроков\nПт: нет уроков"));
         QVERIFY(classmate.sharing->confirmReplace());
 
         const Week theirs = classmate.store->schedules();
@@ -117,7 +140,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes"); // "<none>": no file at all
         QTest::addColumn<QString>("description");
-        QTest::newRow("no file") << QByteArray("<none>") << QStringLiteral("cannot open ");
+        QTest::newRow("no file") << QByteArray("<none>") << QStringLiteral("такого файла нет");
         QTest::newRow("not JSON") << QByteArray("BEGIN:VCALENDAR") << QStringLiteral("not valid JSON");
         QTest::newRow("an object") << QByteArray("{\"dayOfWeek\":0}") << QStringLiteral("array");
         QTest::newRow("no days") << QByteArray("[]") << QStringLiteral("the file holds no days");
@@ -152,6 +175,159 @@ private Q_SLOTS:
         QCOMPARE(me.store->schedules(), mine);
         QCOMPARE(me.settings.writeCount(), writes);
         QVERIFY(!QDir(dir.filePath(QStringLiteral("copies"))).exists());
+    }
+
+    // A shared file must be a week a pupil's editor could have made: every
+    // school day once, lessons of one minute to a whole day.
+    void editorsWeeksOnly_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason"); // "": accepted
+        QTest::newRow("Monday to Friday") << weekJson(schoolDays) << QString();
+        QTest::newRow("with Saturday") << weekJson({"0", "1", "2", "3", "4", "5"}) << QString();
+        QTest::newRow("any order") << weekJson({"4", "2", "0", "3", "1"}) << QString();
+        QTest::newRow("a minute") << weekJson(schoolDays, "1") << QString();
+        QTest::newRow("a whole day") << weekJson(schoolDays, "1440") << QString();
+
+        QTest::newRow("no Wednesday") << weekJson({"0", "1", "3", "4"}) << QStringLiteral("в файле нет дней: Ср");
+        QTest::newRow("Monday alone") << weekJson({"0"}) << QStringLiteral("в файле нет дней: Вт, Ср, Чт, Пт");
+        QTest::newRow("Saturday without Friday")
+            << weekJson({"0", "1", "2", "3", "5"}) << QStringLiteral("в файле нет дней: Пт");
+        QTest::newRow("day 99") << weekJson({"0", "1", "2", "3", "4", "99"})
+                                << QStringLiteral("день с номером 99 — такого дня в школьной неделе нет");
+        QTest::newRow("day -1") << weekJson({"-1", "0", "1", "2", "3", "4"})
+                                << QStringLiteral("день с номером -1 — такого");
+        QTest::newRow("day 2^63-1") << weekJson({"0", "1", "2", "3", "4", "9223372036854775807"})
+                                    << QStringLiteral("день с номером 9223372036854775807 — такого");
+        QTest::newRow("Sunday") << weekJson({"0", "1", "2", "3", "4", "6"}) << QStringLiteral("день с номером 6 — ");
+        QTest::newRow("two Mondays") << weekJson({"0", "1", "2", "0", "3", "4"}) << QStringLiteral("Пн записан дважды");
+        QTest::newRow("0 minutes") << weekJson(
+            schoolDays, "0") << QStringLiteral("Пн, пункт 1 («Урок %1»): длительность 0 мин, а бывает от 1 до 1440");
+        QTest::newRow("1441 minutes") << weekJson(schoolDays, "1441")
+                                      << QStringLiteral("длительность 1441 мин, а бывает от 1 до 1440");
+        QTest::newRow("10^15 minutes") << weekJson(schoolDays, "1e15")
+                                       << QStringLiteral("длительность 1000000000000000 мин");
+        QTest::newRow("negative minutes") << weekJson(schoolDays, "-45") << QStringLiteral("длительность -45 мин");
+    }
+
+    void editorsWeeksOnly()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
+        const SharedWeek::ReadResult read = SharedWeek::read(bytes);
+        if (reason.isEmpty()) {
+            QVERIFY2(read.week, qPrintable(read.error));
+            return;
+        }
+        QVERIFY(!read.week);
+        QVERIFY2(read.error.contains(reason), qPrintable(read.error));
+
+        // The app refuses it the same way, and nothing changes.
+        QTemporaryDir dir;
+        const Week mine = weekOf({{"Физика", ScheduleType::Lesson}});
+        Pupil me(mine, dir.filePath(QStringLiteral("copies")));
+        const QByteArray stored = *me.settings.data(ScheduleStore::saveKey);
+        const QString file = dir.filePath(QStringLiteral("x.korvalo-week.json"));
+        writeFile(file, bytes);
+        QVERIFY(!me.sharing->openWeekFile(file));
+        QCOMPARE(me.sharing->message(), QStringLiteral("Файл не читается как неделя: ") + read.error);
+        QVERIFY(me.sharing->messageIsProblem());
+        QVERIFY(!me.sharing->askingToReplace());
+        QCOMPARE(*me.settings.data(ScheduleStore::saveKey), stored);
+    }
+
+    // The stored week is read as it always was: a week of Monday alone stays
+    // the pupil's week; only a shared file must be a whole one.
+    void storedWeekReadsAsBefore()
+    {
+        QCOMPARE(ScheduleJson::decodeWeek(weekJson({"0"})).week->size(), 1);
+        QCOMPARE(ScheduleJson::decodeWeek(weekJson(schoolDays, "1441")).week->size(), 5);
+    }
+
+    // Not a regular file: refused by its kind before anything is read from it
+    // (a FIFO without a writer would wait forever, /dev/zero never ends), the
+    // week byte for byte as it was, and a question already asked about
+    // another file still open.
+    void refusedKinds_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("fifo") << QStringLiteral("fifo") << QStringLiteral("это канал (FIFO), а не обычный файл");
+        QTest::newRow("link to /dev/zero")
+            << QStringLiteral("zero") << QStringLiteral("это устройство, а не обычный файл");
+        QTest::newRow("sparse 2 GB") << QStringLiteral("sparse") << QStringLiteral("файл больше 16 МБ");
+        QTest::newRow("folder") << QStringLiteral("folder") << QStringLiteral("это папка, а не файл");
+        QTest::newRow("missing") << QStringLiteral("missing") << QStringLiteral("такого файла нет");
+    }
+
+    void refusedKinds()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir dir;
+        const Week mine = weekOf({{"Физика", ScheduleType::Lesson}});
+        Pupil me(mine, dir.filePath(QStringLiteral("copies")));
+        const QString good = dir.filePath(QStringLiteral("class.korvalo-week.json"));
+        writeFile(good, *SharedWeek::write(weekOf({{"Химия", ScheduleType::Lesson}})));
+        QVERIFY(me.sharing->openWeekFile(good));
+        const QString question = me.sharing->pendingSummary();
+
+        const QString path = dir.filePath(QStringLiteral("other.korvalo-week.json"));
+        const QByteArray native = QFile::encodeName(path);
+        if (kind == QStringLiteral("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind == QStringLiteral("zero")) {
+            QCOMPARE(::symlink("/dev/zero", native.constData()), 0);
+        } else if (kind == QStringLiteral("sparse")) {
+            QFile sparse(path);
+            QVERIFY(sparse.open(QIODevice::WriteOnly));
+            QVERIFY(sparse.resize(2LL * 1024 * 1024 * 1024));
+        } else if (kind == QStringLiteral("folder")) {
+            QVERIFY(QDir().mkdir(path));
+        }
+        const QByteArray stored = *me.settings.data(ScheduleStore::saveKey);
+        const int writes = me.settings.writeCount();
+        me.log.clear();
+
+        QVERIFY(!me.sharing->openWeek(QUrl::fromLocalFile(path)));
+        QCOMPARE(me.sharing->message(), QStringLiteral("Файл не читается как неделя: ") + reason);
+        QVERIFY(me.sharing->messageIsProblem());
+        QCOMPARE(me.log.lines().size(), 1);
+        QVERIFY2(me.log.lines()[0].contains(path), qPrintable(me.log.lines()[0]));
+        QCOMPARE(*me.settings.data(ScheduleStore::saveKey), stored);
+        QCOMPARE(me.settings.writeCount(), writes);
+        QCOMPARE(me.store->schedules(), mine);
+
+        // The earlier file's question is still there, and still answers.
+        QVERIFY(me.sharing->askingToReplace());
+        QCOMPARE(me.sharing->pendingSummary(), question);
+        QVERIFY(me.sharing->confirmReplace());
+        QCOMPARE(me.store->schedules()[0].items[0].title, QStringLiteral("Химия"));
+        QVERIFY(!me.sharing->messageIsProblem());
+    }
+
+    // A name from an archive made on Windows (CP1251 bytes, no UTF-8) opens,
+    // from the command line's bytes and from the file URL a desktop hands over.
+    void nameThatIsNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray native = QFile::encodeName(dir.path()) + "/\xEA\xEB\xE0\xF1\xF1 7\xC1.korvalo-week.json";
+        const QByteArray bytes = *SharedWeek::write(weekOf({{"Химия", ScheduleType::Lesson}}));
+        {
+            const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, bytes.constData(), size_t(bytes.size())), ssize_t(bytes.size()));
+            ::close(fd);
+        }
+        Pupil me(weekOf({{"Физика", ScheduleType::Lesson}}), dir.filePath(QStringLiteral("copies")));
+        QVERIFY2(me.sharing->openWeekFile(native), qPrintable(me.sharing->message()));
+        me.sharing->cancelReplace();
+        const QUrl url = HandedFile::fileUrl(native);
+        QVERIFY2(me.sharing->openWeek(QUrl(url.toString(QUrl::FullyEncoded))), qPrintable(me.sharing->message()));
+        QVERIFY(me.sharing->confirmReplace());
+        QCOMPARE(me.store->schedules()[0].items[0].title, QStringLiteral("Химия"));
+        // QTemporaryDir, listing by text, cannot remove it.
+        QCOMPARE(::unlink(native.constData()), 0);
     }
 
     void replaceKeepsTheWeekItReplaces()

@@ -39,7 +39,7 @@ UiFixture::UiFixture(QObject *parent)
     m_schoolLife = std::make_unique<SchoolLifeController>(m_view->schoolLife(), m_view->store(), m_view->tracker(),
                                                           m_clock, m_schoolLifeWakeUp);
     connect(m_schoolLife.get(), &SchoolLifeController::todayChanged, m_view.get(), &ContentView::refreshDayTimes);
-    m_sharing = std::make_unique<WeekSharing>(m_view->store(), m_view->schoolLife(), m_clock,
+    m_sharing = std::make_unique<WeekSharing>(m_view->store(), m_view->schoolLife(), m_clock, m_log,
                                               m_files.filePath(QStringLiteral("kept")));
     m_events.clear();
 }

@@ -1,12 +1,12 @@
 #include "SingleInstance.h"
 
+#include "platform/HandedFile.h"
+
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusReply>
 #include <QEventLoop>
-#include <QFileInfo>
-#include <QUrl>
 
 SingleInstance::SingleInstance(QDBusConnection bus, QObject *parent)
     : QObject(parent)
@@ -63,8 +63,8 @@ QString SingleInstance::activateRunning(int timeoutMs)
                                          opening ? QStringLiteral("Open") : QStringLiteral("Activate"));
     if (opening) {
         QStringList uris;
-        for (const QString &path : std::as_const(m_filesToOpen))
-            uris.append(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()).toString());
+        for (const QByteArray &path : std::as_const(m_filesToOpen))
+            uris.append(HandedFile::fileUrl(path).toString(QUrl::FullyEncoded));
         call << uris;
     }
     call << platformData;
@@ -88,13 +88,14 @@ void SingleInstance::Activate(const QVariantMap &platformData)
 
 void SingleInstance::Open(const QStringList &uris, const QVariantMap &platformData)
 {
-    QStringList paths;
+    // Kept as URLs: a path decoded to text would lose a name that is not UTF-8.
+    QList<QUrl> files;
     for (const QString &uri : uris) {
         const QUrl url(uri);
         if (url.isLocalFile())
-            paths.append(url.toLocalFile());
+            files.append(url);
     }
     Q_EMIT activationRequested(platformData);
-    if (!paths.isEmpty())
-        Q_EMIT openRequested(paths);
+    if (!files.isEmpty())
+        Q_EMIT openRequested(files);
 }

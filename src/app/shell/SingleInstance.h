@@ -1,9 +1,11 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QUrl>
 #include <QVariantMap>
 
 // Keeps one running Korvalo per session, so two trackers never ring the same
@@ -29,8 +31,9 @@ public:
     ~SingleInstance() override;
 
     // Files a later start hands to the running instance (Open) instead of
-    // only asking for its window.
-    void setFilesToOpen(const QStringList &paths) { m_filesToOpen = paths; }
+    // only asking for its window: paths as the file system's bytes, so a name
+    // that is not UTF-8 reaches the running instance as it is on disk.
+    void setFilesToOpen(const QList<QByteArray> &nativePaths) { m_filesToOpen = nativePaths; }
 
     // Claims the name or, when another process holds it, calls its Activate
     // and waits for the answer (at most timeoutMs, the event loop running).
@@ -50,7 +53,7 @@ Q_SIGNALS:
     // A later start (or the desktop) asked for the window.
     void activationRequested(const QVariantMap &platformData);
     // A later start (or the desktop) asked to open these local files.
-    void openRequested(const QStringList &paths);
+    void openRequested(const QList<QUrl> &files);
 
 private:
     QString activateRunning(int timeoutMs);
@@ -58,5 +61,5 @@ private:
     QDBusConnection m_bus;
     bool m_registered = false;
     QString m_activationError;
-    QStringList m_filesToOpen;
+    QList<QByteArray> m_filesToOpen;
 };

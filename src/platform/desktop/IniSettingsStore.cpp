@@ -53,10 +53,7 @@ QSettings::Format iniFormat()
 
 std::optional<QByteArray> fileBytes(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return file.readAll();
+    return readSettingsFile(path).bytes;
 }
 
 // ---- locking and durability --------------------------------------------------
@@ -86,6 +83,7 @@ void releaseAbandonedLock(const QString &lockPath)
 IniSettingsStore::IniSettingsStore(QString filePath, QString keptCopiesFolder, const Clock &clock, ConsoleLog &log)
     : m_filePath(std::move(filePath))
     , m_keptCopiesFolder(std::move(keptCopiesFolder))
+    , m_values(m_filePath)
     , m_clock(clock)
     , m_log(log)
 {
@@ -103,10 +101,9 @@ QString IniSettingsStore::defaultFilePath()
 
 QVariant IniSettingsStore::read(const QString &key) const
 {
-    // A fresh QSettings re-reads the file when it changed on disk, so values
-    // written meanwhile by another instance are seen.
-    const QSettings settings(m_filePath, iniFormat());
-    return settings.value(key);
+    // As the file is on disk now, so values written meanwhile by another
+    // instance are seen; with the text QSettings itself would read (readIni).
+    return m_values.value(key);
 }
 
 std::optional<QByteArray> IniSettingsStore::data(const QString &key) const
@@ -185,9 +182,18 @@ bool IniSettingsStore::write(const QString &key, const QVariant &value)
     releaseAbandonedLock(lockPath);
     releaseAbandonedLock(lockPath + QStringLiteral(".rmlock"));
 
+    // A file far too large to be a settings file is not read, so a save would
+    // drop all it holds: leave it as it is.
+    const HandedFile::ReadResult file = readSettingsFile(m_filePath);
+    if (file.problem == HandedFile::Problem::TooLarge) {
+        m_log.line(QStringLiteral("Failed to write settings: cannot save \"%1\" in %2: %3")
+                       .arg(key, m_filePath, file.logReason));
+        return false;
+    }
+
     // What the file holds now, and what the save will make of it.
     QSettings::SettingsMap after;
-    if (const std::optional<QByteArray> fileText = fileBytes(m_filePath)) {
+    if (const std::optional<QByteArray> fileText = file.bytes) {
         const IniContents contents = parseIni(*fileText);
         if (!keepWhatTheSaveDrops(key, value, *fileText, contents))
             return false;

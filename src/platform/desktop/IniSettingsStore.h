@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SettingsStore.h"
+#include "platform/desktop/IniFileValues.h"
 
 #include <QString>
 #include <QVariant>
@@ -55,6 +56,7 @@ private:
 
     QString m_filePath;
     QString m_keptCopiesFolder;
+    IniFileValues m_values;
     const Clock &m_clock;
     ConsoleLog &m_log;
 };

@@ -360,7 +360,8 @@ Item {
             // The question takes the focus, in view below the school life.
             tryCompare(find("keepWeekButton"), "activeFocus", true)
             compare(question.Accessible.name, "Заменить текущее расписание?")
-            compare(find("pendingSummary").text.split("\n")[0], "Пн: уроков 1, перемен 1")
+            // Each day's lessons by title, the breaks counted.
+            compare(find("pendingSummary").text.split("\n")[0], "Пн: Химия (уроков 1, перемен 1)")
             compare(find("pendingSummary").textFormat, Text.PlainText)
 
             mouseClick(find(data.button))
@@ -378,7 +379,28 @@ Item {
             const message = find("sharingMessage")
             verify(message.visible)
             verify(message.text.startsWith("Файл не читается как неделя: "), message.text)
+            // Said aloud, as the sheet's other warnings are, and drawn as one.
+            compare(message.Accessible.role, Accessible.AlertMessage)
+            compare(message.Accessible.name, message.text)
+            compare(message.textFormat, Text.PlainText)
             compare(fixture.storedItems(0).map(i => i.title), ["Физика"])
+        }
+
+        // A second file that is refused leaves the question about the first.
+        function test_refusedFileKeepsTheQuestion() {
+            fixture.setDay(0, 8, 30, [{ title: "Физика" }])
+            const file = fixture.writeSharedWeek([{ title: "Химия" }])
+            open()
+            verify(WeekSharing.openWeek(file))
+            tryCompare(find("keepWeekButton"), "activeFocus", true)
+            verify(!WeekSharing.openWeek(Qt.resolvedUrl("tst_settings.qml")))
+            verify(find("replaceQuestion").visible)
+            compare(find("pendingSummary").text.split("\n")[0], "Пн: Химия (уроков 1, перемен 0)")
+            verify(find("sharingMessage").visible)
+            compare(focused(), "keepWeekButton")
+            mouseClick(find("replaceWeekButton"))
+            compare(fixture.storedItems(0).map(i => i.title), ["Химия"])
+            compare(find("sharingMessage").Accessible.role, Accessible.StaticText)
         }
     }
 }

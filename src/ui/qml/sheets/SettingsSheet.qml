@@ -453,11 +453,13 @@ BottomSheet {
                         rightPadding: 16
                         textFormat: Text.PlainText
                         text: WeekSharing.message
-                        color: Theme.textSecondary
+                        // A refused file or a failed save is said aloud, as
+                        // the sheet's other warnings are.
+                        color: WeekSharing.messageIsProblem ? Theme.trashRed : Theme.textSecondary
                         font.family: Theme.roundedFamily
                         font.pixelSize: 13
                         wrapMode: Text.Wrap
-                        Accessible.role: Accessible.StaticText
+                        Accessible.role: WeekSharing.messageIsProblem ? Accessible.AlertMessage : Accessible.StaticText
                         Accessible.name: text
                     }
                 }
