@@ -57,6 +57,7 @@ void BackgroundLife::hide()
         QStringLiteral("Звонки и статус урока будут приходить и с закрытым окном. Чтобы выключить трекинг, "
                        "откройте приложение или нажмите «Выключить трекинг» в уведомлении."),
         0.1,
+        AlertKind::Notice,
     });
     m_settings.setString(hintShownKey, QStringLiteral("true"));
 }

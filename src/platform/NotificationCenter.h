@@ -9,6 +9,7 @@
 enum class AlertKind {
     Bell,     // something starts or ends now: still news a little while after
     Reminder, // something starts soon: news only on time
+    Notice,   // a word about the app itself: shown however late, never a bell
 };
 
 // One scheduled one-shot alert: shown after timeIntervalSeconds from the moment

@@ -27,8 +27,17 @@ LateAlertChoice chooseDueAlerts(const QList<DueAlert> &due, Instant now)
     LateAlertChoice choice;
     for (qsizetype index = 0; index < due.size(); ++index) {
         const DueAlert &alert = due.at(index);
-        const bool fresh = alert.request.kind == AlertKind::Bell ? index == latestBell
-                                                                 : now - alert.due <= reminderFreshSeconds;
+        bool fresh = true;
+        switch (alert.request.kind) {
+        case AlertKind::Bell:
+            fresh = index == latestBell;
+            break;
+        case AlertKind::Reminder:
+            fresh = now - alert.due <= reminderFreshSeconds;
+            break;
+        case AlertKind::Notice:
+            break;
+        }
         if (fresh)
             choice.shown.append(alert.request);
         else

@@ -27,6 +27,7 @@ struct LateAlertChoice
 // and only while it is at most bellFreshSeconds old; a reminder is shown only
 // when it is at most reminderFreshSeconds late, which also leaves out every
 // reminder whose lesson has begun (a reminder comes a minute or more ahead).
+// A notice about the app is always shown and never takes a bell's place.
 // Decided from `now` alone.
 LateAlertChoice chooseDueAlerts(const QList<DueAlert> &due, Instant now);
 

@@ -9,7 +9,8 @@ namespace {
 
 const Instant wokeUp = Instant::fromUnixSeconds(1797576000.0);
 
-// "b:<id>@<seconds before waking>" is a bell, "r:<id>@<seconds>" a reminder.
+// "b:<id>@<seconds before waking>" is a bell, "r:<id>@<seconds>" a reminder,
+// "n:<id>@<seconds>" a notice about the app.
 QList<DueAlert> alerts(const QStringList &specs)
 {
     QList<DueAlert> due;
@@ -18,7 +19,9 @@ QList<DueAlert> alerts(const QStringList &specs)
         const QStringList idAndAge = kindAndRest[1].split(u'@');
         NotificationRequest request;
         request.identifier = idAndAge[0];
-        request.kind = kindAndRest[0] == u"r" ? AlertKind::Reminder : AlertKind::Bell;
+        request.kind = kindAndRest[0] == u"r"   ? AlertKind::Reminder
+                       : kindAndRest[0] == u"n" ? AlertKind::Notice
+                                                : AlertKind::Bell;
         due.append(DueAlert{request, wokeUp.addingTimeInterval(-idAndAge[1].toDouble())});
     }
     return due;
@@ -81,6 +84,12 @@ private Q_SLOTS:
         QTest::newRow("reminder of a lesson begun: dropped with the old bell, the new bell shown")
             << names({"r:soon_A@130", "b:start_A@70", "b:start_B@2"}) << names({"start_B"})
             << names({"soon_A (due 130 s ago)", "start_A (due 70 s ago)"});
+        // The "tracking goes on in the background" hint came due with a bell:
+        // both are shown, and the hint does not count as the latest bell.
+        QTest::newRow("a notice beside a bell: both")
+            << names({"b:start_A@3", "n:hint@1"}) << names({"start_A", "hint"}) << QStringList();
+        QTest::newRow("a notice long late is still shown")
+            << names({"n:hint@900", "b:start_A@400"}) << names({"hint"}) << names({"start_A (due 400 s ago)"});
     }
 
     void choice()
