@@ -6,6 +6,7 @@
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 #include "platform/desktop/SystemClock.h"
+#include "support/RecordingLog.h"
 #include "tracking/TrackerRig.h"
 
 #include <QDBusConnection>
@@ -183,7 +184,8 @@ private Q_SLOTS:
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"), options);
         SystemClock realClock;
         FakeClock clock(realClock.now());
-        DesktopNotificationCenter center(clock);
+        RecordingLog log;
+        DesktopNotificationCenter center(clock, log);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered, 15000);
