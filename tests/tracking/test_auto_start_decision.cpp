@@ -10,6 +10,12 @@
 
 #include <optional>
 
+// Declared before any use: a use before the declaration instantiates Qt's
+// default, which a Release build then rejects as a late specialization.
+Q_DECLARE_METATYPE(AutoStartMemory)
+Q_DECLARE_METATYPE(RunningTracking)
+Q_DECLARE_METATYPE(SchoolLife::Settings)
+
 namespace {
 
 using Action = AutoStartStep::Action;
@@ -266,10 +272,6 @@ private slots:
         QVERIFY(!step.decideAgainAt);
     }
 };
-
-Q_DECLARE_METATYPE(AutoStartMemory)
-Q_DECLARE_METATYPE(RunningTracking)
-Q_DECLARE_METATYPE(SchoolLife::Settings)
 
 QTEST_GUILESS_MAIN(TestAutoStartDecision)
 #include "test_auto_start_decision.moc"
