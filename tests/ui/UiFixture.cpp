@@ -244,8 +244,8 @@ void UiFixture::reset()
         m_autoStart->setEnabled(false);
     }
     m_autoStart->setLeadMinutes(AutoStartSettings::defaultLeadMinutes);
-    for (const QString &key : {AutoStartScheduler::enabledKey, AutoStartScheduler::leadKey,
-                               AutoStartScheduler::startedOnKey, AutoStartScheduler::stoppedOnKey})
+    for (const QString &key :
+         {AutoStartScheduler::enabledKey, AutoStartScheduler::leadKey, AutoStartScheduler::stoppedOnKey})
         m_settings.remove(key);
     m_login.switches.clear();
     SchoolLifeStore &schoolLife = view.schoolLife();
