@@ -183,8 +183,7 @@ void AutoStartScheduler::setLeadMinutes(int minutes)
 
 AutoStartMemory AutoStartScheduler::memory() const
 {
-    return AutoStartMemory{storedDate(m_services.settings, startedOnKey),
-                           storedDate(m_services.settings, stoppedOnKey)};
+    return AutoStartMemory{storedDate(m_services.settings, stoppedOnKey)};
 }
 
 void AutoStartScheduler::remember(const QString &key, QDate date)
@@ -194,7 +193,7 @@ void AutoStartScheduler::remember(const QString &key, QDate date)
 
 void AutoStartScheduler::decide()
 {
-    if (m_acting)
+    if (m_acting || m_ending)
         return;
     RunningTracking running;
     running.active = m_tracker.isTrackingActive();
@@ -205,13 +204,10 @@ void AutoStartScheduler::decide()
     const Instant now = m_services.clock.now();
     const AutoStartStep step
         = decideAutoStart(m_store.schedules(), now, m_settings, memory(), running, m_tracker.schoolLife());
-    const std::optional<QDate> today = Calendar::localDate(now);
 
     switch (step.action) {
     case AutoStartStep::Action::Start:
         m_acting = true;
-        if (today)
-            remember(startedOnKey, *today);
         m_startDay(step.dayOfWeek);
         m_startedTracking = m_tracker.isTrackingActive();
         m_acting = false;
@@ -232,14 +228,22 @@ void AutoStartScheduler::decide()
         m_services.wakeUp.cancel();
 }
 
+void AutoStartScheduler::appEnding()
+{
+    m_ending = true;
+    m_services.wakeUp.cancel();
+}
+
 void AutoStartScheduler::onTrackingActiveChanged()
 {
-    if (m_acting)
+    if (m_acting || m_ending)
         return;
     if (m_tracker.isTrackingActive()) {
         m_startedTracking = false; // started by hand
     } else {
-        // Stopped by the pupil: not again by itself today. Only remembered
+        // Stopped by the pupil (the app's own end comes through appEnding,
+        // the end of an automatic day through decide): not again by itself
+        // today. Only remembered
         // while the setting is on, so an app that never used it stores nothing.
         m_startedTracking = false;
         if (m_settings.enabled) {

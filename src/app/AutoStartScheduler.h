@@ -51,8 +51,7 @@ class AutoStartScheduler : public QObject
 public:
     static inline const QString enabledKey = QStringLiteral("autostart_tracking");
     static inline const QString leadKey = QStringLiteral("autostart_lead_minutes");
-    // The local dates of the last start by itself and the pupil's last stop.
-    static inline const QString startedOnKey = QStringLiteral("autostart_started_on");
+    // The local date of the pupil's last stop.
     static inline const QString stoppedOnKey = QStringLiteral("autostart_stopped_on");
 
     AutoStartScheduler(AutoStartServices services, ScheduleStore &store, LiveTracker &tracker,
@@ -86,6 +85,11 @@ public:
     // Looks at the clock now and acts; also arms the next wake-up.
     void decide();
 
+    // The app is ending (quit, logout, SIGTERM): the tracking that stops with
+    // it is not the pupil's stop, so the day resumes when the app starts again
+    // within it. From here on nothing is started, stopped or armed.
+    void appEnding();
+
 Q_SIGNALS:
     void settingsChanged();
     // Tracking this scheduler started has stopped itself at the end of the day.
@@ -113,4 +117,5 @@ private:
     QString m_loginEntryNotice;
     bool m_startedTracking = false; // the running tracking is ours
     bool m_acting = false; // a start or stop of ours is under way
+    bool m_ending = false; // the app is quitting
 };

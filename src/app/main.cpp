@@ -425,10 +425,12 @@ int main(int argc, char *argv[])
     auto *quitShortcut = new QShortcut(QKeySequence::Quit, window);
     QObject::connect(quitShortcut, &QShortcut::activated, &app, quitApp);
 
-    // Quitting (window closed, session ending, SIGTERM) ends tracking the way
-    // the stop button does, so no live status is left behind on the desktop;
-    // the closes (and a start still unanswered) get up to a second to go out.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView, &liveActivities] {
+    // Quitting (window closed, session ending, SIGTERM) ends tracking, so no
+    // live status is left behind on the desktop; the closes (and a start still
+    // unanswered) get up to a second to go out. It is not the pupil's stop: a
+    // day that started by itself resumes at the next login within it.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView, &liveActivities, &autoStart] {
+        autoStart.appEnding();
         if (contentView.tracker().isTrackingActive())
             contentView.tracker().stopTracking();
         liveActivities.closeAllBeforeQuit(std::chrono::seconds(1));

@@ -34,7 +34,7 @@ AutoStartStep decideAutoStart(const Week &week, Instant now, const AutoStartSett
         return {Action::None, -1, stopAt};
     }
 
-    if (memory.lastStartedOn == today || memory.lastStoppedOn == today)
+    if (memory.lastStoppedOn == today)
         return nothingToday;
 
     const qint64 dayOfWeek = today->dayOfWeek() - 1; // QDate: 1 = Monday

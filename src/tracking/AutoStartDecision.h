@@ -13,9 +13,11 @@
 //
 // With the setting on, on a Monday to Friday whose day has items, tracking
 // starts at the first bell less the lead time, or at once when that moment has
-// passed and the day's last item has not ended. It starts by itself at most
-// once a day, and not again on a day the pupil stopped it. Tracking that started
-// by itself stops itself half an hour after the day's last item ends.
+// passed and the day's last item has not ended. It does not start again on a
+// day the pupil stopped it; any other end of tracking (the app quit at logout,
+// a reboot, a crash) leaves the day to resume when the app starts again within
+// it. Tracking that started by itself stops itself half an hour after the
+// day's last item ends.
 //
 // The day's times are those of the tracked day (TrackedDay: the bell offset,
 // today's change); on a day off or a day within the days off it does not start.
@@ -41,8 +43,9 @@ struct AutoStartSettings
 // What has happened on the days the decision looks at (local dates).
 struct AutoStartMemory
 {
-    std::optional<QDate> lastStartedOn; // the app last started tracking by itself
-    std::optional<QDate> lastStoppedOn; // the pupil last stopped tracking
+    // The pupil last stopped tracking ("Выключить трекинг"); quitting the app
+    // is not a stop.
+    std::optional<QDate> lastStoppedOn;
 
     bool operator==(const AutoStartMemory &) const = default;
 };

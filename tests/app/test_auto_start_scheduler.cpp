@@ -110,7 +110,6 @@ private slots:
         QVERIFY(rig.tracking());
         QCOMPARE(rig.screen.view->selectedDayIndex(), 0);
         QCOMPARE(rig.screen.view->tracker().timeRangeItems().size(), 2);
-        QCOMPARE(rig.stored(AutoStartScheduler::startedOnKey), QStringLiteral("2026-12-14"));
         QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(9, 55)));
 
         rig.wakeUpWhenAsked();
@@ -164,6 +163,33 @@ private slots:
                       {{AutoStartScheduler::enabledKey, QStringLiteral("true")},
                        {AutoStartScheduler::stoppedOnKey, QStringLiteral("2026-12-14")}});
         QVERIFY(!restarted.tracking());
+    }
+
+    // Quitting (logout, SIGTERM, Ctrl+Q) during a day that started by itself
+    // is not the pupil's stop: nothing restarts while the app ends, and the
+    // next start within the day resumes it, to stop by itself as before.
+    void quittingLeavesTheDayResumable()
+    {
+        const QHash<QString, QString> on{{AutoStartScheduler::enabledKey, QStringLiteral("true")}};
+        Rig rig(ScreenFixture::monday(7, 0), on);
+        rig.wakeUpWhenAsked();
+        QVERIFY(rig.scheduler->trackingStartedAutomatically());
+        rig.screen.clock.set(ScreenFixture::monday(8, 40));
+        rig.scheduler->appEnding();
+        rig.screen.view->tracker().stopTracking();
+        QVERIFY(!rig.tracking());
+        QVERIFY(!rig.wakeUp.armedFor());
+        QCOMPARE(rig.stored(AutoStartScheduler::stoppedOnKey), QStringLiteral("-"));
+
+        // The date of the last start an earlier version kept holds nothing back.
+        QHash<QString, QString> stored = on;
+        stored.insert(QStringLiteral("autostart_started_on"), QStringLiteral("2026-12-14"));
+        Rig relogin(ScreenFixture::monday(8, 40), stored);
+        QVERIFY(relogin.tracking());
+        QVERIFY(relogin.scheduler->trackingStartedAutomatically());
+        QCOMPARE(relogin.wakeUp.armedFor(), std::optional(ScreenFixture::monday(9, 55)));
+        relogin.wakeUpWhenAsked();
+        QVERIFY(!relogin.tracking());
     }
 
     // Tracking the pupil started is the pupil's: never stopped by itself.

@@ -75,80 +75,122 @@ class Server:
         self.process.wait()
 
 
+# Every wait is for an event (a record at the stand-in server, the app's end)
+# or the faked clock; this cap only ends a wait that would hang.
+HANG_GUARD = 180
+
 # (name, the faked start time, how fast the faked clock runs, lead minutes,
 #  real seconds until tracking must start (None: at once), the live status's
 #  first body (or its start, when it ends in a blank), whether the app must
-#  end by itself)
+#  end by itself, the faked time by which tracking must have started)
 FSI, PDI = "\u2068", "\u2069"
 CASES = [
     ("starts at the first bell minus the lead", "08:14:48", 1, 15, 12,
-     "Первый урок в 08:30 · %sАлгебра%s, %sКаб. 301%s" % (FSI, PDI, FSI, PDI), False),
+     "Первый урок в 08:30 · %sАлгебра%s, %sКаб. 301%s" % (FSI, PDI, FSI, PDI), False, "08:30:00"),
     ("logged in after the first bell: at once", "09:02:10", 1, 15, None,
-     "Урок до 09:15 · ещё 13 мин · %sКаб. 301%s" % (FSI, PDI), False),
-    # The day ends at 10:00; half an hour later (30 s of real time at 60×
-    # speed) the tracking it started stops and the app, with no window, ends.
-    # How much is left when it starts depends on how fast the app starts.
-    ("the day over, it stops and ends", "09:58:00", 60, 15, None, "Урок до 10:00 · ещё ", True),
+     "Урок до 09:15 · ещё ", False, "09:15:00"),
+    # The day ends at 10:00; half an hour later the tracking it started stops
+    # and the app, with no window, ends. At 40× speed the app has 45 s of real
+    # time to come up within the last lesson, the whole case takes 90 s.
+    ("the day over, it stops and ends", "09:30:00", 40, 15, None, "Урок до 10:00 · ещё ", True, "10:00:00"),
 ]
 
 
-def run_case(app, peers, name, start, speed, lead, due_after, body, ends_by_itself):
-    folder = tempfile.mkdtemp(prefix="korvalo-autostart-")
-    server = Server(peers, folder)
-    app_process = None
-    try:
-        home = os.path.join(folder, "home")
-        env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "QT_", "DISPLAY", "WAYLAND_"))}
+class AppRun:
+    """One start of the app on a faked clock, in a private home."""
+
+    def __init__(self, app, folder, home_env, start, speed, tag):
+        env = dict(home_env)
         env.update({
-            "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
-            "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
-            "XDG_RUNTIME_DIR": os.path.join(folder, "run"), "QT_QPA_PLATFORM": "offscreen",
-            "LANG": "C.UTF-8", "TZ": ZONE,
             "LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "@%s %s%s" % (WEDNESDAY, start, "" if speed == 1 else " x%d" % speed),
             "FAKETIME_DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
-            # The sanitizer runtime must not insist on coming first.
-            "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
         })
-        os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
-        write_settings(env["XDG_CONFIG_HOME"], lead)
-        started = time.monotonic()
-        log = open(os.path.join(folder, "app.log"), "w+")
-        app_process = subprocess.Popen([app, "--background"], env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.start_unix = local_unix(WEDNESDAY, start)
+        self.speed = speed
+        self.started = time.monotonic()
+        self.log = open(os.path.join(folder, "app-%s.log" % tag), "w+")
+        self.process = subprocess.Popen([app, "--background"], env=env, stdout=self.log, stderr=subprocess.STDOUT)
 
-        patience = (due_after or 0) + 20
-        while time.monotonic() - started < patience and not server.live_statuses():
-            if app_process.poll() is not None:
-                break
+    def faked_now(self):
+        return self.start_unix + (time.monotonic() - self.started) * self.speed
+
+    def wait_for(self, probe, until_faked=None):
+        """Waits for probe() to answer, for the app to end, or for the faked
+        clock to pass until_faked (a unix time); only a hang meets the cap."""
+        while time.monotonic() - self.started < HANG_GUARD:
+            found = probe()
+            if found or self.process.poll() is not None:
+                return found
+            if until_faked is not None and self.faked_now() > until_faked:
+                return probe()
             time.sleep(0.2)
-        statuses = server.live_statuses()
-        appeared = time.monotonic() - started
+        return probe()
+
+    def end(self):
+        if self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(HANG_GUARD)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        return self.process.returncode
+
+    def output(self):
+        self.log.seek(0)
+        return self.log.read()
+
+
+def private_home(folder):
+    home = os.path.join(folder, "home")
+    env = {k: v for k, v in os.environ.items() if not k.startswith(("XDG_", "QT_", "DISPLAY", "WAYLAND_"))}
+    env.update({
+        "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, ".config"),
+        "XDG_DATA_HOME": os.path.join(home, ".local", "share"),
+        "XDG_RUNTIME_DIR": os.path.join(folder, "run"), "QT_QPA_PLATFORM": "offscreen",
+        "LANG": "C.UTF-8", "TZ": ZONE,
+        # The sanitizer runtime must not insist on coming first.
+        "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
+    })
+    os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+    return env
+
+
+def run_case(app, peers, name, start, speed, lead, due_after, body, ends_by_itself, start_by):
+    folder = tempfile.mkdtemp(prefix="korvalo-autostart-")
+    server = Server(peers, folder)
+    run = None
+    try:
+        env = private_home(folder)
+        write_settings(env["XDG_CONFIG_HOME"], lead)
+        run = AppRun(app, folder, env, start, speed, "1")
+        statuses = run.wait_for(server.live_statuses, local_unix(WEDNESDAY, start_by))
+        appeared = time.monotonic() - run.started
         failures = []
         if not statuses:
-            failures.append("no live status within %d s (app %s)" % (
-                patience, "running" if app_process.poll() is None else "ended with %s" % app_process.returncode))
+            state = "running" if run.process.poll() is None else "ended with %s" % run.process.returncode
+            if run.process.poll() is None and run.faked_now() > local_unix(WEDNESDAY, start_by):
+                # Judged on the faked clock, never on a real-time budget: the
+                # app had not started tracking when its moment had gone.
+                failures.append("no live status by %s on the faked clock (app %s)" % (start_by, state))
+            else:
+                failures.append("no live status (app %s)" % state)
         else:
             if due_after is not None and appeared < due_after - 1.5:
                 failures.append("tracking started %.1f s after launch, before its moment (%d s)" % (appeared, due_after))
-            if due_after is None and appeared > 15:
-                failures.append("tracking started only after %.1f s, not at once" % appeared)
             shown = statuses[0]["body"]
             if shown != body and not (body.endswith(" ") and shown.startswith(body)):
                 failures.append("the live status says %r, not %r" % (statuses[0]["body"], body))
         if ends_by_itself and not failures:
-            try:
-                code = app_process.wait(90)
-                if code != 0:
-                    failures.append("the app ended by itself with exit code %d" % code)
-                closes = server.closed_ids()
-                if statuses and statuses[-1]["id"] not in closes:
-                    failures.append("the live status was not removed when tracking stopped itself")
-            except subprocess.TimeoutExpired:
+            run.wait_for(lambda: False)
+            if run.process.poll() is None:
                 failures.append("the app did not end by itself after the day")
-        if app_process.poll() is None:
-            app_process.send_signal(signal.SIGTERM)
-            app_process.wait(30)
-        log.seek(0)
-        lines = log.read()
+            elif run.process.returncode != 0:
+                failures.append("the app ended by itself with exit code %d" % run.process.returncode)
+            elif statuses[-1]["id"] not in server.closed_ids():
+                failures.append("the live status was not removed when tracking stopped itself")
+        run.end()
+        lines = run.output()
         if statuses and "Started Live Activity" not in lines:
             failures.append("the log does not say the live status started")
         if failures:
@@ -157,9 +199,61 @@ def run_case(app, peers, name, start, speed, lead, due_after, body, ends_by_itse
         print("ok   %s: live status after %.1f s: %s" % (name, appeared, statuses[0]["body"]))
         return True
     finally:
-        if app_process and app_process.poll() is None:
-            app_process.kill()
-            app_process.wait()
+        if run and run.process.poll() is None:
+            run.process.kill()
+            run.process.wait()
+        server.stop()
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def stored_keys(env):
+    path = os.path.join(env["XDG_CONFIG_HOME"], "korvalo", "korvalo.ini")
+    with open(path, encoding="utf-8") as f:
+        return dict(line.split("=", 1) for line in f.read().splitlines() if "=" in line)
+
+
+def run_relogin_case(app, peers):
+    """SIGTERM at logout during a day that started by itself is not the
+    pupil's stop: a re-login within the day resumes tracking."""
+    name = "SIGTERM at logout, then a re-login resumes the day"
+    folder = tempfile.mkdtemp(prefix="korvalo-autostart-")
+    server = Server(peers, folder)
+    runs = []
+    failures = []
+    try:
+        env = private_home(folder)
+        write_settings(env["XDG_CONFIG_HOME"], 15)
+        runs.append(AppRun(app, folder, env, "08:35:00", 1, "1"))
+        if not runs[-1].wait_for(server.live_statuses, local_unix(WEDNESDAY, "09:15:00")):
+            failures.append("the day did not start by itself")
+        else:
+            first = server.live_statuses()[-1]["id"]
+            code = runs[-1].end()
+            if code != 0:
+                failures.append("SIGTERM ended the app with exit code %d" % code)
+            if first not in server.closed_ids():
+                failures.append("the live status was left behind after SIGTERM")
+            if "autostart_stopped_on" in stored_keys(env):
+                failures.append("quitting was stored as the pupil's stop")
+            runs.append(AppRun(app, folder, env, "08:40:00", 1, "2"))
+            count = len(server.live_statuses())
+            if not runs[-1].wait_for(lambda: len(server.live_statuses()) > count,
+                                     local_unix(WEDNESDAY, "09:15:00")):
+                failures.append("the re-login at 08:40 did not resume tracking")
+            code = runs[-1].end()
+            if code != 0:
+                failures.append("the second run ended with exit code %d" % code)
+        if failures:
+            print("FAIL %s:\n  %s\n--- app logs ---\n%s" % (
+                name, "\n  ".join(failures), "\n".join(r.output()[-2000:] for r in runs)))
+            return False
+        print("ok   %s" % name)
+        return True
+    finally:
+        for run in runs:
+            if run.process.poll() is None:
+                run.process.kill()
+                run.process.wait()
         server.stop()
         shutil.rmtree(folder, ignore_errors=True)
 
@@ -171,7 +265,9 @@ def main():
     args = parser.parse_args()
     if not os.path.exists(FAKETIME_LIB):
         sys.exit("libfaketime is not installed (Debian package faketime)")
-    results = [run_case(os.path.abspath(args.app), os.path.abspath(args.peers), *case) for case in CASES]
+    app, peers = os.path.abspath(args.app), os.path.abspath(args.peers)
+    results = [run_case(app, peers, *case) for case in CASES]
+    results.append(run_relogin_case(app, peers))
     return 0 if all(results) else 1
 
 

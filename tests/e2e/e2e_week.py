@@ -23,7 +23,10 @@ import tempfile
 import time
 
 A11Y_SERVICE = "/usr/share/dbus-1/services/org.a11y.Bus.service"
-STEP_TIMEOUT = 20.0  # seconds for one thing to appear; ASan builds start slowly
+# Every wait is for a state to appear; this cap only ends a wait that would
+# hang. It is no budget: a sanitizer build under load may take many seconds
+# for what takes one on a quiet machine.
+STEP_TIMEOUT = 180.0
 
 
 # --------------------------------------------------------------------------
@@ -91,9 +94,10 @@ def start_xvfb(timeout_seconds, log):
     return xvfb, ":" + number.decode().strip()
 
 
-def outer(app, script=None, extra_args=()):
+def outer(app, script=None, extra_args=(), hang_guard_seconds=480):
     """Prepares the display, the bus and a private home, and runs `script`
-    (this file when not given) with --inner inside them."""
+    (this file when not given) with --inner inside them, ending it should it
+    still run after hang_guard_seconds."""
     script = os.path.abspath(script or __file__)
     if not os.path.exists(A11Y_SERVICE):
         sys.exit("the accessibility bus service is not installed (at-spi2-core)")
@@ -113,7 +117,7 @@ def outer(app, script=None, extra_args=()):
         os.chmod(runtime, 0o700)
 
         xvfb_log = open(os.path.join(tmp, "xvfb.log"), "w")
-        xvfb, display = start_xvfb(600, xvfb_log)
+        xvfb, display = start_xvfb(hang_guard_seconds + 120, xvfb_log)
         env = {k: v for k, v in os.environ.items()
                if not k.startswith(("DBUS_", "XDG_", "WAYLAND_", "QT_", "AT_SPI"))}
         env.update({
@@ -126,7 +130,7 @@ def outer(app, script=None, extra_args=()):
             "LC_ALL": "C.UTF-8",
         })
         result = subprocess.run(
-            ["timeout", "480", "dbus-run-session", "--config-file=" + config, "--",
+            ["timeout", str(hang_guard_seconds), "dbus-run-session", "--config-file=" + config, "--",
              "/usr/bin/python3", script, "--inner", "--app", app, *extra_args],
             env=env)
         if result.returncode != 0:
@@ -165,11 +169,11 @@ class Person:
 
     # -- the app's life -----------------------------------------------------
 
-    def start_app(self, extra_env=None):
+    def start_app(self, extra_env=None, stderr=None):
         env = dict(os.environ)
         env.update({"QT_QPA_PLATFORM": "xcb", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1"})
         env.update(extra_env or {})
-        self.process = subprocess.Popen([self.app_path], env=env)
+        self.process = subprocess.Popen([self.app_path], env=env, stderr=stderr)
         name = os.path.basename(self.app_path)
         self.root = self.wait_for(lambda: self._find_app(name), "the app in the accessibility tree")
         self.wait_for_node(lambda n: self.is_button(n, "Добавить урок"), "the editor")

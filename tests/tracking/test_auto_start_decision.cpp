@@ -10,6 +10,12 @@
 
 #include <optional>
 
+// Declared before any use: a use before the declaration instantiates Qt's
+// default, which a Release build then rejects as a late specialization.
+Q_DECLARE_METATYPE(AutoStartMemory)
+Q_DECLARE_METATYPE(RunningTracking)
+Q_DECLARE_METATYPE(SchoolLife::Settings)
+
 namespace {
 
 using Action = AutoStartStep::Action;
@@ -105,15 +111,22 @@ private slots:
             << local(monday, "10:09:59") << true << 15 << nothing << idle << start << qint64(0) << tuesdayMidnight;
         QTest::newRow("woken after the day ended")
             << local(monday, "10:10:00") << true << 15 << nothing << idle << wait << qint64(-1) << tuesdayMidnight;
-        QTest::newRow("already started today")
-            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{monday, std::nullopt} << idle << wait
-            << qint64(-1) << tuesdayMidnight;
+        // Tracking that ended without the pupil (the app quit at logout, a
+        // reboot) is not a stop: the next start within the day resumes it.
+        QTest::newRow("started by itself, the app quit: a re-login resumes")
+            << local(monday, "08:40:00") << true << 15 << nothing << idle << start << qint64(0) << tuesdayMidnight;
         QTest::newRow("stopped by the pupil today")
-            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{std::nullopt, monday} << idle << wait
-            << qint64(-1) << tuesdayMidnight;
-        QTest::newRow("started and stopped on earlier days")
-            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{monday.addDays(-3), monday.addDays(-3)}
-            << idle << start << qint64(0) << tuesdayMidnight;
+            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{monday} << idle << wait << qint64(-1)
+            << tuesdayMidnight;
+        QTest::newRow("stopped by the pupil today, a re-login later that day")
+            << local(monday, "09:40:00") << true << 15 << AutoStartMemory{monday} << idle << wait << qint64(-1)
+            << tuesdayMidnight;
+        QTest::newRow("stopped by the pupil the day before")
+            << local(monday, "08:20:00") << true << 15 << AutoStartMemory{monday.addDays(-1)} << idle << start
+            << qint64(0) << tuesdayMidnight;
+        QTest::newRow("stopped by the pupil today, before the lead")
+            << local(monday, "07:00:00") << true << 15 << AutoStartMemory{monday} << idle << wait << qint64(-1)
+            << tuesdayMidnight;
         QTest::newRow("a day without items") << local(tuesday, "08:00:00") << true << 15 << nothing << idle << wait
                                              << qint64(-1) << std::optional(local(wednesday, "00:00:00"));
         QTest::newRow("a lead that reaches into the day before")
@@ -139,13 +152,13 @@ private slots:
 
         const RunningTracking automatic{true, true, local(monday, "10:10:00")};
         QTest::newRow("started by itself, within the half hour")
-            << local(monday, "10:39:59") << true << 15 << AutoStartMemory{monday, std::nullopt} << automatic << wait
+            << local(monday, "10:39:59") << true << 15 << nothing << automatic << wait
             << qint64(-1) << std::optional(local(monday, "10:40:00"));
         QTest::newRow("started by itself, half an hour after the end")
-            << local(monday, "10:40:00") << true << 15 << AutoStartMemory{monday, std::nullopt} << automatic << stop
+            << local(monday, "10:40:00") << true << 15 << nothing << automatic << stop
             << qint64(-1) << tuesdayMidnight;
         QTest::newRow("started by itself, woken the next morning")
-            << local(tuesday, "07:00:00") << true << 15 << AutoStartMemory{monday, std::nullopt} << automatic << stop
+            << local(tuesday, "07:00:00") << true << 15 << nothing << automatic << stop
             << qint64(-1) << std::optional(local(wednesday, "00:00:00"));
         QTest::newRow("started by hand is never stopped")
             << local(monday, "23:00:00") << true << 15 << nothing
@@ -266,10 +279,6 @@ private slots:
         QVERIFY(!step.decideAgainAt);
     }
 };
-
-Q_DECLARE_METATYPE(AutoStartMemory)
-Q_DECLARE_METATYPE(RunningTracking)
-Q_DECLARE_METATYPE(SchoolLife::Settings)
 
 QTEST_GUILESS_MAIN(TestAutoStartDecision)
 #include "test_auto_start_decision.moc"

@@ -284,8 +284,8 @@ void UiFixture::reset()
         m_autoStart->setEnabled(false);
     }
     m_autoStart->setLeadMinutes(AutoStartSettings::defaultLeadMinutes);
-    for (const QString &key : {AutoStartScheduler::enabledKey, AutoStartScheduler::leadKey,
-                               AutoStartScheduler::startedOnKey, AutoStartScheduler::stoppedOnKey})
+    for (const QString &key :
+         {AutoStartScheduler::enabledKey, AutoStartScheduler::leadKey, AutoStartScheduler::stoppedOnKey})
         m_settings.remove(key);
     m_login.switches.clear();
     m_login.held = LoginAutostart::EntryState::Ours;

@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleInterface>
+#include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -42,6 +43,7 @@ public:
     explicit CorrectedItem(QAccessibleInterface *inner)
         : m_inner(inner)
         , m_innerId(QAccessible::uniqueId(inner))
+        , m_object(inner->object())
     {
     }
     ~CorrectedItem() override
@@ -51,7 +53,9 @@ public:
     }
 
     bool isValid() const override { return m_inner->isValid(); }
-    QObject *object() const override { return m_inner->object(); }
+    // Asked of this interface while Qt's cache is torn down at exit, when the
+    // inner one may already be deleted: the object is kept here.
+    QObject *object() const override { return m_object; }
     QWindow *window() const override { return m_inner->window(); }
     QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
@@ -156,6 +160,7 @@ private:
 
     QAccessibleInterface *m_inner;
     QAccessible::Id m_innerId;
+    QPointer<QObject> m_object;
 };
 
 QAccessibleInterface *correctedItems(const QString &, QObject *object)
