@@ -11,11 +11,11 @@ const Instant wokeUp = Instant::fromUnixSeconds(1797576000.0);
 
 // "b:<id>@<seconds before waking>" is a bell, "r:<id>@<seconds>" a reminder,
 // "n:<id>@<seconds>" a notice about the app.
-QList<DueAlert> alerts(const QStringList &specs)
+QList<DueAlert> alerts(const QStringList &written)
 {
     QList<DueAlert> due;
-    for (const QString &spec : specs) {
-        const QStringList kindAndRest = spec.split(u':');
+    for (const QString &alert : written) {
+        const QStringList kindAndRest = alert.split(u':');
         const QStringList idAndAge = kindAndRest[1].split(u'@');
         NotificationRequest request;
         request.identifier = idAndAge[0];
