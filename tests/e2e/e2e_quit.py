@@ -127,10 +127,10 @@ def end_close(person, server):
 
 
 def end_stop_while_hidden(person, server):
-    pid = person.process.pid
-    for window in e2e_background.shown_windows(pid):
-        e2e_background.close_like_a_window_manager(window)
-    person.wait_for(lambda: not e2e_background.window_shown(pid), "the window hidden", timeout=HANG_GUARD)
+    # A close that has not hidden the window is sent again, as in
+    # e2e_background (a close right after tracking started is now and then
+    # not acted on; not yet explained).
+    e2e_background.close_and_wait_hidden(person, person.process.pid, "the window hidden")
     server.click(server.live_status_id(), "stop-tracking")
 
 
