@@ -57,7 +57,8 @@ QString problem(const ExportRange &range)
     switch (check(range)) {
     case RangeCheck::Fine: return QString();
     case RangeCheck::InvalidDate: return QStringLiteral("the range needs two valid dates");
-    case RangeCheck::EndsBeforeStart: return QStringLiteral("the range ends (%1) before it starts (%2)").arg(until, from);
+    case RangeCheck::EndsBeforeStart:
+        return QStringLiteral("the range ends (%1) before it starts (%2)").arg(until, from);
     case RangeCheck::StartsTooEarly:
         return QStringLiteral("the range starts (%1) before %2: calendars do not read dates that early")
             .arg(from, earliestDate().toString(Qt::ISODate));

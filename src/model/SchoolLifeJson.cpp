@@ -98,8 +98,8 @@ std::variant<DaysOffRange, QString> readDaysOffEntry(const JsonValue &entry)
     }
     if (entry.kind() != JsonValue::Kind::Object)
         return QStringLiteral("expected a date or an object, found ") + entry.describe();
-    const auto [startValue, endValue, nameValue] = entry.members(
-        std::array{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("name")});
+    const auto [startValue, endValue, nameValue]
+        = entry.members(std::array{QLatin1StringView("start"), QLatin1StringView("end"), QLatin1StringView("name")});
     const std::optional<QDate> start = readDate(startValue);
     if (!start)
         return QStringLiteral("\"start\" is not a yyyy-MM-dd date: ") + describe(startValue);

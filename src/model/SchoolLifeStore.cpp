@@ -76,9 +76,10 @@ Settings SchoolLifeStore::storedSettings(const SettingsStore &store, QStringList
         SchoolLifeJson::DecodedDaysOff decoded = SchoolLifeJson::decodeDaysOff(*bytes);
         settings.daysOff = decoded.ranges;
         if (!decoded.skipped.isEmpty())
-            refuse(daysOffKey, QStringLiteral("%1 unreadable entries skipped, the first at %2")
-                                   .arg(decoded.skipped.size())
-                                   .arg(decoded.error));
+            refuse(daysOffKey,
+                   QStringLiteral("%1 unreadable entries skipped, the first at %2")
+                       .arg(decoded.skipped.size())
+                       .arg(decoded.error));
     }
     return settings;
 }
@@ -154,7 +155,9 @@ void SchoolLifeStore::readDaysOff(const std::optional<QByteArray> &bytes, Settin
     m_skippedDaysOff = decoded.skipped;
     const KeptCopyResult copy
         = keepCopy(m_copiesDir, QStringLiteral("days-off"), QStringLiteral(".json"), *bytes, m_clock.now());
-    m_log.line(QStringLiteral("Skipped %1 unreadable days off (the first at %2)").arg(decoded.skipped.size()).arg(decoded.error)
+    m_log.line(QStringLiteral("Skipped %1 unreadable days off (the first at %2)")
+                   .arg(decoded.skipped.size())
+                   .arg(decoded.error)
                + (copy.kept() ? QStringLiteral(", kept the list as ") + copy.path
                               : QStringLiteral(", the list not kept: ") + copy.error));
     if (!copy.kept()) {
@@ -173,8 +176,8 @@ bool SchoolLifeStore::keepUncopiedDaysOff()
 {
     if (!m_uncopiedDaysOff || m_store.data(daysOffKey) != m_uncopiedDaysOff)
         return true;
-    const KeptCopyResult copy = keepCopy(m_copiesDir, QStringLiteral("days-off"), QStringLiteral(".json"),
-                                         *m_uncopiedDaysOff, m_clock.now());
+    const KeptCopyResult copy
+        = keepCopy(m_copiesDir, QStringLiteral("days-off"), QStringLiteral(".json"), *m_uncopiedDaysOff, m_clock.now());
     if (!copy.kept()) {
         m_log.line(QStringLiteral("Not saving the days off: the stored list has unreadable entries and cannot be "
                                   "kept: ")

@@ -97,8 +97,7 @@ ReadResult read(const QByteArray &nativePath, qint64 limit)
 {
     // Looked at first, so a device or a FIFO is never even opened (opening
     // some devices does something).
-    struct stat before
-    { };
+    struct stat before = {};
     if (::stat(nativePath.constData(), &before) != 0)
         return cannotOpen(nativePath, errno);
     if (std::optional<ReadResult> kind = refusedKind(nativePath, before.st_mode))
@@ -111,8 +110,7 @@ ReadResult read(const QByteArray &nativePath, qint64 limit)
     const Descriptor file(::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (file.get() < 0)
         return cannotOpen(nativePath, errno);
-    struct stat opened
-    { };
+    struct stat opened = {};
     if (::fstat(file.get(), &opened) != 0)
         return cannotOpen(nativePath, errno);
     if (std::optional<ReadResult> kind = refusedKind(nativePath, opened.st_mode))

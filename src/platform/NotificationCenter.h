@@ -7,9 +7,9 @@
 
 // What an alert stands for, which decides how long it is worth showing late.
 enum class AlertKind {
-    Bell,     // something starts or ends now: still news a little while after
+    Bell, // something starts or ends now: still news a little while after
     Reminder, // something starts soon: news only on time
-    Notice,   // a word about the app itself: shown however late, never a bell
+    Notice, // a word about the app itself: shown however late, never a bell
 };
 
 // One scheduled one-shot alert: shown after timeIntervalSeconds from the moment

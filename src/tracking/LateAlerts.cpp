@@ -29,14 +29,9 @@ LateAlertChoice chooseDueAlerts(const QList<DueAlert> &due, Instant now)
         const DueAlert &alert = due.at(index);
         bool fresh = true;
         switch (alert.request.kind) {
-        case AlertKind::Bell:
-            fresh = index == latestBell;
-            break;
-        case AlertKind::Reminder:
-            fresh = now - alert.due <= reminderFreshSeconds;
-            break;
-        case AlertKind::Notice:
-            break;
+        case AlertKind::Bell: fresh = index == latestBell; break;
+        case AlertKind::Reminder: fresh = now - alert.due <= reminderFreshSeconds; break;
+        case AlertKind::Notice: break;
         }
         if (fresh)
             choice.shown.append(alert.request);

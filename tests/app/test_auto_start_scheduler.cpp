@@ -222,7 +222,8 @@ private slots:
                                       << "abc" << true << 15;
         // The rule of every whole-number setting (see test_school_life_store).
         QTest::newRow("tab and newline around 30") << "true"
-                                                   << "\t30\n" << true << 30;
+                                                   << "\t30\n"
+                                                   << true << 30;
         QTest::newRow("a fraction") << "true"
                                     << "30.0" << true << 15;
         QTest::newRow("blanks inside") << "true"
@@ -348,9 +349,12 @@ private slots:
             << true << int(State::NotOurs)
             << "Запись автозапуска изменена не приложением — трекинг может не запуститься сам"
             << "log: Login entry changed from outside: tracking may not start at login";
-        QTest::newRow("on, entry ours") << true << int(State::Ours) << "" << "";
-        QTest::newRow("on, cannot be looked at (portal)") << true << int(State::Unknown) << "" << "";
-        QTest::newRow("off, no entry") << false << int(State::Missing) << "" << "";
+        QTest::newRow("on, entry ours") << true << int(State::Ours) << ""
+                                        << "";
+        QTest::newRow("on, cannot be looked at (portal)") << true << int(State::Unknown) << ""
+                                                          << "";
+        QTest::newRow("off, no entry") << false << int(State::Missing) << ""
+                                       << "";
     }
 
     void theLoginEntryIsCheckedAtStart()
@@ -420,8 +424,8 @@ private slots:
                  QStringLiteral("Запись автозапуска удалена — трекинг не запустится сам"));
         QCOMPARE(rig.scheduler->loginEntryError(),
                  QStringLiteral("Не удалось восстановить запись автозапуска: трекинг не запустится сам."));
-        QVERIFY(rig.screen.events.events().contains(
-            QStringLiteral("log: Failed to start at login: ") + rig.login.failure));
+        QVERIFY(
+            rig.screen.events.events().contains(QStringLiteral("log: Failed to start at login: ") + rig.login.failure));
         QVERIFY(rig.scheduler->enabled());
         QCOMPARE(rig.stored(AutoStartScheduler::enabledKey), QStringLiteral("true"));
 

@@ -298,9 +298,10 @@ private Q_SLOTS:
         const QList<SrgbColor> surfaces{colors.background(), colors.cardBackground(), colors.timeBoxBg()};
         bool accentPasses = true;
         for (const SrgbColor &surface : surfaces) {
-            QVERIFY2(contrastRatio(ring, surface) >= 3.0,
-                     qPrintable(u"%1 against %2: %3"_s.arg(ring.hexText(), surface.hexText())
-                                    .arg(contrastRatio(ring, surface))));
+            QVERIFY2(
+                contrastRatio(ring, surface) >= 3.0,
+                qPrintable(
+                    u"%1 against %2: %3"_s.arg(ring.hexText(), surface.hexText()).arg(contrastRatio(ring, surface))));
             accentPasses = accentPasses && contrastRatio(colors.buttonAccent(), surface) >= 3.0;
         }
         if (accentPasses)

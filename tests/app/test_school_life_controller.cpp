@@ -158,9 +158,11 @@ private Q_SLOTS:
         QSignalSpy inserted(list, &QAbstractItemModel::rowsInserted);
         QSignalSpy removed(list, &QAbstractItemModel::rowsRemoved);
         QSignalSpy reset(list, &QAbstractItemModel::modelReset);
-        const auto text = [list](int row) { return list->data(list->index(row), DaysOffListModel::TextRole).toString(); };
+        const auto text
+            = [list](int row) { return list->data(list->index(row), DaysOffListModel::TextRole).toString(); };
 
-        QCOMPARE(rig.controller->addDaysOff(QStringLiteral("2027-03-08"), QStringLiteral("2027-03-08"), QString()), QString());
+        QCOMPARE(rig.controller->addDaysOff(QStringLiteral("2027-03-08"), QStringLiteral("2027-03-08"), QString()),
+                 QString());
         QCOMPARE(rig.controller->addDaysOff(QStringLiteral("2026-12-29"), QStringLiteral("2027-01-08"),
                                             QStringLiteral("Зимние")),
                  QString());
@@ -203,7 +205,7 @@ private Q_SLOTS:
                            QStringLiteral("e"), QStringLiteral("f")}
             << QString()
             << QStringLiteral("Пропущено записей: 5 (не удалось прочитать: «a», «") + QString(39, QLatin1Char('b'))
-                   + QStringLiteral("…», «c d» и ещё 2). Копию прежнего списка сохранить не удалось.");
+                + QStringLiteral("…», «c d» и ещё 2). Копию прежнего списка сохранить не удалось.");
     }
 
     void skippedDaysOffText()

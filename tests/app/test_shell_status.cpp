@@ -19,8 +19,8 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimeZone>
 
 #include <sys/stat.h>
@@ -259,8 +259,11 @@ private Q_SLOTS:
         QFETCH(QString, title);
         QFETCH(QString, escaped);
         const Instant bell = *Calendar::todayAt(mondayAt(12, 0), 8, 30);
-        const std::optional<DaySchedule> day = DaySchedule{
-            0, bell, {ScheduleItem::create(ScheduleType::Lesson, title, QStringLiteral("<1>"), 45, QStringLiteral("book.fill"))}};
+        const std::optional<DaySchedule> day
+            = DaySchedule{0,
+                          bell,
+                          {ScheduleItem::create(ScheduleType::Lesson, title, QStringLiteral("<1>"), 45,
+                                                QStringLiteral("book.fill"))}};
         const Instant now = mondayAt(8, 33);
 
         const QString text = QString::fromUtf8(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Text));
@@ -269,7 +272,8 @@ private Q_SLOTS:
         QCOMPARE(json.value(QStringLiteral("text")).toString(), text.chopped(1));
 
         const QJsonObject waybar = jsonLine(statusOutput(day, SchoolLife::Settings(), now, StatusFormat::Waybar));
-        QCOMPARE(waybar.value(QStringLiteral("text")).toString(), escaped + QStringLiteral(" · ещё 42 мин · &lt;1&gt;"));
+        QCOMPARE(waybar.value(QStringLiteral("text")).toString(),
+                 escaped + QStringLiteral(" · ещё 42 мин · &lt;1&gt;"));
         const QString tooltip = waybar.value(QStringLiteral("tooltip")).toString();
         QVERIFY2(tooltip.contains(QStringLiteral("&lt;1&gt;")), qPrintable(tooltip));
         QVERIFY2(!tooltip.contains(u'<') && !tooltip.contains(u'"') && !tooltip.contains(u'\''), qPrintable(tooltip));
@@ -294,12 +298,15 @@ private Q_SLOTS:
         // The bell offset left at 0: the first bell at 08:30 as stored.
         QCOMPARE(output, QByteArray("До начала: Физика · ещё 1 мин · Каб. 400\n"));
         QCOMPARE(ignored.size(), 2);
-        QVERIFY2(ignored.at(0).contains(QStringLiteral("bell_offset_seconds")) && ignored.at(0).contains(QStringLiteral("300.5")),
+        QVERIFY2(ignored.at(0).contains(QStringLiteral("bell_offset_seconds"))
+                     && ignored.at(0).contains(QStringLiteral("300.5")),
                  qPrintable(ignored.at(0)));
-        QVERIFY2(ignored.at(1).contains(QStringLiteral("days_off_v1")) && ignored.at(1).contains(QStringLiteral("2027-13-01")),
+        QVERIFY2(ignored.at(1).contains(QStringLiteral("days_off_v1"))
+                     && ignored.at(1).contains(QStringLiteral("2027-13-01")),
                  qPrintable(ignored.at(1)));
         // The readable day off still holds.
-        QVERIFY(statusFromSettings(settings, mondayAt(9, 0).addingTimeInterval(86400), StatusFormat::Text, output).isEmpty());
+        QVERIFY(statusFromSettings(settings, mondayAt(9, 0).addingTimeInterval(86400), StatusFormat::Text, output)
+                    .isEmpty());
         QCOMPARE(output, QByteArray("Сегодня каникулы\n"));
     }
 
@@ -308,12 +315,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("problem"); // a part of it; "" for none
-        QTest::newRow("none stored yet") << "missing" << "";
-        QTest::newRow("a readable file") << "file" << "";
-        QTest::newRow("a folder in its place") << "folder" << "it is a folder, not a file";
-        QTest::newRow("a pipe in its place, not waited on") << "fifo" << "it is not a regular file";
-        QTest::newRow("no permission to read") << "mode000" << "Permission denied";
-        QTest::newRow("a parent that is a file") << "under-a-file" << "Not a directory";
+        QTest::newRow("none stored yet") << "missing"
+                                         << "";
+        QTest::newRow("a readable file") << "file"
+                                         << "";
+        QTest::newRow("a folder in its place") << "folder"
+                                               << "it is a folder, not a file";
+        QTest::newRow("a pipe in its place, not waited on") << "fifo"
+                                                            << "it is not a regular file";
+        QTest::newRow("no permission to read") << "mode000"
+                                               << "Permission denied";
+        QTest::newRow("a parent that is a file") << "under-a-file"
+                                                 << "Not a directory";
     }
 
     void settingsFileProblems()

@@ -415,12 +415,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("until");
         QTest::addColumn<QString>("note");
-        QTest::newRow("the default range") << "2026-12-14" << "2027-05-31" << "";
-        QTest::newRow("not a date") << "14.12.2026" << "2027-05-31" << "Даты пишутся как ГГГГ-ММ-ДД";
-        QTest::newRow("the end first") << "2027-05-31" << "2026-12-14" << "Дата конца раньше даты начала";
-        QTest::newRow("before 1900") << "1899-12-25" << "1900-01-31" << "Календари читают даты не раньше 1900-01-01";
-        QTest::newRow("after 2100") << "2100-12-01" << "2101-01-31" << "Календари читают даты не позже 2100-12-31";
-        QTest::newRow("over ten years") << "2026-12-14" << "2036-12-15" << "Не больше 10 лет за один раз";
+        QTest::newRow("the default range") << "2026-12-14"
+                                           << "2027-05-31"
+                                           << "";
+        QTest::newRow("not a date") << "14.12.2026"
+                                    << "2027-05-31"
+                                    << "Даты пишутся как ГГГГ-ММ-ДД";
+        QTest::newRow("the end first") << "2027-05-31"
+                                       << "2026-12-14"
+                                       << "Дата конца раньше даты начала";
+        QTest::newRow("before 1900") << "1899-12-25"
+                                     << "1900-01-31"
+                                     << "Календари читают даты не раньше 1900-01-01";
+        QTest::newRow("after 2100") << "2100-12-01"
+                                    << "2101-01-31"
+                                    << "Календари читают даты не позже 2100-12-31";
+        QTest::newRow("over ten years") << "2026-12-14"
+                                        << "2036-12-15"
+                                        << "Не больше 10 лет за один раз";
     }
 
     void datesCalendarsDoNotRead()
@@ -435,8 +447,8 @@ private Q_SLOTS:
         QCOMPARE(me.sharing->exportCalendar(QUrl::fromLocalFile(ics), from, until), note.isEmpty());
         QCOMPARE(QFile::exists(ics), note.isEmpty());
         if (!note.isEmpty())
-            QCOMPARE(me.sharing->message(), QStringLiteral("Не удалось экспортировать: ") + note.front().toLower()
-                                                + note.mid(1));
+            QCOMPARE(me.sharing->message(),
+                     QStringLiteral("Не удалось экспортировать: ") + note.front().toLower() + note.mid(1));
     }
 
     // Both buttons write only a regular file: a link to a device or a pipe

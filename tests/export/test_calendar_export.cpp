@@ -207,7 +207,8 @@ private Q_SLOTS:
         // What calendar readers load: 1900 to 2100, ten years at most.
         QTest::newRow("a day before 1900")
             << smallWeek() << ExportRange{QDate(1899, 12, 31), QDate(1900, 1, 31)}
-            << QStringLiteral("the range starts (1899-12-31) before 1900-01-01: calendars do not read dates that early");
+            << QStringLiteral(
+                   "the range starts (1899-12-31) before 1900-01-01: calendars do not read dates that early");
         QTest::newRow("year 1") << smallWeek() << ExportRange{QDate(1, 1, 1), QDate(1, 12, 31)}
                                 << QStringLiteral("the range starts (0001-01-01) before 1900-01-01: calendars do not "
                                                   "read dates that early");
@@ -238,17 +239,17 @@ private Q_SLOTS:
         QTest::addColumn<ExportRange>("range");
         QTest::addColumn<int>("expected");
         using Check = ExportRanges::RangeCheck;
-        QTest::newRow("from the first day of 1900") << ExportRange{QDate(1900, 1, 1), QDate(1900, 1, 31)}
-                                                    << int(Check::Fine);
-        QTest::newRow("to the last day of 2100") << ExportRange{QDate(2100, 12, 1), QDate(2100, 12, 31)}
-                                                 << int(Check::Fine);
+        QTest::newRow("from the first day of 1900")
+            << ExportRange{QDate(1900, 1, 1), QDate(1900, 1, 31)} << int(Check::Fine);
+        QTest::newRow("to the last day of 2100")
+            << ExportRange{QDate(2100, 12, 1), QDate(2100, 12, 31)} << int(Check::Fine);
         QTest::newRow("ten years exactly") << ExportRange{QDate(2026, 9, 1), QDate(2036, 9, 1)} << int(Check::Fine);
-        QTest::newRow("ten years from a leap day") << ExportRange{QDate(2028, 2, 29), QDate(2038, 2, 28)}
-                                                   << int(Check::Fine);
-        QTest::newRow("a day past ten years from a leap day") << ExportRange{QDate(2028, 2, 29), QDate(2038, 3, 1)}
-                                                              << int(Check::TooLong);
-        QTest::newRow("both ends outside: the start is named") << ExportRange{QDate(1800, 1, 1), QDate(2200, 1, 1)}
-                                                               << int(Check::StartsTooEarly);
+        QTest::newRow("ten years from a leap day")
+            << ExportRange{QDate(2028, 2, 29), QDate(2038, 2, 28)} << int(Check::Fine);
+        QTest::newRow("a day past ten years from a leap day")
+            << ExportRange{QDate(2028, 2, 29), QDate(2038, 3, 1)} << int(Check::TooLong);
+        QTest::newRow("both ends outside: the start is named")
+            << ExportRange{QDate(1800, 1, 1), QDate(2200, 1, 1)} << int(Check::StartsTooEarly);
         QTest::newRow("no date") << ExportRange{QDate(), QDate(2026, 1, 1)} << int(Check::InvalidDate);
     }
 
@@ -278,7 +279,8 @@ private Q_SLOTS:
         QStringList offTheirTimes;
         for (const QString &each : found) {
             const QString rest = each.mid(11); // after the date
-            if (!rest.startsWith(QStringLiteral("08:30–09:15 Физика")) && !rest.startsWith(QStringLiteral("09:25–10:10 "))
+            if (!rest.startsWith(QStringLiteral("08:30–09:15 Физика"))
+                && !rest.startsWith(QStringLiteral("09:25–10:10 "))
                 && !rest.startsWith(QStringLiteral("08:30–09:10 История")))
                 offTheirTimes.append(each);
         }
@@ -299,8 +301,7 @@ private Q_SLOTS:
             = CalendarExport::exportWeek(smallWeek(), options(QDate(2026, 10, 19), QDate(2026, 10, 19)));
         qputenv("TZ", before);
         QVERIFY2(result.text, qPrintable(result.error));
-        QCOMPARE(result.warning,
-                 QStringLiteral("the time zone 'Foo/Bar' is unknown: the calendar is written in UTC"));
+        QCOMPARE(result.warning, QStringLiteral("the time zone 'Foo/Bar' is unknown: the calendar is written in UTC"));
         QVERIFY(result.text->contains("TZID:UTC"));
         QVERIFY(result.text->contains("DTSTART;TZID=UTC:20261019T083000"));
         QVERIFY(!result.text->contains("TZID:\r\n"));

@@ -160,14 +160,16 @@ private Q_SLOTS:
         const DaysOffRange winter{QDate(2026, 12, 29), QDate(2027, 1, 8), QStringLiteral("Зимние каникулы")};
         const DaysOffRange defender{QDate(2027, 2, 23), QDate(2027, 2, 23), QString()};
         const DaysOffRange women{QDate(2027, 3, 8), QDate(2027, 3, 8), QString()};
-        QTest::newRow("none bad") << utf8(R"([{"end":"2027-01-08","name":"Зимние каникулы","start":"2026-12-29"},"2027-02-23"])")
+        QTest::newRow("none bad") << utf8(
+            R"([{"end":"2027-01-08","name":"Зимние каникулы","start":"2026-12-29"},"2027-02-23"])")
                                   << QList<DaysOffRange>{winter, defender} << QStringList();
-        QTest::newRow("one bad date among good ones")
-            << utf8(R"(["2027-02-23","2027-13-01",{"end":"2027-01-08","name":"Зимние каникулы","start":"2026-12-29"},"2027-03-08"])")
-            << QList<DaysOffRange>{winter, defender, women} << QStringList{QStringLiteral("2027-13-01")};
-        QTest::newRow("a date as the pupil types it") << utf8(R"(["2027-02-23","23.02.2027"])")
-                                                      << QList<DaysOffRange>{defender}
-                                                      << QStringList{QStringLiteral("23.02.2027")};
+        QTest::newRow("one bad date among good ones") << utf8(
+            R"(["2027-02-23","2027-13-01",{"end":"2027-01-08","name":"Зимние каникулы","start":"2026-12-29"},"2027-03-08"])")
+                                                      << QList<DaysOffRange>{winter, defender, women}
+                                                      << QStringList{QStringLiteral("2027-13-01")};
+        QTest::newRow("a date as the pupil types it")
+            << utf8(R"(["2027-02-23","23.02.2027"])") << QList<DaysOffRange>{defender}
+            << QStringList{QStringLiteral("23.02.2027")};
         QTest::newRow("a range that ends before it starts")
             << utf8(R"([{"end":"2026-12-28","start":"2026-12-29"},"2027-02-23"])") << QList<DaysOffRange>{defender}
             << QStringList{QStringLiteral(R"({"end":"2026-12-28","start":"2026-12-29"})")};
@@ -312,19 +314,17 @@ private Q_SLOTS:
             const QByteArray k = key.toUtf8();
             QTest::addRow("%s: plain", k.constData()) << key << QStringLiteral("3") << 3;
             QTest::addRow("%s: blanks around", k.constData()) << key << QStringLiteral("  3 ") << 3;
-            QTest::addRow("%s: tab, newline, carriage return", k.constData())
-                << key << QStringLiteral("\t3\r\n") << 3;
+            QTest::addRow("%s: tab, newline, carriage return", k.constData()) << key << QStringLiteral("\t3\r\n") << 3;
             QTest::addRow("%s: a plus sign", k.constData()) << key << QStringLiteral("+3") << 3;
             QTest::addRow("%s: blanks inside", k.constData()) << key << QStringLiteral("- 3") << 0;
-            QTest::addRow("%s: a no-break space is not ASCII", k.constData())
-                << key << QStringLiteral("3\u00a0") << 0;
+            QTest::addRow("%s: a no-break space is not ASCII", k.constData()) << key << QStringLiteral("3\u00a0") << 0;
             QTest::addRow("%s: only blanks", k.constData()) << key << QStringLiteral("   ") << 0;
             QTest::addRow("%s: a fraction", k.constData()) << key << QStringLiteral(" 3.0 ") << 0;
         }
-        QTest::newRow("bell offset: 300 with blanks") << SchoolLifeStore::bellOffsetKey << QStringLiteral("  300 ")
-                                                      << 300;
-        QTest::newRow("bell offset: -300 with blanks") << SchoolLifeStore::bellOffsetKey << QStringLiteral(" -300\t")
-                                                       << -300;
+        QTest::newRow("bell offset: 300 with blanks")
+            << SchoolLifeStore::bellOffsetKey << QStringLiteral("  300 ") << 300;
+        QTest::newRow("bell offset: -300 with blanks")
+            << SchoolLifeStore::bellOffsetKey << QStringLiteral(" -300\t") << -300;
         QTest::newRow("bell offset: 300.5") << SchoolLifeStore::bellOffsetKey << QStringLiteral("300.5") << 0;
     }
 

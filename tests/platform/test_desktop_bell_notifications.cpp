@@ -121,8 +121,9 @@ private Q_SLOTS:
 
         QElapsedTimer sinceAdd;
         sinceAdd.start();
-        const NotificationRequest endOfDay = alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"),
-                                                   3600, QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"));
+        const NotificationRequest endOfDay
+            = alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"), 3600,
+                    QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"));
         center.add(endOfDay);
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"), 0.05,
                          QStringLiteral("Кабинет: 204 (Длительность: 45 мин.)")));
@@ -223,8 +224,8 @@ private Q_SLOTS:
         reminder.kind = AlertKind::Reminder;
         center.add(alert(QStringLiteral("start_A"), QStringLiteral("Началась перемена!"), 50));
         center.add(reminder);
-        center.add(alert(QStringLiteral("start_B"), QStringLiteral("Началась перемена!"), 160,
-                         QStringLiteral("последняя")));
+        center.add(
+            alert(QStringLiteral("start_B"), QStringLiteral("Началась перемена!"), 160, QStringLiteral("последняя")));
         QTRY_COMPARE(summaries(*server).size(), 1);
         clock.set(m_realClock.now());
         center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.1));

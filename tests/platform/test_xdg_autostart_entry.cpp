@@ -159,8 +159,8 @@ private slots:
         QTest::newRow("ours") << ours << int(State::Ours);
         QTest::newRow("removed") << QByteArray("-") << int(State::Missing);
         QTest::newRow("switched off by the desktop") << ours + "Hidden=true\n" << int(State::NotOurs);
-        QTest::newRow("another program")
-            << XdgAutostartEntry::entryText(QStringLiteral("/opt/other/korvalo")) << int(State::NotOurs);
+        QTest::newRow("another program") << XdgAutostartEntry::entryText(QStringLiteral("/opt/other/korvalo"))
+                                         << int(State::NotOurs);
         QTest::newRow("cut short") << ours.left(ours.size() / 2) << int(State::NotOurs);
         QTest::newRow("empty") << QByteArray() << int(State::NotOurs);
         QTest::newRow("a folder in its place") << QByteArray("dir") << int(State::NotOurs);

@@ -152,14 +152,13 @@ private slots:
 
         const RunningTracking automatic{true, true, local(monday, "10:10:00")};
         QTest::newRow("started by itself, within the half hour")
-            << local(monday, "10:39:59") << true << 15 << nothing << automatic << wait
-            << qint64(-1) << std::optional(local(monday, "10:40:00"));
+            << local(monday, "10:39:59") << true << 15 << nothing << automatic << wait << qint64(-1)
+            << std::optional(local(monday, "10:40:00"));
         QTest::newRow("started by itself, half an hour after the end")
-            << local(monday, "10:40:00") << true << 15 << nothing << automatic << stop
-            << qint64(-1) << tuesdayMidnight;
+            << local(monday, "10:40:00") << true << 15 << nothing << automatic << stop << qint64(-1) << tuesdayMidnight;
         QTest::newRow("started by itself, woken the next morning")
-            << local(tuesday, "07:00:00") << true << 15 << nothing << automatic << stop
-            << qint64(-1) << std::optional(local(wednesday, "00:00:00"));
+            << local(tuesday, "07:00:00") << true << 15 << nothing << automatic << stop << qint64(-1)
+            << std::optional(local(wednesday, "00:00:00"));
         QTest::newRow("started by hand is never stopped")
             << local(monday, "23:00:00") << true << 15 << nothing
             << RunningTracking{true, false, local(monday, "10:10:00")} << wait << qint64(-1) << tuesdayMidnight;

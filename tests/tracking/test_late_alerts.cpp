@@ -19,9 +19,9 @@ QList<DueAlert> alerts(const QStringList &written)
         const QStringList idAndAge = kindAndRest[1].split(u'@');
         NotificationRequest request;
         request.identifier = idAndAge[0];
-        request.kind = kindAndRest[0] == u"r"   ? AlertKind::Reminder
-                       : kindAndRest[0] == u"n" ? AlertKind::Notice
-                                                : AlertKind::Bell;
+        request.kind = kindAndRest[0] == u"r" ? AlertKind::Reminder
+            : kindAndRest[0] == u"n"          ? AlertKind::Notice
+                                              : AlertKind::Bell;
         due.append(DueAlert{request, wokeUp.addingTimeInterval(-idAndAge[1].toDouble())});
     }
     return due;
@@ -68,17 +68,14 @@ private Q_SLOTS:
             << names({"b:start_A@60"}) << names({"start_A"}) << QStringList();
         QTest::newRow("bell a second past the minute dropped")
             << names({"b:start_A@61"}) << QStringList() << names({"start_A (due 61 s ago)"});
-        QTest::newRow("every bell too old: none")
-            << names({"b:start_A@900", "b:end_all@120"}) << QStringList()
-            << names({"start_A (due 900 s ago)", "end_all (due 120 s ago)"});
+        QTest::newRow("every bell too old: none") << names({"b:start_A@900", "b:end_all@120"}) << QStringList()
+                                                  << names({"start_A (due 900 s ago)", "end_all (due 120 s ago)"});
         QTest::newRow("latest bell wins whatever the order given")
-            << names({"b:end_all@5", "b:start_A@30"}) << names({"end_all"})
-            << names({"start_A (due 30 s ago)"});
+            << names({"b:end_all@5", "b:start_A@30"}) << names({"end_all"}) << names({"start_A (due 30 s ago)"});
         QTest::newRow("equally late bells: the last given")
-            << names({"b:start_A@20", "b:start_B@20"}) << names({"start_B"})
-            << names({"start_A (due 20 s ago)"});
-        QTest::newRow("reminder at the edge of on time") << names({"r:soon_A@10"}) << names({"soon_A"})
-                                                         << QStringList();
+            << names({"b:start_A@20", "b:start_B@20"}) << names({"start_B"}) << names({"start_A (due 20 s ago)"});
+        QTest::newRow("reminder at the edge of on time")
+            << names({"r:soon_A@10"}) << names({"soon_A"}) << QStringList();
         QTest::newRow("reminder late: dropped though its lesson is ahead")
             << names({"r:soon_A@11"}) << QStringList() << names({"soon_A (due 11 s ago)"});
         QTest::newRow("reminder of a lesson begun: dropped with the old bell, the new bell shown")

@@ -12,11 +12,12 @@
 QString settingsFileProblem(const QString &path)
 {
     const QByteArray name = QFile::encodeName(path);
-    struct stat info{};
+    struct stat info = {};
     if (::stat(name.constData(), &info) != 0) {
         if (errno == ENOENT)
             return QString();
-        return QStringLiteral("cannot read the settings %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("cannot read the settings %1: %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     }
     if (S_ISDIR(info.st_mode))
         return QStringLiteral("cannot read the settings %1: it is a folder, not a file").arg(path);
@@ -24,7 +25,8 @@ QString settingsFileProblem(const QString &path)
         return QStringLiteral("cannot read the settings %1: it is not a regular file").arg(path);
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        return QStringLiteral("cannot read the settings %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        return QStringLiteral("cannot read the settings %1: %2")
+            .arg(path, QString::fromLocal8Bit(std::strerror(errno)));
     ::close(fd);
     return QString();
 }

@@ -16,8 +16,7 @@ HandedFile::ReadResult readSettingsFile(const QString &path)
 QVariant IniFileValues::value(const QString &key) const
 {
     const QMutexLocker lock(&m_mutex);
-    struct stat info
-    { };
+    struct stat info = {};
     if (::stat(QFile::encodeName(m_filePath).constData(), &info) != 0 || !S_ISREG(info.st_mode)) {
         m_parsedVersion.reset();
         m_values.clear();
