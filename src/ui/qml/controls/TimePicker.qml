@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -25,11 +26,11 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    readonly property bool popupOpened: popupLoader.item !== null && popupLoader.item.opened
+    readonly property bool popupOpened: popupLoader.item !== null && (popupLoader.item as T.Popup).opened
 
     onClicked: {
         popupLoader.active = true
-        popupLoader.item.open()
+        (popupLoader.item as T.Popup).open()
     }
 
     contentItem: Text {
@@ -122,7 +123,8 @@ Button {
                 border.color: Theme.alpha(Theme.textSecondary, 0.25)
             }
 
-            contentItem: Row {
+            // The popup's only content, which it takes its size from.
+            Row {
                 spacing: 4
 
                 // The wheel as a screen reader meets it: a spin box with the

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Korvalo
@@ -83,14 +84,16 @@ ListView {
     // The note shown in place of the cards while there are none, and the add
     // buttons, with room under them for the panel resting over the list's end
     // and its shadow: scrolled to the end, the panel covers none of them.
-    footer: Column {
-        readonly property alias addButtons: addButtons
+    footer: ListFooter {
         x: list.columnX
         width: list.columnWidth
         topPadding: ContentView.hasItems ? 25 : 0
         bottomPadding: list.coveredBelow + 20
         spacing: 25
         Component.onCompleted: tabOrder.apply()
+    }
+    component ListFooter: Column {
+        readonly property alias addButtons: addButtons
 
         Loader {
             x: 16
@@ -107,7 +110,7 @@ ListView {
     }
 
     // The add-lesson button under the cards: where focus goes when no card is left.
-    readonly property Item addLessonButton: footerItem ? footerItem.addButtons.lessonButton : null
+    readonly property Item addLessonButton: footerItem ? (footerItem as ListFooter).addButtons.lessonButton : null
 
     // Puts keyboard focus on the control `name` of the card now at `index`, or
     // on the add-lesson button when there is no such card. Called right after a
@@ -125,7 +128,7 @@ ListView {
             positionViewAtIndex(index, ListView.Contain)
             card = itemAtIndex(index)
         }
-        const control = card ? card.focusableControl(name) : null
+        const control = card ? (card as ScheduleCard).focusableControl(name) : null
         if (control)
             control.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -160,10 +163,10 @@ ListView {
 
     Connections {
         target: ContentView.items
-        function onRowsInserted() { list.changeKind = ContentView.animation.kind }
-        function onRowsRemoved() { list.changeKind = ContentView.animation.kind }
-        function onRowsMoved() { list.changeKind = ContentView.animation.kind }
-        function onModelReset() { list.changeKind = ContentView.animation.kind }
+        function onRowsInserted() { list.changeKind = Theme.motion.current.kind }
+        function onRowsRemoved() { list.changeKind = Theme.motion.current.kind }
+        function onRowsMoved() { list.changeKind = Theme.motion.current.kind }
+        function onModelReset() { list.changeKind = Theme.motion.current.kind }
     }
 
     // Cards slide to their new places; one left half-faded by an interrupted

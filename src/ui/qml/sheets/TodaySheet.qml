@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -89,7 +90,7 @@ BottomSheet {
                         objectName: "shortLessonChoices"
                         name: "Уроки"
                         values: SchoolLife.shortenedLessonChoices
-                        textOf: minutes => "Уроки по " + minutes + " мин"
+                        eachText: "Уроки по %1 мин"
                         chosenValue: sheet.lessonMinutes
                         onChose: value => sheet.lessonMinutes = value
                     }
@@ -97,7 +98,8 @@ BottomSheet {
                         objectName: "shortBreakChoices"
                         name: "Перемены"
                         values: [-1, 5, 10, 15]
-                        textOf: minutes => minutes < 0 ? "Перемены как есть" : "Перемены по " + minutes + " мин"
+                        eachText: "Перемены по %1 мин"
+                        keepText: "Перемены как есть"
                         chosenValue: sheet.breakMinutes
                         onChose: value => sheet.breakMinutes = value
                     }
@@ -124,15 +126,12 @@ BottomSheet {
                         Accessible.name: "Что отменить"
                         // The item chosen, the first one until the pupil picks another.
                         readonly property string chosenId: sheet.cancelItemId.length > 0 ? sheet.cancelItemId
-                                                           : (itemRepeater.count > 0 ? itemRepeater.itemAt(0).itemId : "")
+                                                           : (itemRepeater.count > 0 ? (itemRepeater.itemAt(0) as ItemChoiceRow).itemId : "")
 
                         Repeater {
                             id: itemRepeater
                             model: ContentView.items
-                            ChoiceRow {
-                                required property string itemId
-                                required property string title
-                                required property int index
+                            ItemChoiceRow {
                                 objectName: "cancelItemChoice" + index
                                 width: itemChoices.width
                                 text: title
@@ -218,7 +217,9 @@ BottomSheet {
         id: group
         property string name
         property var values: []
-        property var textOf
+        // A choice's text: `eachText` with its minutes, or `keepText` for -1 (no change).
+        property string eachText
+        property string keepText
         property var chosenValue
         readonly property Item chosen: repeater.count > 0 ? repeater.itemAt(Math.max(0, values.indexOf(chosenValue))) : null
         signal chose(var value)
@@ -248,7 +249,7 @@ BottomSheet {
                 required property int index
                 objectName: group.objectName + "_" + index
                 width: group.width
-                text: group.textOf(modelData)
+                text: modelData < 0 ? group.keepText : group.eachText.arg(modelData)
                 checked: group.chosenValue === modelData
                 onToggled: group.chose(modelData)
                 onStepped: delta => {
@@ -278,5 +279,12 @@ BottomSheet {
             tint: Theme.buttonAccent
             onClicked: holder.clicked()
         }
+    }
+
+    // A choice of one of the day's items, from the day's model.
+    component ItemChoiceRow: ChoiceRow {
+        required property string itemId
+        required property string title
+        required property int index
     }
 }
