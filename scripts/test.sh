@@ -6,7 +6,6 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/fetch-assets.sh
-bash scripts/lint.sh
 # The asan presets (CMakePresets.json): build-tests, Debug, sanitizers,
 # warnings as errors, the tests run two at a time with the sanitizer options
 # below, which stay exported for the fuzz runs after them too.

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Korvalo
@@ -33,12 +32,7 @@ Window {
         target: window
         enabled: !window.startedUp
         // Once the frame is fully out, not while it is being handed over.
-        function onFrameSwapped() { frameOut.start() }
-    }
-    Timer {
-        id: frameOut
-        interval: 0
-        onTriggered: window.startedUp = true
+        function onFrameSwapped() { Qt.callLater(() => { window.startedUp = true }) }
     }
     Timer {
         interval: 1000
@@ -51,7 +45,7 @@ Window {
         anchors.fill: parent
         // Once the overlay covers it, the editor leaves the focus chain and the
         // accessibility tree, and costs no drawing.
-        visible: !(overlay.item && (overlay.item as TrackingOverlay).covering)
+        visible: !(overlay.item && overlay.item.covering)
         // Out of reach under an open sheet, for a screen reader too.
         enabled: !ContentView.showingSheet
 
@@ -107,12 +101,11 @@ Window {
     Repeater {
         model: Math.min(5, ContentView.days.length)
         Item {
-            id: dayShortcut
             required property int index
             Shortcut {
-                sequence: "Ctrl+" + (dayShortcut.index + 1)
+                sequence: "Ctrl+" + (index + 1)
                 enabled: !window.sheetShown && !ContentView.isTrackingActive
-                onActivated: ContentView.selectDay(dayShortcut.index)
+                onActivated: ContentView.selectDay(index)
             }
         }
     }

@@ -16,11 +16,8 @@ Button {
     property int iconPointSize: 14
     property real verticalInset: 10
     // The width the label needs at its full size, icon and padding included.
-    readonly property real fullLabelWidth: Math.ceil(leftPadding + rightPadding + fullWidth.width + iconRoom)
-    // The icon's width and the gap after it, while there is an icon.
-    readonly property real iconRoom: iconName.length > 0 ? Theme.iconPixels(iconPointSize) + 6 : 0
-    // How strongly the tint shows: pressed, under the pointer, at rest.
-    readonly property real tintStrength: down ? 0.30 : (hovered ? 0.22 : 0.16)
+    readonly property real fullLabelWidth: Math.ceil(leftPadding + rightPadding + fullWidth.width
+                                                     + (labelIcon.visible ? labelIcon.width + label.spacing : 0))
 
     topPadding: verticalInset
     bottomPadding: verticalInset
@@ -35,24 +32,17 @@ Button {
 
     opacity: enabled ? 1 : 0.45
 
-    // The label's text at its full size.
-    TextMetrics {
-        id: fullWidth
-        text: control.text
-        font.family: Theme.roundedFamily
-        font.pixelSize: control.labelSize
-        font.weight: Font.Bold
-    }
-
     contentItem: Item {
-        implicitWidth: childrenRect.width
-        implicitHeight: childrenRect.height
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
 
         Row {
+            id: label
             anchors.centerIn: parent
             spacing: 6
 
             Icon {
+                id: labelIcon
                 visible: control.iconName.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 name: control.iconName
@@ -62,7 +52,8 @@ Button {
             Text {
                 // A label wider than the button shrinks to fit rather than
                 // running over the edge (narrow windows, long words).
-                readonly property real room: control.availableWidth - control.iconRoom
+                readonly property real room: control.availableWidth
+                                             - (labelIcon.visible ? labelIcon.width + label.spacing : 0)
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(fullWidth.width, room)
                 height: fullWidth.height
@@ -74,16 +65,26 @@ Button {
                 minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
+
+                TextMetrics {
+                    id: fullWidth
+                    text: control.text
+                    font.family: Theme.roundedFamily
+                    font.pixelSize: control.labelSize
+                    font.weight: Font.Bold
+                }
             }
         }
     }
 
     background: Rectangle {
+        id: surface
         radius: control.cornerRadius
+        readonly property real strength: control.down ? 0.30 : (control.hovered ? 0.22 : 0.16)
         // Translucent tint, a touch lighter along the top edge.
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.alpha(control.tint, control.tintStrength + 0.06) }
-            GradientStop { position: 0.6; color: Theme.alpha(control.tint, control.tintStrength) }
+            GradientStop { position: 0; color: Theme.alpha(control.tint, surface.strength + 0.06) }
+            GradientStop { position: 0.6; color: Theme.alpha(control.tint, surface.strength) }
         }
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.focusRing : Theme.alpha(control.tint, 0.25)

@@ -16,8 +16,7 @@ Image {
     width: size
     height: size
     // Drawn at the screen's pixel density so it stays sharp on dense screens.
-    sourceSize.width: Math.ceil(size * Screen.devicePixelRatio)
-    sourceSize.height: Math.ceil(size * Screen.devicePixelRatio)
+    sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: false

@@ -10,9 +10,6 @@ Button {
     property color labelColor: Theme.prominentButtonTextColor
     property int labelSize: 16
     property real verticalInset: 10
-    // The surface's colour; the disabled look is the tint washed out towards grey.
-    readonly property color fillColor: !enabled ? Theme.alpha(Theme.textSecondary, 0.35)
-                                       : down ? Qt.darker(tint, 1.15) : tint
 
     topPadding: verticalInset
     bottomPadding: verticalInset
@@ -39,12 +36,16 @@ Button {
     }
 
     background: Rectangle {
+        id: fill
         implicitHeight: 44
         radius: height / 2
+        // The disabled look: the tint washed out towards grey.
+        readonly property color base: !control.enabled ? Theme.alpha(Theme.textSecondary, 0.35)
+                                    : control.down ? Qt.darker(control.tint, 1.15) : control.tint
         // A slightly lighter top edge gives the filled surface its glassy look.
         gradient: Gradient {
-            GradientStop { position: 0; color: control.enabled ? Theme.mix(control.fillColor, Qt.rgba(1, 1, 1, 1), 0.12) : control.fillColor }
-            GradientStop { position: 0.55; color: control.fillColor }
+            GradientStop { position: 0; color: control.enabled ? Theme.mix(fill.base, Qt.rgba(1, 1, 1, 1), 0.12) : fill.base }
+            GradientStop { position: 0.55; color: fill.base }
         }
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.textPrimary

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Templates as T
@@ -26,11 +25,11 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    readonly property bool popupOpened: popupLoader.item !== null && (popupLoader.item as T.Popup).opened
+    readonly property bool popupOpened: popupLoader.item !== null && popupLoader.item.opened
 
     onClicked: {
         popupLoader.active = true
-        (popupLoader.item as T.Popup).open()
+        popupLoader.item.open()
     }
 
     contentItem: Text {
@@ -123,8 +122,7 @@ Button {
                 border.color: Theme.alpha(Theme.textSecondary, 0.25)
             }
 
-            // The popup's only content, which it takes its size from.
-            Row {
+            contentItem: Row {
                 spacing: 4
 
                 // The wheel as a screen reader meets it: a spin box with the

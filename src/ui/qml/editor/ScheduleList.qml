@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Korvalo
@@ -84,16 +83,14 @@ ListView {
     // The note shown in place of the cards while there are none, and the add
     // buttons, with room under them for the panel resting over the list's end
     // and its shadow: scrolled to the end, the panel covers none of them.
-    footer: ListFooter {
+    footer: Column {
+        readonly property alias addButtons: addButtons
         x: list.columnX
         width: list.columnWidth
         topPadding: ContentView.hasItems ? 25 : 0
         bottomPadding: list.coveredBelow + 20
         spacing: 25
         Component.onCompleted: tabOrder.apply()
-    }
-    component ListFooter: Column {
-        readonly property alias addButtons: addButtons
 
         Loader {
             x: 16
@@ -110,7 +107,7 @@ ListView {
     }
 
     // The add-lesson button under the cards: where focus goes when no card is left.
-    readonly property Item addLessonButton: footerItem ? (footerItem as ListFooter).addButtons.lessonButton : null
+    readonly property Item addLessonButton: footerItem ? footerItem.addButtons.lessonButton : null
 
     // Puts keyboard focus on the control `name` of the card now at `index`, or
     // on the add-lesson button when there is no such card. Called right after a
@@ -128,7 +125,7 @@ ListView {
             positionViewAtIndex(index, ListView.Contain)
             card = itemAtIndex(index)
         }
-        const control = card ? (card as ScheduleCard).focusableControl(name) : null
+        const control = card ? card.focusableControl(name) : null
         if (control)
             control.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -163,10 +160,10 @@ ListView {
 
     Connections {
         target: ContentView.items
-        function onRowsInserted() { list.changeKind = Theme.motion.current.kind }
-        function onRowsRemoved() { list.changeKind = Theme.motion.current.kind }
-        function onRowsMoved() { list.changeKind = Theme.motion.current.kind }
-        function onModelReset() { list.changeKind = Theme.motion.current.kind }
+        function onRowsInserted() { list.changeKind = ContentView.animation.kind }
+        function onRowsRemoved() { list.changeKind = ContentView.animation.kind }
+        function onRowsMoved() { list.changeKind = ContentView.animation.kind }
+        function onModelReset() { list.changeKind = ContentView.animation.kind }
     }
 
     // Cards slide to their new places; one left half-faded by an interrupted

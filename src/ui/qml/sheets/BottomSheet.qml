@@ -70,15 +70,9 @@ Drawer {
     }
     // Opened from the keyboard, the first control shows its focus frame too.
     onOpened: {
-        if (!firstFocus || !firstFocus.activeFocus || returnFocusReason !== Qt.TabFocusReason)
-            return
-        // Controls and text fields draw their frame from the reason they took the focus for.
-        const control = firstFocus as T.Control
-        if (control)
-            control.focusReason = Qt.TabFocusReason
-        const field = firstFocus as T.TextField
-        if (field)
-            field.focusReason = Qt.TabFocusReason
+        if (firstFocus && firstFocus.activeFocus && returnFocusReason === Qt.TabFocusReason
+                && firstFocus.focusReason !== undefined)
+            firstFocus.focusReason = Qt.TabFocusReason
     }
     onClosed: {
         if (shown)

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -90,7 +89,7 @@ BottomSheet {
                         objectName: "shortLessonChoices"
                         name: "Уроки"
                         values: SchoolLife.shortenedLessonChoices
-                        eachText: "Уроки по %1 мин"
+                        textOf: minutes => "Уроки по " + minutes + " мин"
                         chosenValue: sheet.lessonMinutes
                         onChose: value => sheet.lessonMinutes = value
                     }
@@ -98,8 +97,7 @@ BottomSheet {
                         objectName: "shortBreakChoices"
                         name: "Перемены"
                         values: [-1, 5, 10, 15]
-                        eachText: "Перемены по %1 мин"
-                        keepText: "Перемены как есть"
+                        textOf: minutes => minutes < 0 ? "Перемены как есть" : "Перемены по " + minutes + " мин"
                         chosenValue: sheet.breakMinutes
                         onChose: value => sheet.breakMinutes = value
                     }
@@ -126,12 +124,15 @@ BottomSheet {
                         Accessible.name: "Что отменить"
                         // The item chosen, the first one until the pupil picks another.
                         readonly property string chosenId: sheet.cancelItemId.length > 0 ? sheet.cancelItemId
-                                                           : (itemRepeater.count > 0 ? (itemRepeater.itemAt(0) as ItemChoiceRow).itemId : "")
+                                                           : (itemRepeater.count > 0 ? itemRepeater.itemAt(0).itemId : "")
 
                         Repeater {
                             id: itemRepeater
                             model: ContentView.items
-                            ItemChoiceRow {
+                            ChoiceRow {
+                                required property string itemId
+                                required property string title
+                                required property int index
                                 objectName: "cancelItemChoice" + index
                                 width: itemChoices.width
                                 text: title
@@ -217,9 +218,7 @@ BottomSheet {
         id: group
         property string name
         property var values: []
-        // A choice's text: `eachText` with its minutes, or `keepText` for -1 (no change).
-        property string eachText
-        property string keepText
+        property var textOf
         property var chosenValue
         readonly property Item chosen: repeater.count > 0 ? repeater.itemAt(Math.max(0, values.indexOf(chosenValue))) : null
         signal chose(var value)
@@ -249,7 +248,7 @@ BottomSheet {
                 required property int index
                 objectName: group.objectName + "_" + index
                 width: group.width
-                text: modelData < 0 ? group.keepText : group.eachText.arg(modelData)
+                text: group.textOf(modelData)
                 checked: group.chosenValue === modelData
                 onToggled: group.chose(modelData)
                 onStepped: delta => {
@@ -279,12 +278,5 @@ BottomSheet {
             tint: Theme.buttonAccent
             onClicked: holder.clicked()
         }
-    }
-
-    // A choice of one of the day's items, from the day's model.
-    component ItemChoiceRow: ChoiceRow {
-        required property string itemId
-        required property string title
-        required property int index
     }
 }
