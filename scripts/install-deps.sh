@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtquick-shapes qml6-module-qttest
   # file dialogs (the Qt Quick one lists folders through the folder model)
   qml6-module-qtquick-dialogs qml6-module-qt-labs-folderlistmodel
+  # the type descriptions of QtQml (Timer, Connections) and its models, which qmllint reads
+  qml6-module-qtqml qml6-module-qtqml-models
   # a real null audio sink for the keep-alive audio tests
   pulseaudio pulseaudio-utils
   # the keep-alive loop's own PulseAudio stream

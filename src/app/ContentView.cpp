@@ -1,5 +1,6 @@
 #include "app/ContentView.h"
 
+#include "IconTable.h"
 #include "app/AppPalette.h"
 #include "app/DayItemsModel.h"
 #include "app/OverlayContent.h"
@@ -191,22 +192,12 @@ QStringList ContentView::days()
 
 QStringList ContentView::lessonIcons()
 {
-    return {
-        QStringLiteral("book.fill"),
-        QStringLiteral("books.vertical.fill"),
-        QStringLiteral("pencil"),
-        QStringLiteral("ruler.fill"),
-        QStringLiteral("triangle.fill"),
-        QStringLiteral("desktopcomputer"),
-        QStringLiteral("leaf.fill"),
-        QStringLiteral("flask.fill"),
-        QStringLiteral("globe.europe.africa.fill"),
-        QStringLiteral("music.note"),
-        QStringLiteral("paintpalette.fill"),
-        QStringLiteral("figure.run"),
-        QStringLiteral("exclamationmark.shield.fill"),
-        QStringLiteral("brain.head.profile"),
-    };
+    QStringList names;
+    for (const IconTableRow &row : iconTable) {
+        if (row.lessonName)
+            names.append(QLatin1StringView(row.systemName));
+    }
+    return names;
 }
 
 QStringList ContentView::dayNames()
@@ -217,13 +208,12 @@ QStringList ContentView::dayNames()
 
 QStringList ContentView::lessonIconNames()
 {
-    return {
-        QStringLiteral("Книга"),   QStringLiteral("Книжная полка"), QStringLiteral("Карандаш"),
-        QStringLiteral("Линейка"), QStringLiteral("Треугольник"),   QStringLiteral("Компьютер"),
-        QStringLiteral("Лист"),    QStringLiteral("Колба"),         QStringLiteral("Глобус"),
-        QStringLiteral("Нота"),    QStringLiteral("Палитра"),       QStringLiteral("Бег"),
-        QStringLiteral("Щит"),     QStringLiteral("Мозг"),
-    };
+    QStringList names;
+    for (const IconTableRow &row : iconTable) {
+        if (row.lessonName)
+            names.append(QString::fromUtf16(row.lessonName));
+    }
+    return names;
 }
 
 bool ContentView::hasItems() const

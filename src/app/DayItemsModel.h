@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Instant.h"
 #include "model/ScheduleItem.h"
+#include "time/Instant.h"
 
 #include <QAbstractListModel>
 #include <QList>

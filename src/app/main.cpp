@@ -9,6 +9,7 @@
 #include "IconImageProvider.h"
 #include "LocalOnlyNetworkAccess.h"
 #include "QuitOnSignals.h"
+#include "ScreenObjects.h"
 #include "SettingsFileCheck.h"
 #include "SingleInstance.h"
 #include "StatusCommand.h"
@@ -356,11 +357,6 @@ int main(int argc, char *argv[])
     }
 
     AppFonts fonts;
-    qmlRegisterSingletonInstance("Korvalo", 1, 0, "ContentView", &contentView);
-    qmlRegisterSingletonInstance("Korvalo", 1, 0, "WeekSharing", &weekSharing);
-    qmlRegisterSingletonInstance("Korvalo", 1, 0, "AutoStart", &autoStart);
-    qmlRegisterSingletonInstance("Korvalo", 1, 0, "SchoolLife", &schoolLife);
-    qmlRegisterSingletonInstance("Korvalo", 1, 0, "Fonts", &fonts);
 
     LocalOnlyNetworkAccessFactory localOnlyNetwork; // outlives the engine
     QQmlApplicationEngine engine;
@@ -370,6 +366,7 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     AccessibleStates::install(engine);
+    ScreenObjects::provide(engine, {&contentView, &weekSharing, &autoStart, &schoolLife, &fonts});
 
     // The first text is laid out while the window is built.
     for (const QString &face : missingFacesLater.get())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Instant.h"
+#include "time/Instant.h"
 
 // Where "now" comes from. Injected wherever the current instant is read, so
 // tests can place "now" anywhere.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/Instant.h"
+#include "time/Instant.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "model/DaySchedule.h"
-#include "model/Instant.h"
 #include "model/SchoolLife.h"
+#include "time/Instant.h"
 
 #include <QDate>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "model/Instant.h"
 #include "platform/NotificationCenter.h"
+#include "time/Instant.h"
 
 #include <QList>
 #include <QString>

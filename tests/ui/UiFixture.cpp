@@ -1,6 +1,7 @@
 #include "UiFixture.h"
 
 #include "IconImageProvider.h"
+#include "ScreenObjects.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
@@ -13,8 +14,6 @@
 #include <QTimeZone>
 
 namespace {
-
-const char fixtureProperty[] = "korvaloUiFixture";
 
 Instant mondayAt(int hour, int minute, double seconds = 0)
 {
@@ -51,33 +50,9 @@ UiFixture::~UiFixture()
         m_view->tracker().stopTracking();
 }
 
-namespace {
-
-template<typename Object>
-void registerFixtureSingleton(const char *name, Object *(UiFixture::*part)() const)
-{
-    qmlRegisterSingletonType<Object>("Korvalo", 1, 0, name, [part](QQmlEngine *engine, QJSEngine *) {
-        auto *fixture = engine->property(fixtureProperty).value<UiFixture *>();
-        Q_ASSERT(fixture);
-        Object *object = (fixture->*part)();
-        QJSEngine::setObjectOwnership(object, QJSEngine::CppOwnership);
-        return object;
-    });
-}
-
-} // namespace
-
-void UiFixture::registerSingletons()
-{
-    registerFixtureSingleton("ContentView", &UiFixture::view);
-    registerFixtureSingleton("AutoStart", &UiFixture::autoStart);
-    registerFixtureSingleton("SchoolLife", &UiFixture::schoolLife);
-    registerFixtureSingleton("WeekSharing", &UiFixture::sharing);
-}
-
 void UiFixture::attach(QQmlEngine *engine)
 {
-    engine->setProperty(fixtureProperty, QVariant::fromValue(this));
+    ScreenObjects::provide(*engine, {m_view.get(), m_sharing.get(), m_autoStart.get(), m_schoolLife.get(), nullptr});
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), this);
     engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));

@@ -47,12 +47,9 @@ public:
     SchoolLifeController *schoolLife() const { return m_schoolLife.get(); }
     WeekSharing *sharing() const { return m_sharing.get(); }
 
-    // Makes ContentView, AutoStart and SchoolLife resolve, in every engine, to those of the
-    // fixture the engine carries (see attach). Call once per process, before
-    // any QML is loaded.
-    static void registerSingletons();
-    // Gives the engine this fixture: the ContentView, AutoStart and SchoolLife singletons,
-    // the "fixture" context property and the icon pictures.
+    // Gives the engine this fixture: the ContentView, WeekSharing, AutoStart and
+    // SchoolLife singletons, the "fixture" context property and the icon pictures.
+    // Call before the engine loads any QML.
     void attach(QQmlEngine *engine);
 
     // Replaces day `dayIndex` in the store: first bell at hour:minute and the

@@ -378,7 +378,6 @@ int main(int argc, char *argv[])
     QGuiApplication app(argc, argv);
     AppFonts::registerAll();
     AppFonts::applyApplicationDefault();
-    UiFixture::registerSingletons();
 
     const QString folder = QDir(app.arguments().value(1, QStringLiteral(KORVALO_GALLERY_DIR))).absolutePath();
     if (!QDir().mkpath(folder)) {

@@ -18,11 +18,7 @@ class ScreenTestSetup : public QObject
     Q_OBJECT
 
 public Q_SLOTS:
-    void applicationAvailable()
-    {
-        AppFonts::registerAll();
-        UiFixture::registerSingletons();
-    }
+    void applicationAvailable() { AppFonts::registerAll(); }
 
     void qmlEngineAvailable(QQmlEngine *engine)
     {

@@ -101,8 +101,8 @@ private Q_SLOTS:
 
     void everyTableEntryIsEmbedded()
     {
-        // The table and the embedded files are kept in two places; a file
-        // dropped from the build would otherwise draw nothing, silently.
+        // The build packs the pictures the table names; a name repeated or a
+        // picture left out of the resources would otherwise draw nothing, silently.
         const QStringList names = IconNames::systemNames();
         QCOMPARE(names.size(), QSet<QString>(names.begin(), names.end()).size());
         for (const QString &name : names)

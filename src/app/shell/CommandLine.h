@@ -7,7 +7,7 @@
 
 #include "CalendarExportCommand.h"
 #include "StatusCommand.h"
-#include "model/Instant.h"
+#include "time/Instant.h"
 
 #include <optional>
 
