@@ -10,7 +10,7 @@
 #include "support/MemorySettingsStore.h"
 #include "support/RecordingAudioService.h"
 #include "support/RecordingBackgroundTasks.h"
-#include "support/RecordingLiveActivityCenter.h"
+#include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
 #include "support/RecordingTickSource.h"
@@ -44,7 +44,7 @@ struct Rig
     EventLog events;
     FakeClock clock;
     RecordingTickSource ticks{events};
-    RecordingLiveActivityCenter live{events};
+    RecordingLiveStatusCenter live{events};
     RecordingNotificationCenter notifications{events};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};

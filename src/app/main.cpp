@@ -33,8 +33,7 @@
 #include "platform/desktop/EventLoopTickSource.h"
 #include "platform/desktop/FeedbackdHaptics.h"
 #include "platform/desktop/FileChangeWatcher.h"
-#include "platform/desktop/FollowingItemOfTrackedDay.h"
-#include "platform/desktop/FreedesktopLiveActivityCenter.h"
+#include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LazyAudioService.h"
 #include "platform/desktop/LogindBackgroundTasks.h"
@@ -261,7 +260,7 @@ int main(int argc, char *argv[])
         settings
             = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
     EventLoopTickSource ticks;
-    FreedesktopLiveActivityCenter liveActivities(clock);
+    FreedesktopLiveStatusCenter liveStatus;
     DesktopNotificationCenter notifications(clock, log);
     LogindBackgroundTasks backgroundTasks;
     LazyAudioService audio;
@@ -271,13 +270,10 @@ int main(int argc, char *argv[])
         *settings,
         log,
         clock,
-        TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log},
+        TrackerServices{clock, ticks, liveStatus, notifications, backgroundTasks, audio, log},
         haptics,
         unreadableCopies,
     });
-    // The live status names what comes after a break, and the first lesson
-    // before the day begins.
-    liveActivities.setFollowingItemLookup(followingItemOfTrackedDay(contentView.tracker()));
 
     // The week (and the school life beside it) changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.
@@ -325,7 +321,7 @@ int main(int argc, char *argv[])
                                     schoolLifeWakeUp);
     QObject::connect(&schoolLife, &SchoolLifeController::todayChanged, &contentView, &ContentView::refreshDayTimes);
     // "Звонок прозвенел" on the live status, as on the overlay.
-    QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::bellRangRequested, &schoolLife,
+    QObject::connect(&liveStatus, &FreedesktopLiveStatusCenter::bellRangRequested, &schoolLife,
                      &SchoolLifeController::bellRang);
 
     // The app outlives its window while a day is tracked.
@@ -396,10 +392,10 @@ int main(int argc, char *argv[])
                          weekSharing.openWeek(files.constFirst());
                          contentView.setShowingSettingsSheet(true);
                      });
-    QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::openRequested, window, showWindow);
+    QObject::connect(&liveStatus, &FreedesktopLiveStatusCenter::openRequested, window, showWindow);
     QObject::connect(&notifications, &DesktopNotificationCenter::openRequested, window, showWindow);
     // The live status's "Выключить трекинг" stops tracking as the overlay's button does.
-    QObject::connect(&liveActivities, &FreedesktopLiveActivityCenter::stopRequested, &contentView, [&contentView] {
+    QObject::connect(&liveStatus, &FreedesktopLiveStatusCenter::stopRequested, &contentView, [&contentView] {
         if (contentView.isTrackingActive())
             contentView.stopDayTracking();
     });
@@ -426,11 +422,11 @@ int main(int argc, char *argv[])
     // live status is left behind on the desktop; the closes (and a start still
     // unanswered) get up to a second to go out. It is not the pupil's stop: a
     // day that started by itself resumes at the next login within it.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView, &liveActivities, &autoStart] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView, &liveStatus, &autoStart] {
         autoStart.appEnding();
         if (contentView.tracker().isTrackingActive())
             contentView.tracker().stopTracking();
-        liveActivities.closeAllBeforeQuit(std::chrono::seconds(1));
+        liveStatus.closeAllBeforeQuit(std::chrono::seconds(1));
     });
 
     if (inBackground) {

@@ -4,17 +4,17 @@
 #include "platform/BackgroundTaskService.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
-#include "platform/LiveActivityCenter.h"
+#include "platform/LiveStatusCenter.h"
 #include "platform/NotificationCenter.h"
 #include "platform/TickSource.h"
 #include "tracking/DayEvaluation.h"
+#include "tracking/LiveStatusWords.h"
 #include "tracking/MainThreadPost.h"
 #include "tracking/NotificationPlan.h"
 #include "tracking/SilentClip.h"
 
 #include <array>
 
-std::shared_ptr<LiveActivity> LiveTracker::currentActivity;
 std::unique_ptr<AudioPlayer> LiveTracker::sharedAudioPlayer;
 
 namespace {
@@ -35,9 +35,10 @@ LiveTracker::~LiveTracker()
 {
     // Pending callbacks see the tracker gone from here on.
     m_alive.reset();
-    // The timer handle cancels itself as it is released. The program-wide
-    // handles are let go of, not stopped: whoever owns the services decides
-    // what happens to a status or a player still running at the end.
+    // The timer handle cancels itself as it is released. The live status and
+    // the program-wide player are let go of, not stopped: whoever owns the
+    // services decides what happens to a status or a player still running at
+    // the end.
     currentActivity.reset();
     sharedAudioPlayer.reset();
 }
@@ -134,7 +135,7 @@ void LiveTracker::updateState()
     }
 
     // One reading of the clock for every comparison of this evaluation.
-    const Instant now = m_services.clock.now();
+    const Instant now = m_evaluatedAt = m_services.clock.now();
     const qint64 dayIndex = m_currentSchedule ? m_currentSchedule->dayOfWeek : 0;
     const DayEvaluation evaluation = evaluateDay(m_timeRangeItems, now);
     setState(evaluation.state);
@@ -233,12 +234,12 @@ void LiveTracker::cancelNotifications()
 
 // --- live status
 
-std::shared_ptr<LiveActivity> LiveTracker::activeActivity()
+std::shared_ptr<LiveStatus> LiveTracker::activeActivity() const
 {
     return currentActivity;
 }
 
-void LiveTracker::setActiveActivity(std::shared_ptr<LiveActivity> activity)
+void LiveTracker::setActiveActivity(std::shared_ptr<LiveStatus> activity)
 {
     currentActivity = std::move(activity);
 }
@@ -246,42 +247,43 @@ void LiveTracker::setActiveActivity(std::shared_ptr<LiveActivity> activity)
 void LiveTracker::startLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
                                     Instant startTime, Instant endTime, double progress, qint64 dayIndex)
 {
-    if (!m_services.liveActivities.areActivitiesEnabled())
+    if (!m_services.liveStatus.areActivitiesEnabled())
         return;
     stopLiveActivity();
 
     const VantikAttributes attributes{liveStatusDayName(dayIndex)};
-    const VantikAttributes::ContentState content{title, room, type, startTime, endTime, progress};
+    const VantikAttributes::ContentState state{title, room, type, startTime, endTime, progress};
+    const LiveStatusContent content = LiveStatusWords::ofTrackedDay(attributes, state, m_timeRangeItems, m_evaluatedAt);
 
     // The handle counts as running from the moment it is requested, so the next
     // tick updates it instead of requesting a second one. The answer may come
     // before request() returns; it is then settled below instead.
     struct Request
     {
-        std::weak_ptr<LiveActivity> handle;
+        std::weak_ptr<LiveStatus> handle;
         bool returned = false;
         bool answered = false;
         QString error;
     };
     const auto pending = std::make_shared<Request>();
     const AliveToken alive = m_alive;
-    auto settle = [alive](const std::shared_ptr<LiveActivity> &handle, const QString &error) {
+    auto settle = [alive](const std::shared_ptr<LiveStatus> &handle, const QString &error) {
         const auto tracker = alive.lock();
         if (!tracker)
             return;
+        LiveTracker *const self = *tracker;
         if (error.isEmpty()) {
-            (*tracker)->m_services.log.line(QStringLiteral("Started Live Activity: ")
-                                            + (handle ? handle->id() : QString()));
+            self->m_services.log.line(QStringLiteral("Started Live Activity: ") + (handle ? handle->id() : QString()));
             return;
         }
-        (*tracker)->m_services.log.line(QStringLiteral("Failed to start Live Activity: ") + error);
+        self->m_services.log.line(QStringLiteral("Failed to start Live Activity: ") + error);
         // Forgotten only if it is still the one on record, so the next tick asks again.
-        if (handle && activeActivity() == handle)
-            setActiveActivity(nullptr);
+        if (handle && self->activeActivity() == handle)
+            self->setActiveActivity(nullptr);
     };
 
-    const std::shared_ptr<LiveActivity> handle
-        = m_services.liveActivities.request(attributes, content, [pending, settle](const QString &error) {
+    const std::shared_ptr<LiveStatus> handle
+        = m_services.liveStatus.request(content, [pending, settle](const QString &error) {
               pending->answered = true;
               pending->error = error;
               if (pending->returned)
@@ -301,12 +303,14 @@ void LiveTracker::startLiveActivity(const QString &title, const std::optional<QS
 void LiveTracker::updateLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
                                      Instant startTime, Instant endTime, double progress)
 {
-    const std::shared_ptr<LiveActivity> activity = activeActivity();
+    const std::shared_ptr<LiveStatus> activity = activeActivity();
     if (!activity)
         return;
-    const VantikAttributes::ContentState content{title, room, type, startTime, endTime, progress};
+    const VantikAttributes attributes{activity->content().dayName};
+    const VantikAttributes::ContentState state{title, room, type, startTime, endTime, progress};
+    const LiveStatusContent content = LiveStatusWords::ofTrackedDay(attributes, state, m_timeRangeItems, m_evaluatedAt);
     const AliveToken alive = m_alive;
-    m_services.liveActivities.update(activity, content, [alive] {
+    m_services.liveStatus.update(activity, content, [alive] {
         if (const auto tracker = alive.lock())
             (*tracker)->m_services.log.line(QStringLiteral("Updated Live Activity"));
     });
@@ -314,21 +318,24 @@ void LiveTracker::updateLiveActivity(const QString &title, const std::optional<Q
 
 void LiveTracker::stopLiveActivity()
 {
-    const std::shared_ptr<LiveActivity> activity = activeActivity();
+    const std::shared_ptr<LiveStatus> activity = activeActivity();
     if (!activity)
         return;
     // Ended with the content it already shows, removed at once. It stays on
     // record until the end completes, so evaluations in between still see it
     // and a second stop starts a second end.
     const AliveToken alive = m_alive;
-    const std::weak_ptr<LiveActivity> ended = activity;
-    m_services.liveActivities.end(activity, activity->content(), [alive, ended] {
+    const std::weak_ptr<LiveStatus> ended = activity;
+    m_services.liveStatus.end(activity, activity->content(), [alive, ended] {
+        const auto tracker = alive.lock();
+        if (!tracker)
+            return;
+        LiveTracker *const self = *tracker;
         // A status started after this one (once this was forgotten) is left alone.
         const auto endedActivity = ended.lock();
-        if (endedActivity && activeActivity() == endedActivity)
-            setActiveActivity(nullptr);
-        if (const auto tracker = alive.lock())
-            (*tracker)->m_services.log.line(QStringLiteral("Ended Live Activity"));
+        if (endedActivity && self->activeActivity() == endedActivity)
+            self->setActiveActivity(nullptr);
+        self->m_services.log.line(QStringLiteral("Ended Live Activity"));
     });
 }
 

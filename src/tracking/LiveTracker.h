@@ -17,8 +17,8 @@ class AudioService;
 class BackgroundTaskService;
 class Clock;
 class ConsoleLog;
-class LiveActivity;
-class LiveActivityCenter;
+class LiveStatus;
+class LiveStatusCenter;
 class NotificationCenter;
 class RepeatingTimer;
 class TickSource;
@@ -28,7 +28,7 @@ struct TrackerServices
 {
     Clock &clock;
     TickSource &ticks;
-    LiveActivityCenter &liveActivities;
+    LiveStatusCenter &liveStatus;
     NotificationCenter &notifications;
     BackgroundTaskService &backgroundTasks;
     AudioService &audio;
@@ -96,14 +96,15 @@ private:
     void scheduleNotifications();
     void cancelNotifications();
 
-    // The live status mirrors the current wait, lesson or break.
+    // The live status mirrors the current wait, lesson or break, in the words
+    // of LiveStatusWords at the evaluated instant.
     void startLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
                            Instant startTime, Instant endTime, double progress, qint64 dayIndex);
     void updateLiveActivity(const QString &title, const std::optional<QString> &room, const QString &type,
                             Instant startTime, Instant endTime, double progress);
     void stopLiveActivity();
-    static std::shared_ptr<LiveActivity> activeActivity();
-    static void setActiveActivity(std::shared_ptr<LiveActivity> activity);
+    std::shared_ptr<LiveStatus> activeActivity() const;
+    void setActiveActivity(std::shared_ptr<LiveStatus> activity);
 
     // The inaudible loop that keeps the process running while tracking.
     void startSilentAudio();
@@ -118,6 +119,7 @@ private:
     TrackedDay m_trackedDay;
     SchoolLife::Settings m_schoolLife;
     Instant m_trackingStartedAt; // names the tracked date
+    Instant m_evaluatedAt; // the clock reading of the latest evaluation
     std::unique_ptr<RepeatingTimer> m_backgroundTimer;
     std::optional<DaySchedule> m_currentSchedule;
     qint64 m_backgroundTaskID; // BackgroundTaskService::invalidIdentifier while none is held
@@ -127,9 +129,14 @@ private:
     // nothing once the tracker is gone. Only ever locked on the main thread.
     std::shared_ptr<LiveTracker *> m_alive;
 
-    // One of each for the whole program, not per tracker. A tracker drops both
-    // when it is destroyed (without stopping or ending them), so no handle
-    // outlives the services that made it.
-    static std::shared_ptr<LiveActivity> currentActivity;
+    // The live status on record. One tracker runs in the program, so this is
+    // the one value for the whole program. Dropped with the tracker (not
+    // ended): whoever owns the services decides what happens to a status still
+    // shown at the end.
+    std::shared_ptr<LiveStatus> currentActivity;
+
+    // One for the whole program, not per tracker. A tracker drops it when it
+    // is destroyed (without stopping it), so no handle outlives the services
+    // that made it.
     static std::unique_ptr<AudioPlayer> sharedAudioPlayer;
 };

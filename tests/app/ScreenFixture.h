@@ -9,7 +9,7 @@
 #include "support/RecordingAudioService.h"
 #include "support/RecordingBackgroundTasks.h"
 #include "support/RecordingHaptics.h"
-#include "support/RecordingLiveActivityCenter.h"
+#include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
 #include "support/RecordingTickSource.h"
@@ -40,9 +40,8 @@ public:
         if (storedWeek)
             settings.setData(ScheduleStore::saveKey, ScheduleJson::encodeWeek(*storedWeek).bytes.value());
         view = std::make_unique<ContentView>(ContentViewServices{
-            settings, log, clock,
-            TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log}, haptics,
-            QString()});
+            settings, log, clock, TrackerServices{clock, ticks, liveStatus, notifications, backgroundTasks, audio, log},
+            haptics, QString()});
         recordAnnouncements();
         events.clear();
     }
@@ -73,7 +72,7 @@ public:
     RecordingLog log{&events};
     FakeClock clock;
     RecordingTickSource ticks{events};
-    RecordingLiveActivityCenter liveActivities{events};
+    RecordingLiveStatusCenter liveStatus{events};
     RecordingNotificationCenter notifications{events};
     RecordingBackgroundTasks backgroundTasks{events};
     RecordingAudioService audio{events};

@@ -2,8 +2,7 @@
 // status on a stand-in notification server: how often it is replaced, and
 // what it says in each part of the day.
 #include "peers/StandInPeer.h"
-#include "platform/desktop/FollowingItemOfTrackedDay.h"
-#include "platform/desktop/FreedesktopLiveActivityCenter.h"
+#include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/RecordingAudioService.h"
@@ -48,14 +47,12 @@ struct Rig
     EventLog events;
     FakeClock clock{at(8, 0)};
     RecordingTickSource ticks{events};
-    FreedesktopLiveActivityCenter live{clock};
+    FreedesktopLiveStatusCenter live;
     RecordingNotificationCenter notifications{events};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};
     RecordingLog log{&events};
     LiveTracker tracker{TrackerServices{clock, ticks, live, notifications, background, audio, log}};
-
-    Rig() { live.setFollowingItemLookup(followingItemOfTrackedDay(tracker)); }
 };
 
 class TestDesktopLiveStatusDay : public QObject

@@ -4,7 +4,7 @@
 // the day itself runs on an injected clock.
 #include "peers/StandInPeer.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
-#include "platform/desktop/FreedesktopLiveActivityCenter.h"
+#include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "platform/desktop/SystemClock.h"
 #include "support/RecordingLog.h"
 #include "tracking/TrackerRig.h"
@@ -44,7 +44,7 @@ struct SlowServerRig
     EventLog events;
     FakeClock clock{today(8, 40)};
     RecordingTickSource ticks{events};
-    std::unique_ptr<FreedesktopLiveActivityCenter> live = std::make_unique<FreedesktopLiveActivityCenter>(clock);
+    std::unique_ptr<FreedesktopLiveStatusCenter> live = std::make_unique<FreedesktopLiveStatusCenter>();
     RecordingNotificationCenter notifications{events};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};

@@ -14,7 +14,7 @@
 #include "tracking/LiveTracker.h"
 #include "tracking/TrackerState.h"
 
-#include "platform/LiveActivityCenter.h"
+#include "platform/LiveStatusCenter.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -43,19 +43,19 @@ qint64 heapInUse()
 
 // A live-status centre that answers every call at once and keeps counts only:
 // a recorder that kept each of a day's 86 400 updates would be the growth.
-class CountingLiveActivityCenter final : public LiveActivityCenter
+class CountingLiveStatusCenter final : public LiveStatusCenter
 {
 public:
-    struct Activity final : LiveActivity
+    struct Activity final : LiveStatus
     {
         QString id() const override { return QStringLiteral("activity"); }
-        VantikAttributes::ContentState content() const override { return last; }
-        VantikAttributes::ContentState last;
+        LiveStatusContent content() const override { return last; }
+        LiveStatusContent last;
     };
 
     bool areActivitiesEnabled() const override { return true; }
-    std::shared_ptr<LiveActivity> request(const VantikAttributes &, const VantikAttributes::ContentState &content,
-                                          std::function<void(const QString &)> done) override
+    std::shared_ptr<LiveStatus> request(const LiveStatusContent &content,
+                                        std::function<void(const QString &)> done) override
     {
         ++requests;
         auto activity = std::make_shared<Activity>();
@@ -63,15 +63,14 @@ public:
         done(QString());
         return activity;
     }
-    void update(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
+    void update(const std::shared_ptr<LiveStatus> &activity, const LiveStatusContent &content,
                 std::function<void()> done) override
     {
         ++updates;
         static_cast<Activity &>(*activity).last = content;
         done();
     }
-    void end(const std::shared_ptr<LiveActivity> &, const VantikAttributes::ContentState &,
-             std::function<void()> done) override
+    void end(const std::shared_ptr<LiveStatus> &, const LiveStatusContent &, std::function<void()> done) override
     {
         ++ends;
         done();
@@ -137,7 +136,7 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
     EventLog events;
     FakeClock clock(localInstant(date, QTime(0, 0)));
     RecordingTickSource ticks(events);
-    CountingLiveActivityCenter live;
+    CountingLiveStatusCenter live;
     RecordingNotificationCenter notifications(events);
     RecordingBackgroundTasks background(events);
     RecordingAudioService audio(events);

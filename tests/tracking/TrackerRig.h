@@ -7,7 +7,7 @@
 #include "support/FakeClock.h"
 #include "support/RecordingAudioService.h"
 #include "support/RecordingBackgroundTasks.h"
-#include "support/RecordingLiveActivityCenter.h"
+#include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
 #include "support/RecordingTickSource.h"
@@ -80,7 +80,7 @@ struct TrackerRig
     EventLog events;
     FakeClock clock;
     RecordingTickSource ticks{events};
-    RecordingLiveActivityCenter live{events};
+    RecordingLiveStatusCenter live{events};
     RecordingNotificationCenter notifications{events};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};

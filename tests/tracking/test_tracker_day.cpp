@@ -96,11 +96,16 @@ private Q_SLOTS:
         rig.live.completeAll();
         QCOMPARE(rig.live.calls().size(), 1);
         const auto start = rig.live.calls().constFirst();
-        QCOMPARE(start.kind, RecordingLiveActivityCenter::Call::Request);
-        QCOMPARE(start.attributes.dayName, QStringLiteral("Пт"));
+        QCOMPARE(start.kind, RecordingLiveStatusCenter::Call::Request);
+        // What the status says, as the pupil reads it (user texts set apart).
+        const auto isolated = [](const QString &text) { return u'\u2068' + text + u'\u2069'; };
+        const auto friday = [](const QString &title, const QString &body, int percent, Instant start, Instant end) {
+            return LiveStatusContent{QStringLiteral("Пт"), title, body, percent, start, end};
+        };
+        const QString beforeSchool = QStringLiteral("Первый урок в 08:30 · ") + isolated(QStringLiteral("Алгебра"))
+            + QStringLiteral(", ") + isolated(QStringLiteral("204"));
         QCOMPARE(start.content,
-                 (VantikAttributes::ContentState{QStringLiteral("До начала: Алгебра"), QStringLiteral("204"),
-                                                 QStringLiteral("ОЖИДАНИЕ"), today(7, 0), today(8, 30), 0.0}));
+                 friday(QStringLiteral("До начала: Алгебра"), beforeSchool, 0, today(7, 0), today(8, 30)));
         QCOMPARE(rig.log.lines(),
                  QStringList{QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully")}
                      << QStringLiteral("Started Live Activity: activity-1"));
@@ -109,42 +114,44 @@ private Q_SLOTS:
         {
             Instant now;
             QStringList transcript;
-            std::optional<VantikAttributes::ContentState> content; // the update sent, if any
+            std::optional<LiveStatusContent> content; // the update sent, if any
         };
-        const auto lesson = QStringLiteral("УРОК");
-        const auto recess = QStringLiteral("ПЕРЕМЕНА");
         const QList<Step> steps{
             // The first tick comes at once; while waiting the range starts at each evaluation.
             {today(7, 0, 1),
              {QStringLiteral("published: state preSchool 5399 s before Алгебра"),
               QStringLiteral("live: update #1 До начала: Алгебра"), QStringLiteral("live: updated #1"),
               QStringLiteral("log: Updated Live Activity")},
-             VantikAttributes::ContentState{QStringLiteral("До начала: Алгебра"), QStringLiteral("204"),
-                                            QStringLiteral("ОЖИДАНИЕ"), today(7, 0, 1), today(8, 30), 0.0}},
+             friday(QStringLiteral("До начала: Алгебра"), beforeSchool, 0, today(7, 0, 1), today(8, 30))},
             {today(8, 30),
              {QStringLiteral("published: state active Алгебра, 2700 s left, progress 0, next Перемена"),
               QStringLiteral("live: update #1 Алгебра"), QStringLiteral("live: updated #1"),
               QStringLiteral("log: Updated Live Activity")},
-             VantikAttributes::ContentState{QStringLiteral("Алгебра"), QStringLiteral("204"), lesson, today(8, 30),
-                                            today(9, 15), 0.0}},
+             friday(QStringLiteral("Алгебра"),
+                    QStringLiteral("Урок до 09:15 · ещё 45 мин · ") + isolated(QStringLiteral("204")), 0, today(8, 30),
+                    today(9, 15))},
             {today(8, 41, 15),
              {QStringLiteral("published: state active Алгебра, 2025 s left, progress 0.25, next Перемена"),
               QStringLiteral("live: update #1 Алгебра"), QStringLiteral("live: updated #1"),
               QStringLiteral("log: Updated Live Activity")},
-             VantikAttributes::ContentState{QStringLiteral("Алгебра"), QStringLiteral("204"), lesson, today(8, 30),
-                                            today(9, 15), 0.25}},
+             // 34 minutes as told are 1 - 34/45 of the lesson gone.
+             friday(QStringLiteral("Алгебра"),
+                    QStringLiteral("Урок до 09:15 · ещё 34 мин · ") + isolated(QStringLiteral("204")), 24, today(8, 30),
+                    today(9, 15))},
             {today(9, 20),
              {QStringLiteral("published: state active Перемена, 300 s left, progress 0.5, next Линейка"),
               QStringLiteral("live: update #1 Перемена"), QStringLiteral("live: updated #1"),
               QStringLiteral("log: Updated Live Activity")},
-             VantikAttributes::ContentState{QStringLiteral("Перемена"), std::nullopt, recess, today(9, 15),
-                                            today(9, 25), 0.5}},
+             // Линейка has no length and is never current: История is what comes.
+             friday(QStringLiteral("Перемена"),
+                    QStringLiteral("Перемена до 09:25 · ещё 5 мин · далее ") + isolated(QStringLiteral("История")), 50,
+                    today(9, 15), today(9, 25))},
             {today(9, 25),
              {QStringLiteral("published: state active История, 2700 s left, progress 0, next none"),
               QStringLiteral("live: update #1 История"), QStringLiteral("live: updated #1"),
               QStringLiteral("log: Updated Live Activity")},
-             VantikAttributes::ContentState{QStringLiteral("История"), std::nullopt, lesson, today(9, 25),
-                                            today(10, 10), 0.0}},
+             friday(QStringLiteral("История"), QStringLiteral("Урок до 10:10 · ещё 45 мин"), 0, today(9, 25),
+                    today(10, 10))},
             // The end of the day ends the status with what it last showed.
             {today(10, 10),
              {QStringLiteral("published: state completed"), QStringLiteral("live: end #1"),
@@ -168,7 +175,7 @@ private Q_SLOTS:
             }
         }
         const auto end = std::find_if(rig.live.calls().cbegin(), rig.live.calls().cend(), [](const auto &call) {
-            return call.kind == RecordingLiveActivityCenter::Call::End;
+            return call.kind == RecordingLiveStatusCenter::Call::End;
         });
         QVERIFY(end != rig.live.calls().cend());
         QCOMPARE(end->content.title, QStringLiteral("История"));
@@ -200,7 +207,7 @@ private Q_SLOTS:
         rig.tracker->startTracking(SchoolDay().schedule(dayOfWeek));
         // Requested all the same, with the name or without.
         QCOMPARE(rig.live.calls().size(), 1);
-        QCOMPARE(rig.live.calls().constFirst().attributes.dayName, dayName);
+        QCOMPARE(rig.live.calls().constFirst().content.dayName, dayName);
     }
 };
 

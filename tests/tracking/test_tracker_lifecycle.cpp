@@ -214,7 +214,7 @@ private Q_SLOTS:
         second.tracker->startTracking(SchoolDay().schedule());
         QCOMPARE(second.events.events().count(QStringLiteral("audio: stop")), 0);
         QCOMPARE(second.live.calls().size(), 1);
-        QCOMPARE(second.live.calls().constFirst().kind, RecordingLiveActivityCenter::Call::Request);
+        QCOMPARE(second.live.calls().constFirst().kind, RecordingLiveStatusCenter::Call::Request);
     }
 
     void refusedBackgroundTaskIsNotEnded()

@@ -35,7 +35,7 @@ private Q_SLOTS:
         // Until the answer comes the request counts as running.
         rig.tick();
         QCOMPARE(rig.live.calls().size(), 2);
-        QCOMPARE(rig.live.calls().at(1).kind, RecordingLiveActivityCenter::Call::Update);
+        QCOMPARE(rig.live.calls().at(1).kind, RecordingLiveStatusCenter::Call::Update);
         rig.live.completeAll();
         QCOMPARE(rig.log.lines().filter(QStringLiteral("Live Activity")),
                  QStringList({QStringLiteral("Failed to start Live Activity: Target is not foreground"),
@@ -69,7 +69,7 @@ private Q_SLOTS:
         rig.tick();
         rig.live.completeAll();
         QCOMPARE(rig.live.calls().size(), 3);
-        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveActivityCenter::Call::Update);
+        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveStatusCenter::Call::Update);
         QCOMPARE(rig.live.calls().constLast().activity, 2);
     }
 
@@ -95,9 +95,9 @@ private Q_SLOTS:
         QCOMPARE(rig.live.calls().size(), 3);
         rig.clock.set(today(8, 0));
         rig.tracker->startTracking(SchoolDay().schedule(0));
-        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveActivityCenter::Call::Request);
+        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveStatusCenter::Call::Request);
         QCOMPARE(rig.live.calls().constLast().activity, 2);
-        QCOMPARE(rig.live.calls().constLast().attributes.dayName, QStringLiteral("Пн"));
+        QCOMPARE(rig.live.calls().constLast().content.dayName, QStringLiteral("Пн"));
     }
 
     // An end that completes late must not forget a status started after the
@@ -115,7 +115,7 @@ private Q_SLOTS:
         rig.live.completeAll(); // end #1 completes, then #2 starts
 
         rig.tick();
-        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveActivityCenter::Call::Update);
+        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveStatusCenter::Call::Update);
         QCOMPARE(rig.live.calls().constLast().activity, 2);
         rig.tracker->stopTracking();
         rig.live.completeAll();
@@ -133,10 +133,10 @@ private Q_SLOTS:
 
         rig.tracker->stopTracking();
 
-        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveActivityCenter::Call::End);
+        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveStatusCenter::Call::End);
         QCOMPARE(rig.live.calls().constLast().content, shown);
-        QCOMPARE(shown.type, QStringLiteral("ПЕРЕМЕНА"));
-        QVERIFY(!shown.room.has_value());
+        QCOMPARE(shown.title, QStringLiteral("Перемена"));
+        QCOMPARE(shown.body, QStringLiteral("Перемена до 09:25 · ещё 4 мин · далее \u2068История\u2069"));
         rig.live.completeAll();
         QCOMPARE(rig.log.lines().constLast(), QStringLiteral("Ended Live Activity"));
     }

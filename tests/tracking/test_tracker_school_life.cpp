@@ -100,7 +100,7 @@ private Q_SLOTS:
         grantNotifications(rig);
 
         QCOMPARE(describe(rig.tracker->state()).section(u',', 0, 1), QStringLiteral("active Алгебра, 2130 s left"));
-        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveActivityCenter::Call::Update);
+        QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveStatusCenter::Call::Update);
         QCOMPARE(rig.live.calls().constLast().content.endTime, today(9, 15, 30));
         QCOMPARE(pendingIds(rig.notifications),
                  (QStringList{QStringLiteral("start 2130"), QStringLiteral("start 2730"), QStringLiteral("start 2730"),
@@ -130,7 +130,10 @@ private Q_SLOTS:
 
         QCOMPARE(describe(rig.tracker->state()).section(u',', 0, 1), QStringLiteral("active Окно, 2100 s left"));
         QCOMPARE(rig.tracker->trackedDay().cancelledTitles, QStringList{QStringLiteral("Алгебра")});
-        QCOMPARE(rig.live.calls().constLast().content.type, QStringLiteral("ПЕРЕМЕНА"));
+        // A free period is told as a break, with what follows it.
+        QCOMPARE(rig.live.calls().constLast().content.title, QStringLiteral("Окно"));
+        QCOMPARE(rig.live.calls().constLast().content.body,
+                 QStringLiteral("Перемена до 09:15 · ещё 35 мин · далее \u2068Перемена\u2069"));
         QCOMPARE(pendingIds(rig.notifications),
                  (QStringList{QStringLiteral("start 2100"), QStringLiteral("start 2700"), QStringLiteral("start 2700"),
                               QStringLiteral("end 5400")}));

@@ -10,7 +10,7 @@
 #include "support/RecordingAudioService.h"
 #include "support/RecordingBackgroundTasks.h"
 #include "support/RecordingHaptics.h"
-#include "support/RecordingLiveActivityCenter.h"
+#include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingLoginAutostart.h"
 #include "support/RecordingNotificationCenter.h"
@@ -120,7 +120,7 @@ private:
     RecordingLog m_log{&m_events};
     FakeClock m_clock;
     RecordingTickSource m_ticks{m_events};
-    RecordingLiveActivityCenter m_liveActivities{m_events};
+    RecordingLiveStatusCenter m_liveStatus{m_events};
     RecordingNotificationCenter m_notifications{m_events};
     RecordingBackgroundTasks m_backgroundTasks{m_events};
     RecordingAudioService m_audio{m_events};

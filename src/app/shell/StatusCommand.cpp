@@ -6,8 +6,8 @@
 #include "model/SchoolLifeStore.h"
 #include "platform/NotificationText.h"
 #include "platform/SettingsStore.h"
-#include "platform/desktop/LiveStatusText.h"
 #include "tracking/DayEvaluation.h"
+#include "tracking/LiveStatusWords.h"
 #include "tracking/TrackedDay.h"
 
 #include <QJsonDocument>
@@ -25,7 +25,7 @@ std::optional<QString> shownRoom(const std::optional<QString> &room)
     return NotificationText::alone(room->trimmed());
 }
 
-QString titleAndRoom(const ScheduleItem &item)
+QString titleAndRoom(const LiveStatusWords::FollowingItem &item)
 {
     QString text = NotificationText::alone(item.title.trimmed());
     if (const auto room = shownRoom(item.room))
@@ -33,7 +33,8 @@ QString titleAndRoom(const ScheduleItem &item)
     return text;
 }
 
-QString panelText(const TrackedDay &tracked, const DayEvaluation &evaluation, Instant now)
+QString panelText(const TrackedDay &tracked, const QList<TimeRangeItem> &items, const DayEvaluation &evaluation,
+                  Instant now)
 {
     if (tracked.holiday)
         return QStringLiteral("Сегодня каникулы");
@@ -46,28 +47,16 @@ QString panelText(const TrackedDay &tracked, const DayEvaluation &evaluation, In
         return QStringLiteral("Уроки закончились");
     const VantikAttributes::ContentState &c = *evaluation.content;
     QStringList parts{NotificationText::alone(c.title.trimmed())};
-    if (const QString left = LiveStatusText::timeLeft(c.endTime - now); !left.isEmpty())
+    if (const QString left = LiveStatusWords::timeLeft(c.endTime - now); !left.isEmpty())
         parts.append(left);
     const auto *active = state.get<TrackerStates::Active>();
     if (active && active->item.type == ScheduleType::Break) {
-        parts.append(active->nextItem ? QStringLiteral("далее ") + titleAndRoom(*active->nextItem)
-                                      : QStringLiteral("далее конец дня"));
+        const auto next = LiveStatusWords::followingItem(items, c.endTime);
+        parts.append(next ? QStringLiteral("далее ") + titleAndRoom(*next) : QStringLiteral("далее конец дня"));
     } else if (const auto room = shownRoom(c.room)) {
         parts.append(*room);
     }
     return parts.join(separator);
-}
-
-std::optional<LiveStatusText::FollowingItem> following(const DayEvaluation &evaluation)
-{
-    std::optional<ScheduleItem> item;
-    if (const auto *wait = evaluation.state.get<TrackerStates::PreSchool>())
-        item = wait->firstItem;
-    else if (const auto *active = evaluation.state.get<TrackerStates::Active>())
-        item = active->nextItem;
-    if (!item)
-        return std::nullopt;
-    return LiveStatusText::FollowingItem{item->title, item->room, item->type == ScheduleType::Lesson};
 }
 
 QString withoutIsolates(QString text)
@@ -131,15 +120,16 @@ QByteArray statusOutput(const std::optional<DaySchedule> &day, const SchoolLife:
 {
     const TrackedDay tracked = day ? trackedDay(*day, schoolLife, now) : TrackedDay();
     // No school today: nothing of the stored day is current.
-    const DayEvaluation evaluation = evaluateDay(tracked.isDayOff() ? QList<TimeRangeItem>() : tracked.items, now);
-    const QString text = panelText(tracked, evaluation, now);
+    const QList<TimeRangeItem> items = tracked.isDayOff() ? QList<TimeRangeItem>() : tracked.items;
+    const DayEvaluation evaluation = evaluateDay(items, now);
+    const QString text = panelText(tracked, items, evaluation, now);
     const QString kind = tracked.isDayOff() ? QStringLiteral("dayOff") : stateKind(evaluation.state);
 
     if (format == StatusFormat::Text)
         return text.toUtf8() + '\n';
 
+    const VantikAttributes attributes{day ? liveStatusDayName(day->dayOfWeek) : QString()};
     if (format == StatusFormat::Json) {
-        const VantikAttributes attributes{day ? liveStatusDayName(day->dayOfWeek) : QString()};
         const QJsonObject object{
             {QStringLiteral("kind"), kind},
             {QStringLiteral("attributes"), jsonOf(VantikAttributesJson::encodeAttributes(attributes).bytes)},
@@ -154,7 +144,8 @@ QByteArray statusOutput(const std::optional<DaySchedule> &day, const SchoolLife:
     QString tooltip = text;
     int percentage = 0;
     if (evaluation.content) {
-        const LiveStatusText::Shown shown = LiveStatusText::shown(*evaluation.content, following(evaluation), now);
+        // The words of the live status the tracker would show now.
+        const LiveStatusContent shown = LiveStatusWords::ofTrackedDay(attributes, *evaluation.content, items, now);
         tooltip = withoutIsolates(shown.body);
         percentage = evaluation.state.is<TrackerStates::Active>() ? shown.percent : 0;
     }

@@ -1,11 +1,15 @@
 // The live status as a resident freedesktop notification, against a stand-in
 // notification server on a private session bus.
 #include "peers/StandInPeer.h"
-#include "platform/desktop/FreedesktopLiveActivityCenter.h"
+#include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "support/FakeClock.h"
+#include "tracking/LiveStatusWords.h"
 
+#include <QCoreApplication>
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusMetaType>
 #include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,8 +25,10 @@ namespace {
 const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
 const Instant now0{800000000.0};
 
-VantikAttributes::ContentState lesson(const QString &title, double secondsLeft, double progress,
-                                      std::optional<QString> room = QStringLiteral("204"))
+// The words the tracker hands over for a lesson that started ten minutes
+// before now0 and has secondsLeft left then, read at `now`.
+LiveStatusContent lessonAt(Instant now, const QString &title, double secondsLeft, double progress,
+                           std::optional<QString> room = QStringLiteral("204"))
 {
     VantikAttributes::ContentState content;
     content.title = title;
@@ -31,7 +37,13 @@ VantikAttributes::ContentState lesson(const QString &title, double secondsLeft, 
     content.startTime = now0.addingTimeInterval(-600);
     content.endTime = now0.addingTimeInterval(secondsLeft);
     content.progress = progress;
-    return content;
+    return LiveStatusWords::shown(content, std::nullopt, now);
+}
+
+LiveStatusContent lesson(const QString &title, double secondsLeft, double progress,
+                         std::optional<QString> room = QStringLiteral("204"))
+{
+    return lessonAt(now0, title, secondsLeft, progress, std::move(room));
 }
 
 // "Урок до HH:MM" for a lesson(…, secondsLeft) of now0, in the local zone.
@@ -63,7 +75,7 @@ struct Completions
 
 } // namespace
 
-class TestDesktopLiveActivity : public QObject
+class TestDesktopLiveStatus : public QObject
 {
     Q_OBJECT
 
@@ -85,20 +97,20 @@ private Q_SLOTS:
     {
         const auto server = startServer();
         FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         QVERIFY(center.areActivitiesEnabled());
         Completions completions;
 
-        const auto first = lesson(QStringLiteral("Алгебра"), 1500, 0.404);
-        const auto activity = center.request(VantikAttributes{QStringLiteral("Пн")}, first,
-                                             completions.started(QStringLiteral("start")));
+        auto first = lesson(QStringLiteral("Алгебра"), 1500, 0.404);
+        first.dayName = QStringLiteral("Пн"); // not shown on the desktop
+        const auto activity = center.request(first, completions.started(QStringLiteral("start")));
         QCOMPARE(activity->id(), QString()); // not known before the server answered
         QTRY_COMPARE(completions.events, QStringList{QStringLiteral("start:")});
         QCOMPARE(activity->id(), QStringLiteral("1"));
         QCOMPARE(activity->content(), first);
 
         clock.advance(60);
-        const auto second = lesson(QStringLiteral("Алгебра"), 1500, 0.5);
+        const auto second = lessonAt(clock.now(), QStringLiteral("Алгебра"), 1500, 0.5);
         center.update(activity, second, completions.finished(QStringLiteral("update")));
         QTRY_COMPARE(completions.events.size(), 2);
         QCOMPARE(activity->content(), second);
@@ -152,15 +164,13 @@ private Q_SLOTS:
     void actionsOfTheLiveStatus()
     {
         const auto server = startServer();
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
-        QSignalSpy opened(&center, &FreedesktopLiveActivityCenter::openRequested);
-        QSignalSpy stopped(&center, &FreedesktopLiveActivityCenter::stopRequested);
-        QSignalSpy bellRang(&center, &FreedesktopLiveActivityCenter::bellRangRequested);
+        FreedesktopLiveStatusCenter center;
+        QSignalSpy opened(&center, &FreedesktopLiveStatusCenter::openRequested);
+        QSignalSpy stopped(&center, &FreedesktopLiveStatusCenter::stopRequested);
+        QSignalSpy bellRang(&center, &FreedesktopLiveStatusCenter::bellRangRequested);
         Completions completions;
-        const auto activity
-            = center.request(VantikAttributes{QStringLiteral("Пн")}, lesson(QStringLiteral("Алгебра"), 1500, 0.4),
-                             completions.started(QStringLiteral("start")));
+        const auto activity = center.request(lesson(QStringLiteral("Алгебра"), 1500, 0.4),
+                                             completions.started(QStringLiteral("start")));
         QTRY_COMPARE(completions.events.size(), 1);
         const uint id = activity->id().toUInt();
 
@@ -193,12 +203,11 @@ private Q_SLOTS:
     void updateBeforeTheStartAnswerIsSentOnceTheIdIsKnown()
     {
         const auto server = startServer();
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         Completions completions;
 
-        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1),
-                                             completions.started(QStringLiteral("start")));
+        const auto activity
+            = center.request(lesson(QStringLiteral("Алгебра"), 600, 0.1), completions.started(QStringLiteral("start")));
         center.update(activity, lesson(QStringLiteral("Геометрия"), 500, 0.2),
                       completions.finished(QStringLiteral("update 1")));
         center.update(activity, lesson(QStringLiteral("Физика"), 400, 0.3),
@@ -227,15 +236,15 @@ private Q_SLOTS:
     {
         const auto server = startServer();
         FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         Completions completions;
-        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 1500, 0.1),
+        const auto activity = center.request(lesson(QStringLiteral("Алгебра"), 1500, 0.1),
                                              completions.started(QStringLiteral("start")));
         QTRY_COMPARE(completions.events.size(), 1);
 
         for (int second = 1; second <= 60; ++second) {
             clock.advance(1);
-            center.update(activity, lesson(QStringLiteral("Алгебра"), 1500, 0.1 + second / 2100.0),
+            center.update(activity, lessonAt(clock.now(), QStringLiteral("Алгебра"), 1500, 0.1 + second / 2100.0),
                           completions.finished(QStringLiteral("update")));
         }
         QTRY_COMPARE(completions.events.size(), 61);
@@ -255,12 +264,11 @@ private Q_SLOTS:
     void endBeforeTheStartAnswerClosesOnceTheIdIsKnown()
     {
         const auto server = startServer();
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         Completions completions;
 
         const auto content = lesson(QStringLiteral("Алгебра"), 600, 0.1);
-        const auto activity = center.request({}, content, completions.started(QStringLiteral("start")));
+        const auto activity = center.request(content, completions.started(QStringLiteral("start")));
         center.update(activity, content, completions.finished(QStringLiteral("update")));
         center.end(activity, content, completions.finished(QStringLiteral("end")));
         QTRY_COMPARE(completions.events.size(), 3);
@@ -283,12 +291,11 @@ private Q_SLOTS:
         // The tracker keeps updating until the end has completed; a replace of
         // a closed notification would show a new one that is never closed.
         const auto server = startServer();
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         Completions completions;
 
         const auto content = lesson(QStringLiteral("Алгебра"), 600, 0.1);
-        const auto activity = center.request({}, content, completions.started(QStringLiteral("start")));
+        const auto activity = center.request(content, completions.started(QStringLiteral("start")));
         QTRY_COMPARE(completions.events.size(), 1);
         center.end(activity, content, completions.finished(QStringLiteral("end")));
         center.update(activity, content, completions.finished(QStringLiteral("update")));
@@ -305,11 +312,10 @@ private Q_SLOTS:
     void newIdsAnsweredToOvertakenUpdatesAreClosed()
     {
         const auto server = startServer();
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         Completions completions;
-        const auto activity = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1),
-                                             completions.started(QStringLiteral("start")));
+        const auto activity
+            = center.request(lesson(QStringLiteral("Алгебра"), 600, 0.1), completions.started(QStringLiteral("start")));
         QTRY_COMPARE(completions.events.size(), 1);
         QCOMPARE(activity->id(), QStringLiteral("1"));
 
@@ -348,10 +354,9 @@ private Q_SLOTS:
         QFETCH(QString, capabilities);
         QFETCH(QString, body);
         const auto server = startServer(capabilities);
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         QString error = QStringLiteral("not answered");
-        center.request({}, lesson(QStringLiteral("<i>Алгебра</i>"), 600, 0.1, QStringLiteral("<b>2</b> & \"A\"")),
+        center.request(lesson(QStringLiteral("<i>Алгебра</i>"), 600, 0.1, QStringLiteral("<b>2</b> & \"A\"")),
                        [&](const QString &e) { error = e; });
         QTRY_VERIFY(error.isEmpty());
         const auto notify = server->records(QStringLiteral("Notify")).value(0);
@@ -394,20 +399,56 @@ private Q_SLOTS:
         QFETCH(QString, summary);
         QFETCH(QString, body);
         const auto server = startServer();
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         QString error = QStringLiteral("not answered");
-        center.request({}, lesson(title, 600, 0.1, room), [&](const QString &e) { error = e; });
+        center.request(lesson(title, 600, 0.1, room), [&](const QString &e) { error = e; });
         QTRY_COMPARE(error, QString());
         const auto notify = server->records(QStringLiteral("Notify")).value(0);
         QCOMPARE(notify.value(QStringLiteral("summary")).toString(), summary);
         QCOMPARE(notify.value(QStringLiteral("body")).toString(), body);
     }
 
+    // Made at start-up, the centre leaves the bus alone until it is first
+    // used: the bus daemon holds no match rule of its connection (the server's
+    // signals, its name's owner) before areActivitiesEnabled() is asked.
+    void theBusIsAskedOnlyOnFirstUse()
+    {
+        const auto server = startServer();
+        const QString connectionName = QStringLiteral("korvalo-first-use-bus");
+        {
+            const QDBusConnection bus
+                = QDBusConnection::connectToBus(qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS"), connectionName);
+            QVERIFY(bus.isConnected());
+            // Asked on the bus's own connection: its answer comes after
+            // everything the centre's connection sent before it.
+            const auto matchRules = [&bus] {
+                QDBusMessage call = QDBusMessage::createMethodCall(
+                    QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                    QStringLiteral("org.freedesktop.DBus.Debug.Stats"), QStringLiteral("GetConnectionStats"));
+                call << bus.baseService();
+                const QDBusMessage reply = bus.call(call);
+                if (reply.type() != QDBusMessage::ReplyMessage)
+                    return -1;
+                return qdbus_cast<QVariantMap>(reply.arguments().value(0))
+                    .value(QStringLiteral("MatchRules"), -1)
+                    .toInt();
+            };
+            const int before = matchRules();
+            QVERIFY(before >= 0);
+
+            FreedesktopLiveStatusCenter center(bus);
+            QCoreApplication::processEvents();
+            QCOMPARE(matchRules(), before);
+
+            QVERIFY(center.areActivitiesEnabled());
+            QVERIFY(matchRules() > before);
+        }
+        QDBusConnection::disconnectFromBus(connectionName);
+    }
+
     void followsTheServerComingAndGoing()
     {
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         QVERIFY(!center.areActivitiesEnabled());
         auto server = startServer();
         QTRY_VERIFY(center.areActivitiesEnabled());
@@ -450,13 +491,12 @@ private Q_SLOTS:
         {
             const QDBusConnection bus = QDBusConnection::connectToBus(address, connectionName);
             QVERIFY(bus.isConnected());
-            FakeClock clock(now0);
-            FreedesktopLiveActivityCenter center(clock, bus);
+            FreedesktopLiveStatusCenter center(bus);
             QVERIFY(center.areActivitiesEnabled());
             QVERIFY(!QFile::exists(record)); // nothing started just by asking
 
             std::optional<QString> error;
-            center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
+            center.request(lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
             QTRY_VERIFY_WITH_TIMEOUT(error.has_value(), 10000);
             QCOMPARE(*error, QString());
             QVERIFY(QFile::exists(record));
@@ -468,12 +508,11 @@ private Q_SLOTS:
 
     void withoutServerTheStartFailsWithAnError()
     {
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock);
+        FreedesktopLiveStatusCenter center;
         QVERIFY(!center.areActivitiesEnabled());
         std::optional<QString> error;
         const auto activity
-            = center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
+            = center.request(lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
         QTRY_VERIFY(error.has_value());
         QVERIFY(!error->isEmpty());
         QCOMPARE(activity->id(), QString());
@@ -487,13 +526,12 @@ private Q_SLOTS:
         const QDBusConnection noBus = QDBusConnection::connectToBus(
             QStringLiteral("unix:path=/nonexistent/korvalo-bus"), QStringLiteral("korvalo-no-bus"));
         QVERIFY(!noBus.isConnected());
-        FakeClock clock(now0);
-        FreedesktopLiveActivityCenter center(clock, noBus);
+        FreedesktopLiveStatusCenter center(noBus);
         QElapsedTimer elapsed;
         elapsed.start();
         QVERIFY(!center.areActivitiesEnabled());
         std::optional<QString> error;
-        center.request({}, lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
+        center.request(lesson(QStringLiteral("Алгебра"), 600, 0.1), [&](const QString &e) { error = e; });
         QVERIFY(!error.has_value()); // never answered from inside the call
         QTRY_VERIFY(error.has_value());
         QVERIFY(!error->isEmpty());
@@ -502,5 +540,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopLiveActivity)
-#include "test_desktop_live_activity.moc"
+QTEST_GUILESS_MAIN(TestDesktopLiveStatus)
+#include "test_desktop_live_status.moc"

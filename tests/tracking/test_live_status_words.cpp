@@ -1,6 +1,6 @@
-// What the resident notification says: the texts for each state of the day,
-// the rounding of the time left and how often the texts change.
-#include "platform/desktop/LiveStatusText.h"
+// What the live status says: the texts for each state of the day, the
+// rounding of the time left and how often the texts change.
+#include "tracking/LiveStatusWords.h"
 
 #include <QDateTime>
 #include <QTest>
@@ -8,7 +8,7 @@
 #include <limits>
 #include <set>
 
-using LiveStatusText::FollowingItem;
+using LiveStatusWords::FollowingItem;
 
 Q_DECLARE_METATYPE(Instant)
 Q_DECLARE_METATYPE(VantikAttributes::ContentState)
@@ -40,7 +40,7 @@ QString isolated(const char *text)
 
 } // namespace
 
-class TestDesktopLiveStatusText : public QObject
+class TestLiveStatusWords : public QObject
 {
     Q_OBJECT
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
     {
         QFETCH(double, seconds);
         QFETCH(QString, text);
-        QCOMPARE(LiveStatusText::timeLeft(seconds), text);
+        QCOMPARE(LiveStatusWords::timeLeft(seconds), text);
     }
 
     void shown_data()
@@ -76,7 +76,7 @@ private Q_SLOTS:
         QTest::addColumn<VantikAttributes::ContentState>("content");
         QTest::addColumn<std::optional<FollowingItem>>("following");
         QTest::addColumn<Instant>("now");
-        QTest::addColumn<QString>("summary");
+        QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("body");
         QTest::addColumn<int>("percent");
 
@@ -150,11 +150,11 @@ private Q_SLOTS:
         QFETCH(VantikAttributes::ContentState, content);
         QFETCH(std::optional<FollowingItem>, following);
         QFETCH(Instant, now);
-        QFETCH(QString, summary);
+        QFETCH(QString, title);
         QFETCH(QString, body);
         QFETCH(int, percent);
-        const LiveStatusText::Shown shown = LiveStatusText::shown(content, following, now);
-        QCOMPARE(shown.summary, summary);
+        const LiveStatusContent shown = LiveStatusWords::shown(content, following, now);
+        QCOMPARE(shown.title, title);
         QCOMPARE(shown.body, body);
         QCOMPARE(shown.percent, percent);
     }
@@ -177,10 +177,10 @@ private Q_SLOTS:
         const Instant end = start.addingTimeInterval(minutes * 60.0);
         int changes = 0;
         std::set<QString> bodies;
-        std::optional<LiveStatusText::Shown> last;
+        std::optional<LiveStatusContent> last;
         for (double second = 0.25; second < minutes * 60.0; second += 1.0) {
             const Instant now = start.addingTimeInterval(second);
-            const auto shown = LiveStatusText::shown(
+            const auto shown = LiveStatusWords::shown(
                 content(lesson, QStringLiteral("Алгебра"), std::nullopt, start, end, second / (minutes * 60.0)),
                 std::nullopt, now);
             if (last && shown != *last) {
@@ -213,9 +213,9 @@ private Q_SLOTS:
     {
         QFETCH(double, progress);
         QFETCH(int, value);
-        QCOMPARE(LiveStatusText::percent(progress), value);
+        QCOMPARE(LiveStatusWords::percent(progress), value);
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopLiveStatusText)
-#include "test_desktop_live_status_text.moc"
+QTEST_GUILESS_MAIN(TestLiveStatusWords)
+#include "test_live_status_words.moc"

@@ -1,22 +1,21 @@
-#include "RecordingLiveActivityCenter.h"
+#include "RecordingLiveStatusCenter.h"
 
 namespace {
-RecordingLiveActivityCenter::Activity &recorded(const std::shared_ptr<LiveActivity> &activity)
+RecordingLiveStatusCenter::Activity &recorded(const std::shared_ptr<LiveStatus> &activity)
 {
     // The tracker only hands back handles this centre made.
-    return static_cast<RecordingLiveActivityCenter::Activity &>(*activity);
+    return static_cast<RecordingLiveStatusCenter::Activity &>(*activity);
 }
 } // namespace
 
-std::shared_ptr<LiveActivity> RecordingLiveActivityCenter::request(const VantikAttributes &attributes,
-                                                                   const VantikAttributes::ContentState &content,
-                                                                   std::function<void(const QString &error)> done)
+std::shared_ptr<LiveStatus> RecordingLiveStatusCenter::request(const LiveStatusContent &content,
+                                                               std::function<void(const QString &error)> done)
 {
     const int number = ++m_requested;
-    auto activity = std::make_shared<Activity>(number, attributes, content);
+    auto activity = std::make_shared<Activity>(number, content);
     m_activities.append(activity);
-    m_calls.append(Call{Call::Request, number, attributes, content});
-    m_events.record(QStringLiteral("live: request #%1 [%2] %3").arg(number).arg(attributes.dayName, content.title));
+    m_calls.append(Call{Call::Request, number, content});
+    m_events.record(QStringLiteral("live: request #%1 [%2] %3").arg(number).arg(content.dayName, content.title));
     const QString error = m_requestError;
     m_pending.append([this, activity, error, done = std::move(done)] {
         if (error.isEmpty()) {
@@ -33,12 +32,12 @@ std::shared_ptr<LiveActivity> RecordingLiveActivityCenter::request(const VantikA
     return activity;
 }
 
-void RecordingLiveActivityCenter::update(const std::shared_ptr<LiveActivity> &activity,
-                                         const VantikAttributes::ContentState &content, std::function<void()> done)
+void RecordingLiveStatusCenter::update(const std::shared_ptr<LiveStatus> &activity, const LiveStatusContent &content,
+                                       std::function<void()> done)
 {
     Activity &shown = recorded(activity);
     shown.lastContent = content;
-    m_calls.append(Call{Call::Update, shown.number, shown.attributes, content});
+    m_calls.append(Call{Call::Update, shown.number, content});
     m_events.record(QStringLiteral("live: update #%1 %2").arg(shown.number).arg(content.title));
     m_pending.append([this, activity, done = std::move(done)] {
         m_events.record(QStringLiteral("live: updated #%1").arg(recorded(activity).number));
@@ -46,11 +45,11 @@ void RecordingLiveActivityCenter::update(const std::shared_ptr<LiveActivity> &ac
     });
 }
 
-void RecordingLiveActivityCenter::end(const std::shared_ptr<LiveActivity> &activity,
-                                      const VantikAttributes::ContentState &content, std::function<void()> done)
+void RecordingLiveStatusCenter::end(const std::shared_ptr<LiveStatus> &activity, const LiveStatusContent &content,
+                                    std::function<void()> done)
 {
     Activity &shown = recorded(activity);
-    m_calls.append(Call{Call::End, shown.number, shown.attributes, content});
+    m_calls.append(Call{Call::End, shown.number, content});
     m_events.record(QStringLiteral("live: end #%1").arg(shown.number));
     m_pending.append([this, activity, done = std::move(done)] {
         recorded(activity).ended = true;
@@ -59,7 +58,7 @@ void RecordingLiveActivityCenter::end(const std::shared_ptr<LiveActivity> &activ
     });
 }
 
-void RecordingLiveActivityCenter::completeAll()
+void RecordingLiveStatusCenter::completeAll()
 {
     while (!m_pending.isEmpty()) {
         const auto answer = m_pending.takeFirst();
@@ -67,13 +66,13 @@ void RecordingLiveActivityCenter::completeAll()
     }
 }
 
-void RecordingLiveActivityCenter::completeNext()
+void RecordingLiveStatusCenter::completeNext()
 {
     if (!m_pending.isEmpty())
         m_pending.takeFirst()();
 }
 
-int RecordingLiveActivityCenter::shownActivities() const
+int RecordingLiveStatusCenter::shownActivities() const
 {
     int shown = 0;
     for (const auto &activity : m_activities)

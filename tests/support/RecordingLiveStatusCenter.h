@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EventLog.h"
-#include "platform/LiveActivityCenter.h"
+#include "platform/LiveStatusCenter.h"
 
 #include <QList>
 
@@ -12,24 +12,22 @@
 // "live: request #<n> [<dayName>] <title>", "live: update #<n> <title>" and
 // "live: end #<n>" when called, and "live: started #<n>", "live: failed #<n>",
 // "live: updated #<n>", "live: ended #<n>" when the answer is delivered.
-class RecordingLiveActivityCenter final : public LiveActivityCenter
+class RecordingLiveStatusCenter final : public LiveStatusCenter
 {
 public:
-    class Activity final : public LiveActivity
+    class Activity final : public LiveStatus
     {
     public:
-        Activity(int number, VantikAttributes attributes, VantikAttributes::ContentState content)
+        Activity(int number, LiveStatusContent content)
             : number(number)
-            , attributes(std::move(attributes))
             , lastContent(std::move(content))
         {
         }
         QString id() const override { return shownId; }
-        VantikAttributes::ContentState content() const override { return lastContent; }
+        LiveStatusContent content() const override { return lastContent; }
 
         const int number;
-        const VantikAttributes attributes;
-        VantikAttributes::ContentState lastContent;
+        LiveStatusContent lastContent;
         QString shownId; // set once the start succeeded
         bool ended = false; // set once an end completed
     };
@@ -39,22 +37,20 @@ public:
     {
         enum Kind { Request, Update, End } kind;
         int activity; // the activity's number
-        VantikAttributes attributes; // for Request
-        VantikAttributes::ContentState content;
+        LiveStatusContent content;
     };
 
-    explicit RecordingLiveActivityCenter(EventLog &events)
+    explicit RecordingLiveStatusCenter(EventLog &events)
         : m_events(events)
     {
     }
 
     bool areActivitiesEnabled() const override { return m_enabled; }
-    std::shared_ptr<LiveActivity> request(const VantikAttributes &attributes,
-                                          const VantikAttributes::ContentState &content,
-                                          std::function<void(const QString &error)> done) override;
-    void update(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
+    std::shared_ptr<LiveStatus> request(const LiveStatusContent &content,
+                                        std::function<void(const QString &error)> done) override;
+    void update(const std::shared_ptr<LiveStatus> &activity, const LiveStatusContent &content,
                 std::function<void()> done) override;
-    void end(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
+    void end(const std::shared_ptr<LiveStatus> &activity, const LiveStatusContent &content,
              std::function<void()> done) override;
 
     void setEnabled(bool enabled) { m_enabled = enabled; }

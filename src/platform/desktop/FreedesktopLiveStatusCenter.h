@@ -1,7 +1,6 @@
 #pragma once
 
-#include "platform/LiveActivityCenter.h"
-#include "platform/desktop/LiveStatusText.h"
+#include "platform/LiveStatusCenter.h"
 
 #include <QDBusConnection>
 #include <QObject>
@@ -11,15 +10,17 @@
 #include <memory>
 #include <vector>
 
-class Clock;
-class FreedesktopLiveActivity;
+class FreedesktopLiveStatus;
 class NotificationServer;
 
 // The live status as a resident freedesktop notification: shown without sound
-// at low urgency, never expiring, and closed at the end. Its texts come from
-// LiveStatusText at the injected clock's time; an update replaces it in place
-// only when they change (about once a minute), since every replacement is a
-// D-Bus call and some servers announce a replaced notification anew.
+// at low urgency, never expiring, and closed at the end. It shows the title,
+// body and percent it is handed; an update replaces it in place only when
+// they change (about once a minute), since every replacement is a D-Bus call
+// and some servers announce a replaced notification anew.
+//
+// Nothing is asked of the bus before the first use (areActivitiesEnabled() or
+// a request), so a start-up that does not track costs no bus round trip.
 //
 // The server's id is known only when the first Notify answers; updates and an
 // end asked for before then are held and sent in order once it is known. After
@@ -33,29 +34,22 @@ class NotificationServer;
 // it comes. An id nobody uses any more (its status ended, or failed with no
 // request taking it over), and a new id answered to an update that a newer
 // one has overtaken, is closed at once.
-class FreedesktopLiveActivityCenter final : public QObject, public LiveActivityCenter
+class FreedesktopLiveStatusCenter final : public QObject, public LiveStatusCenter
 {
     Q_OBJECT
 
 public:
-    explicit FreedesktopLiveActivityCenter(const Clock &clock,
-                                           const QDBusConnection &bus = QDBusConnection::sessionBus(),
-                                           QObject *parent = nullptr);
-    ~FreedesktopLiveActivityCenter() override;
+    explicit FreedesktopLiveStatusCenter(const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                                         QObject *parent = nullptr);
+    ~FreedesktopLiveStatusCenter() override;
 
     bool areActivitiesEnabled() const override;
-    std::shared_ptr<LiveActivity> request(const VantikAttributes &attributes,
-                                          const VantikAttributes::ContentState &content,
-                                          std::function<void(const QString &error)> done) override;
-    void update(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
+    std::shared_ptr<LiveStatus> request(const LiveStatusContent &content,
+                                        std::function<void(const QString &error)> done) override;
+    void update(const std::shared_ptr<LiveStatus> &status, const LiveStatusContent &content,
                 std::function<void()> done) override;
-    void end(const std::shared_ptr<LiveActivity> &activity, const VantikAttributes::ContentState &content,
+    void end(const std::shared_ptr<LiveStatus> &status, const LiveStatusContent &content,
              std::function<void()> done) override;
-
-    // What starts at a given instant of the tracked day, for what the live
-    // status says comes next; without it nothing is named.
-    using FollowingItemLookup = std::function<std::optional<LiveStatusText::FollowingItem>(Instant startTime)>;
-    void setFollowingItemLookup(FollowingItemLookup lookup);
 
     // Before the process ends: ends every status still shown and waits, at
     // most `budget`, until the starts still unanswered have brought their ids
@@ -81,29 +75,29 @@ Q_SIGNALS:
 private:
     struct Start;
 
-    void sendStart(const std::shared_ptr<FreedesktopLiveActivity> &activity);
+    void sendStart(const std::shared_ptr<FreedesktopLiveStatus> &status);
     void settleStart(const std::shared_ptr<Start> &start, uint id, const QString &error);
-    void failStart(const std::shared_ptr<FreedesktopLiveActivity> &activity, const QString &error);
-    void armStartDeadline(const std::shared_ptr<FreedesktopLiveActivity> &activity);
-    void sendUpdate(const std::shared_ptr<FreedesktopLiveActivity> &activity,
-                    const VantikAttributes::ContentState &content, std::function<void()> done);
-    void useAnsweredId(const std::weak_ptr<FreedesktopLiveActivity> &activity, quint64 notifySerial, uint id);
-    void sendClose(const std::shared_ptr<FreedesktopLiveActivity> &activity, std::function<void()> done);
+    void failStart(const std::shared_ptr<FreedesktopLiveStatus> &status, const QString &error);
+    void armStartDeadline(const std::shared_ptr<FreedesktopLiveStatus> &status);
+    void sendUpdate(const std::shared_ptr<FreedesktopLiveStatus> &status, const LiveStatusContent &content,
+                    std::function<void()> done);
+    void useAnsweredId(const std::weak_ptr<FreedesktopLiveStatus> &status, quint64 notifySerial, uint id);
+    void sendClose(const std::shared_ptr<FreedesktopLiveStatus> &status, std::function<void()> done);
     void closeId(uint id, std::function<void()> done = {});
     void later(std::function<void()> done);
-    LiveStatusText::Shown shownNow(const VantikAttributes::ContentState &content) const;
+    // The server's client, made (and the bus first asked) on first use.
+    NotificationServer &server() const;
     bool isQuiet() const { return m_startsAwaited == 0 && m_closesInFlight == 0; }
     void noteProgress();
 
-    const Clock &m_clock;
-    NotificationServer *m_server;
+    QDBusConnection m_bus;
+    mutable NotificationServer *m_server = nullptr;
     // Starts past their deadline whose answer may still come.
     std::vector<std::shared_ptr<Start>> m_overdueStarts;
     // The statuses requested and neither ended nor failed, for the quit.
-    std::vector<std::shared_ptr<FreedesktopLiveActivity>> m_activities;
+    std::vector<std::shared_ptr<FreedesktopLiveStatus>> m_statuses;
     int m_startsAwaited = 0; // start Notifies not answered yet, in time or late
     int m_closesInFlight = 0; // CloseNotification calls not answered yet
     quint64 m_lastNotifySerial = 0;
     std::function<void()> m_onProgress; // set while the quit waits
-    FollowingItemLookup m_followingItem;
 };

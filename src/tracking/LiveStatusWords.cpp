@@ -1,6 +1,7 @@
-#include "platform/desktop/LiveStatusText.h"
+#include "tracking/LiveStatusWords.h"
 
 #include "platform/NotificationText.h"
+#include "tracking/Timeline.h"
 
 #include <QDateTime>
 #include <QStringList>
@@ -8,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace LiveStatusText {
+namespace LiveStatusWords {
 
 namespace {
 
@@ -84,10 +85,21 @@ QString timeLeft(double seconds)
     return QStringLiteral("ещё %1 ч %2 мин").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
-Shown shown(const VantikAttributes::ContentState &content, const std::optional<FollowingItem> &following, Instant now)
+std::optional<FollowingItem> followingItem(const QList<TimeRangeItem> &trackedItems, Instant startTime)
 {
-    Shown result;
-    result.summary = NotificationText::alone(content.title);
+    const TimeRangeItem *entry = itemStartingAt(trackedItems, startTime);
+    if (!entry)
+        return std::nullopt;
+    return FollowingItem{entry->item.title, entry->item.room, entry->item.type == ScheduleType::Lesson};
+}
+
+LiveStatusContent shown(const VantikAttributes::ContentState &content, const std::optional<FollowingItem> &following,
+                        Instant now)
+{
+    LiveStatusContent result;
+    result.title = NotificationText::alone(content.title);
+    result.startTime = content.startTime;
+    result.endTime = content.endTime;
 
     if (isWaiting(content)) {
         // Nothing counts down before the first bell: its time is what matters.
@@ -125,6 +137,14 @@ Shown shown(const VantikAttributes::ContentState &content, const std::optional<F
     return result;
 }
 
+LiveStatusContent ofTrackedDay(const VantikAttributes &attributes, const VantikAttributes::ContentState &content,
+                               const QList<TimeRangeItem> &trackedItems, Instant now)
+{
+    LiveStatusContent result = shown(content, followingItem(trackedItems, content.endTime), now);
+    result.dayName = attributes.dayName;
+    return result;
+}
+
 int percent(double progress)
 {
     if (!std::isfinite(progress))
@@ -132,4 +152,4 @@ int percent(double progress)
     return int(std::lround(std::clamp(progress, 0.0, 1.0) * 100.0));
 }
 
-} // namespace LiveStatusText
+} // namespace LiveStatusWords
