@@ -261,7 +261,7 @@ int main(int argc, char *argv[])
             = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
     EventLoopTickSource ticks;
     FreedesktopLiveActivityCenter liveActivities(clock);
-    DesktopNotificationCenter notifications(clock, log);
+    DesktopNotificationCenter notifications(log);
     LogindBackgroundTasks backgroundTasks;
     LazyAudioService audio;
     FeedbackdHaptics haptics(appId);

@@ -8,7 +8,6 @@
 #include "platform/NotificationCenter.h"
 #include "platform/TickSource.h"
 #include "tracking/DayEvaluation.h"
-#include "tracking/MainThreadPost.h"
 #include "tracking/NotificationPlan.h"
 #include "tracking/SilentClip.h"
 
@@ -156,11 +155,11 @@ void LiveTracker::startTimer()
     stopTimer();
     const AliveToken alive = m_alive;
     m_backgroundTimer = m_services.ticks.startRepeating(1.0, [alive] {
-        // Wherever the tick source runs this (another thread, perhaps): nothing is read or written here.
-        postToMainThread([alive] {
-            if (const auto tracker = alive.lock())
-                (*tracker)->updateState();
-        });
+        // Evaluated from the event loop rather than inside the timer's own
+        // firing: what the evaluation sets off (a view that stops tracking)
+        // may release this very timer.
+        if (const auto tracker = alive.lock())
+            QMetaObject::invokeMethod(*tracker, &LiveTracker::updateState, Qt::QueuedConnection);
     });
 }
 
@@ -198,22 +197,21 @@ void LiveTracker::requestNotificationPermissionAndSchedule()
 {
     const AliveToken alive = m_alive;
     m_services.notifications.requestAuthorization([alive](bool granted, const std::optional<QString> &error) {
-        // The answer comes on the notification service's thread; the timeline
-        // and the log belong to the main thread, so everything happens there.
-        postToMainThread([alive, granted, error] {
-            const auto tracker = alive.lock();
-            if (!tracker)
-                return;
-            LiveTracker *const self = *tracker;
-            if (granted) {
-                // An answer that arrives after tracking was switched off must not
-                // bring back the alerts the switch-off just removed.
-                if (self->m_isTrackingActive)
-                    self->scheduleNotifications();
-            } else if (error) {
-                self->m_services.log.line(QStringLiteral("Notification permission error: ") + *error);
-            }
-        });
+        // The answer comes later, on the main thread; the tracker may be gone
+        // or tracking switched off (and on again) by then.
+        const auto tracker = alive.lock();
+        if (!tracker)
+            return;
+        LiveTracker *const self = *tracker;
+        if (granted) {
+            // An answer that arrives after tracking was switched off must not
+            // bring back the alerts the switch-off just removed; one after a
+            // restart schedules the timeline tracked now.
+            if (self->m_isTrackingActive)
+                self->scheduleNotifications();
+        } else if (error) {
+            self->m_services.log.line(QStringLiteral("Notification permission error: ") + *error);
+        }
     });
 }
 

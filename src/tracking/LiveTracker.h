@@ -37,7 +37,7 @@ struct TrackerServices
 
 // The tracking engine: follows the clock through one day and drives the live
 // status, the bell notifications, the background task and the keep-alive audio.
-// Main thread only, except where noted.
+// Main thread only.
 class LiveTracker : public QObject
 {
     Q_OBJECT
@@ -84,8 +84,7 @@ private:
     void switchServicesOn();
     void switchServicesOff();
 
-    // The one-second tick: fires wherever the tick source runs it and only posts the
-    // evaluation to the main thread.
+    // The one-second tick: queues the evaluation on the event loop.
     void startTimer();
     void stopTimer();
 
@@ -124,7 +123,7 @@ private:
 
     // Callbacks that arrive later (ticks, the permission answer, the end of the
     // background time, the live status's completions) hold this weakly and do
-    // nothing once the tracker is gone. Only ever locked on the main thread.
+    // nothing once the tracker is gone.
     std::shared_ptr<LiveTracker *> m_alive;
 
     // One of each for the whole program, not per tracker. A tracker drops both

@@ -74,7 +74,7 @@ public:
     FakeClock clock;
     RecordingTickSource ticks{events};
     RecordingLiveActivityCenter liveActivities{events};
-    RecordingNotificationCenter notifications{events};
+    RecordingNotificationCenter notifications{events, clock};
     RecordingBackgroundTasks backgroundTasks{events};
     RecordingAudioService audio{events};
     RecordingHaptics haptics{events};

@@ -49,7 +49,7 @@ struct Rig
     FakeClock clock{at(8, 0)};
     RecordingTickSource ticks{events};
     FreedesktopLiveActivityCenter live{clock};
-    RecordingNotificationCenter notifications{events};
+    RecordingNotificationCenter notifications{events, clock};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};
     RecordingLog log{&events};

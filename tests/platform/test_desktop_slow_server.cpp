@@ -45,7 +45,7 @@ struct SlowServerRig
     FakeClock clock{today(8, 40)};
     RecordingTickSource ticks{events};
     std::unique_ptr<FreedesktopLiveActivityCenter> live = std::make_unique<FreedesktopLiveActivityCenter>(clock);
-    RecordingNotificationCenter notifications{events};
+    RecordingNotificationCenter notifications{events, clock};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};
     RecordingLog log;
@@ -60,7 +60,7 @@ struct SlowServerRig
     void runOneSecond(double secondsOfTheDay = 1)
     {
         clock.advance(secondsOfTheDay);
-        ticks.fireOnOtherThread();
+        ticks.fire();
         QTest::qWait(1000);
     }
 
@@ -183,9 +183,8 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"), options);
         SystemClock realClock;
-        FakeClock clock(realClock.now());
         RecordingLog log;
-        DesktopNotificationCenter center(clock, log);
+        DesktopNotificationCenter center(log);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered, 15000);
@@ -194,9 +193,9 @@ private Q_SLOTS:
         // Asked again once the first question went unanswered for too long.
         QVERIFY(server->records(QStringLiteral("GetServerInformation")).size() >= 2);
 
-        clock.set(realClock.now());
         center.add(NotificationRequest{QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"),
-                                       QStringLiteral("Длительность: 45 мин."), 0.05});
+                                       QStringLiteral("Длительность: 45 мин."),
+                                       realClock.now().addingTimeInterval(0.05)});
         QTRY_COMPARE_WITH_TIMEOUT(server->records(QStringLiteral("Notify")).size(), 1, 5000);
     }
 };

@@ -138,7 +138,7 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
     FakeClock clock(localInstant(date, QTime(0, 0)));
     RecordingTickSource ticks(events);
     CountingLiveActivityCenter live;
-    RecordingNotificationCenter notifications(events);
+    RecordingNotificationCenter notifications(events, clock);
     RecordingBackgroundTasks background(events);
     RecordingAudioService audio(events);
     RecordingLog log;
@@ -163,12 +163,9 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
 
     for (int second = 1; second <= ticksPerDay; ++second) {
         clock.advance(1.0);
-        // As the real timer delivers it: the handler runs on a thread of its
-        // own every few ticks, otherwise here; the evaluation it posts runs here.
-        if (second % 16 == 0)
-            ticks.fireOnOtherThread();
-        else
-            ticks.fire();
+        // As the real timer delivers it: the handler queues the evaluation,
+        // which runs here.
+        ticks.fire();
         // All posted events, as the event loop sends them: sending one type
         // only leaves a spent entry per tick in Qt's queue, which is
         // compacted only when everything is sent.

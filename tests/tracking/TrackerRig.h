@@ -81,7 +81,7 @@ struct TrackerRig
     FakeClock clock;
     RecordingTickSource ticks{events};
     RecordingLiveActivityCenter live{events};
-    RecordingNotificationCenter notifications{events};
+    RecordingNotificationCenter notifications{events, clock};
     RecordingBackgroundTasks background{events};
     RecordingAudioService audio{events};
     RecordingLog log{&events};
@@ -118,11 +118,11 @@ struct TrackerRig
     // Runs what was posted to the main thread's event loop so far.
     static void runPosted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
-    // One tick as the real timer delivers it: the handler runs on another
-    // thread, the evaluation it posts then runs here.
+    // One tick as the real timer delivers it: the handler queues the
+    // evaluation, which then runs from the event loop.
     void tick()
     {
-        ticks.fireOnOtherThread();
+        ticks.fire();
         runPosted();
     }
     void tickAt(Instant now)

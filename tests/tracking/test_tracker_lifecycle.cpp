@@ -132,9 +132,9 @@ private Q_SLOTS:
         QCOMPARE(rig.live.shownActivities(), 1);
     }
 
-    // The tick handler runs on the timer's thread and only posts; the
-    // evaluation happens when the main thread gets to it.
-    void tickOnlyPostsFromTheTimerThread()
+    // The tick handler only queues; the evaluation happens when the event
+    // loop gets to it, never inside the timer's own firing.
+    void tickOnlyQueuesTheEvaluation()
     {
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         const qsizetype mark = rig.events.size();
 
         rig.clock.set(today(8, 41));
-        rig.ticks.fireOnOtherThread();
+        rig.ticks.fire();
         QCOMPARE(rig.events.size(), mark);
         QCOMPARE(rig.stateChanges, changes);
 
@@ -168,7 +168,7 @@ private Q_SLOTS:
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
         rig.live.completeAll();
-        rig.ticks.fireOnOtherThread(); // posted, not yet run
+        rig.ticks.fire(); // posted, not yet run
         rig.tracker->stopTracking();
         const qsizetype mark = rig.events.size();
 
@@ -186,7 +186,7 @@ private Q_SLOTS:
     {
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
-        rig.ticks.fireOnOtherThread();
+        rig.ticks.fire();
         const QList<BackgroundTaskService::Identifier> tasks = rig.background.held();
         QCOMPARE(tasks.size(), 1);
         rig.tracker.reset();

@@ -124,7 +124,7 @@ private:
     FakeClock m_clock;
     RecordingTickSource m_ticks{m_events};
     RecordingLiveActivityCenter m_liveActivities{m_events};
-    RecordingNotificationCenter m_notifications{m_events};
+    RecordingNotificationCenter m_notifications{m_events, m_clock};
     RecordingBackgroundTasks m_backgroundTasks{m_events};
     RecordingAudioService m_audio{m_events};
     RecordingHaptics m_haptics{m_events};
