@@ -8,8 +8,10 @@
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QProcess>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -462,6 +464,43 @@ private Q_SLOTS:
         QCOMPARE(answer.error, std::nullopt);
         QCOMPARE(answer.thread, QCoreApplication::instance()->thread());
         QCOMPARE(server->records(QStringLiteral("GetServerInformation")).size(), 1);
+    }
+
+    // Making the centre asks the bus nothing about the server (who owns its
+    // name, who can be started), so the program's start does not wait on the
+    // bus; the first question about permission does ask.
+    void theBusIsAskedOnlyOnFirstUse()
+    {
+        const auto server = startServer();
+        QProcess monitor;
+        monitor.start(
+            QStringLiteral("dbus-monitor"),
+            {QStringLiteral("--session"), QStringLiteral("type='method_call',interface='org.freedesktop.DBus'")});
+        QVERIFY2(monitor.waitForStarted(), "dbus-monitor is needed for this case");
+        QByteArray seen;
+        // Names only this test asks about mark the stretches of the monitor's output.
+        const auto askAndSee = [&](const QString &marker) {
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(marker);
+            seen += monitor.readAllStandardOutput();
+            return seen.contains(marker.toUtf8());
+        };
+        QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Before")));
+        const qsizetype before = seen.size();
+
+        auto center = std::make_unique<DesktopNotificationCenter>(m_log);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Made")));
+        const QByteArray whileMaking = seen.mid(before);
+        QVERIFY2(!whileMaking.contains("member=ListActivatableNames"), whileMaking.constData());
+        QVERIFY2(!whileMaking.contains("org.freedesktop.Notifications"), whileMaking.constData());
+
+        PermissionAnswer answer;
+        center->requestAuthorization(answer.receiver());
+        QTRY_VERIFY(answer.answered);
+        QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Used")));
+        QVERIFY2(seen.contains("member=ListActivatableNames"), seen.constData());
+        monitor.kill();
+        monitor.waitForFinished();
     }
 
     void permissionRefusedWithAnErrorWithoutServer_data()
