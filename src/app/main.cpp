@@ -27,6 +27,7 @@
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
+#include "platform/AudioLoopKeepAlive.h"
 #include "platform/desktop/BackgroundPortal.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/EventLoopTickSource.h"
@@ -36,7 +37,7 @@
 #include "platform/desktop/FreedesktopLiveActivityCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LazyAudioService.h"
-#include "platform/desktop/LogindBackgroundTasks.h"
+#include "platform/desktop/LogindSleepInhibitor.h"
 #include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
@@ -262,15 +263,16 @@ int main(int argc, char *argv[])
     EventLoopTickSource ticks;
     FreedesktopLiveActivityCenter liveActivities(clock);
     DesktopNotificationCenter notifications(log);
-    LogindBackgroundTasks backgroundTasks;
+    LogindSleepInhibitor sleepInhibitor;
     LazyAudioService audio;
+    AudioLoopKeepAlive keepAlive(audio);
     FeedbackdHaptics haptics(appId);
 
     ContentView contentView(ContentViewServices{
         *settings,
         log,
         clock,
-        TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log},
+        TrackerServices{clock, ticks, liveActivities, notifications, sleepInhibitor, keepAlive, log},
         haptics,
         unreadableCopies,
     });
@@ -337,7 +339,7 @@ int main(int argc, char *argv[])
                 [answer = std::move(answer)](const BackgroundPortal::Answer &a) { answer(a.background, a.error); });
         };
     }
-    BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
+    BackgroundLife life(contentView.tracker(), notifications, clock, *settings, log, askPortal);
 
     // The status a panel shows, on the session bus beside the app's name. It
     // follows its own ten-second look, not the tracker's tick: a panel is not

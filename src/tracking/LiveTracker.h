@@ -12,15 +12,14 @@
 #include <memory>
 #include <optional>
 
-class AudioPlayer;
-class AudioService;
-class BackgroundTaskService;
 class Clock;
 class ConsoleLog;
+class KeepAlive;
 class LiveActivity;
 class LiveActivityCenter;
 class NotificationCenter;
 class RepeatingTimer;
+class SleepInhibitor;
 class TickSource;
 
 // The services tracking switches on and off; all outlive the tracker.
@@ -30,13 +29,13 @@ struct TrackerServices
     TickSource &ticks;
     LiveActivityCenter &liveActivities;
     NotificationCenter &notifications;
-    BackgroundTaskService &backgroundTasks;
-    AudioService &audio;
+    SleepInhibitor &sleepInhibitor;
+    KeepAlive &keepAlive;
     ConsoleLog &log;
 };
 
 // The tracking engine: follows the clock through one day and drives the live
-// status, the bell notifications, the background task and the keep-alive audio.
+// status, the bell notifications, the hold against sleep and the keep-alive.
 // Main thread only.
 class LiveTracker : public QObject
 {
@@ -88,8 +87,8 @@ private:
     void startTimer();
     void stopTimer();
 
-    void startBackgroundTask();
-    void endBackgroundTask();
+    void inhibitSleep();
+    void releaseSleep();
 
     void requestNotificationPermissionAndSchedule();
     void scheduleNotifications();
@@ -107,8 +106,6 @@ private:
     // The inaudible loop that keeps the process running while tracking.
     void startSilentAudio();
     void stopSilentAudio();
-    static AudioPlayer *audioPlayer();
-    static void setAudioPlayer(std::unique_ptr<AudioPlayer> player);
 
     TrackerServices m_services;
     bool m_isTrackingActive = false;
@@ -119,16 +116,15 @@ private:
     Instant m_trackingStartedAt; // names the tracked date
     std::unique_ptr<RepeatingTimer> m_backgroundTimer;
     std::optional<DaySchedule> m_currentSchedule;
-    qint64 m_backgroundTaskID; // BackgroundTaskService::invalidIdentifier while none is held
+    qint64 m_sleepHold; // SleepInhibitor::noHold while none is held
 
-    // Callbacks that arrive later (ticks, the permission answer, the end of the
-    // background time, the live status's completions) hold this weakly and do
+    // Callbacks that arrive later (ticks, the permission answer, a hold against
+    // sleep lost, the live status's completions) hold this weakly and do
     // nothing once the tracker is gone.
     std::shared_ptr<LiveTracker *> m_alive;
 
-    // One of each for the whole program, not per tracker. A tracker drops both
-    // when it is destroyed (without stopping or ending them), so no handle
-    // outlives the services that made it.
+    // One for the whole program, not per tracker. A tracker drops it when it
+    // is destroyed (without ending it), so no handle outlives the services
+    // that made it.
     static std::shared_ptr<LiveActivity> currentActivity;
-    static std::unique_ptr<AudioPlayer> sharedAudioPlayer;
 };

@@ -6,12 +6,12 @@
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
 #include "support/RecordingHaptics.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLiveActivityCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 
 #include <QDateTime>
@@ -41,7 +41,7 @@ public:
             settings.setData(ScheduleStore::saveKey, ScheduleJson::encodeWeek(*storedWeek).bytes.value());
         view = std::make_unique<ContentView>(ContentViewServices{
             settings, log, clock,
-            TrackerServices{clock, ticks, liveActivities, notifications, backgroundTasks, audio, log}, haptics,
+            TrackerServices{clock, ticks, liveActivities, notifications, sleepInhibitor, keepAlive, log}, haptics,
             QString()});
         recordAnnouncements();
         events.clear();
@@ -75,8 +75,8 @@ public:
     RecordingTickSource ticks{events};
     RecordingLiveActivityCenter liveActivities{events};
     RecordingNotificationCenter notifications{events, clock};
-    RecordingBackgroundTasks backgroundTasks{events};
-    RecordingAudioService audio{events};
+    RecordingSleepInhibitor sleepInhibitor{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingHaptics haptics{events};
     std::unique_ptr<ContentView> view;
 

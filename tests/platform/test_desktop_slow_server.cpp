@@ -46,11 +46,11 @@ struct SlowServerRig
     RecordingTickSource ticks{events};
     std::unique_ptr<FreedesktopLiveActivityCenter> live = std::make_unique<FreedesktopLiveActivityCenter>(clock);
     RecordingNotificationCenter notifications{events, clock};
-    RecordingBackgroundTasks background{events};
-    RecordingAudioService audio{events};
+    RecordingSleepInhibitor sleep{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingLog log;
     std::unique_ptr<LiveTracker> tracker
-        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, *live, notifications, background, audio, log});
+        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, *live, notifications, sleep, keepAlive, log});
 
     ~SlowServerRig() { quit(); }
 

@@ -6,10 +6,10 @@
 
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "tracking/LiveTracker.h"
 #include "tracking/TrackerState.h"
@@ -139,11 +139,11 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
     RecordingTickSource ticks(events);
     CountingLiveActivityCenter live;
     RecordingNotificationCenter notifications(events, clock);
-    RecordingBackgroundTasks background(events);
-    RecordingAudioService audio(events);
+    RecordingSleepInhibitor sleep(events);
+    RecordingKeepAlive keepAlive(events);
     RecordingLog log;
     auto tracker
-        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, sleep, keepAlive, log});
 
     tracker->startTracking(day);
     notifications.answerAll(true);

@@ -1,28 +1,27 @@
-#include "RecordingBackgroundTasks.h"
+#include "RecordingSleepInhibitor.h"
 
-BackgroundTaskService::Identifier RecordingBackgroundTasks::beginBackgroundTask(const QString &name,
-                                                                                std::function<void()> expiration)
+SleepInhibitor::Hold RecordingSleepInhibitor::inhibit(const QString &who, std::function<void()> lost)
 {
     if (m_refuse) {
-        m_events.record(QStringLiteral("background: begin %1 -> refused").arg(name));
-        return invalidIdentifier;
+        m_events.record(QStringLiteral("sleep: inhibit %1 -> refused").arg(who));
+        return noHold;
     }
-    const Identifier identifier = ++m_lastIdentifier;
-    m_held.insert(identifier, std::move(expiration));
-    m_events.record(QStringLiteral("background: begin %1 -> %2").arg(name).arg(identifier));
-    return identifier;
+    const Hold hold = ++m_lastHold;
+    m_held.insert(hold, std::move(lost));
+    m_events.record(QStringLiteral("sleep: inhibit %1 -> %2").arg(who).arg(hold));
+    return hold;
 }
 
-void RecordingBackgroundTasks::endBackgroundTask(Identifier identifier)
+void RecordingSleepInhibitor::release(Hold hold)
 {
-    const bool held = m_held.remove(identifier) > 0;
+    const bool held = m_held.remove(hold) > 0;
     m_events.record(
-        QStringLiteral("background: end %1%2").arg(identifier).arg(held ? QString() : QStringLiteral(" (not held)")));
+        QStringLiteral("sleep: release %1%2").arg(hold).arg(held ? QString() : QStringLiteral(" (not held)")));
 }
 
-void RecordingBackgroundTasks::expire(Identifier identifier)
+void RecordingSleepInhibitor::lose(Hold hold)
 {
-    const auto expiration = m_held.value(identifier);
-    if (expiration)
-        expiration();
+    const auto lost = m_held.value(hold);
+    if (lost)
+        lost();
 }

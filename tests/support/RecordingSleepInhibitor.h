@@ -1,34 +1,34 @@
 #pragma once
 
 #include "EventLog.h"
-#include "platform/BackgroundTaskService.h"
+#include "platform/SleepInhibitor.h"
 
 #include <QMap>
 
-// Background tasks held in memory. Records "background: begin <name> -> <id>"
-// (or "-> refused") and "background: end <id>". expire() takes a task back as
-// the system would, by running its expiration handler.
-class RecordingBackgroundTasks final : public BackgroundTaskService
+// Holds against sleep kept in memory. Records "sleep: inhibit <who> -> <hold>"
+// (or "-> refused") and "sleep: release <hold>". lose() lets a hold go as a
+// system might, by running its `lost` handler.
+class RecordingSleepInhibitor final : public SleepInhibitor
 {
 public:
-    explicit RecordingBackgroundTasks(EventLog &events)
+    explicit RecordingSleepInhibitor(EventLog &events)
         : m_events(events)
     {
     }
 
-    Identifier beginBackgroundTask(const QString &name, std::function<void()> expiration) override;
-    void endBackgroundTask(Identifier identifier) override;
+    Hold inhibit(const QString &who, std::function<void()> lost) override;
+    void release(Hold hold) override;
 
     void setRefuse(bool refuse) { m_refuse = refuse; }
-    // Runs the expiration handler of the given task (the task is still held
-    // until the app ends it).
-    void expire(Identifier identifier);
-    int heldTasks() const { return int(m_held.size()); }
-    QList<Identifier> held() const { return m_held.keys(); }
+    // Runs the `lost` handler of the given hold (it is still held until the
+    // app releases it).
+    void lose(Hold hold);
+    int heldCount() const { return int(m_held.size()); }
+    QList<Hold> held() const { return m_held.keys(); }
 
 private:
     EventLog &m_events;
     bool m_refuse = false;
-    Identifier m_lastIdentifier = invalidIdentifier;
-    QMap<Identifier, std::function<void()>> m_held;
+    Hold m_lastHold = noHold;
+    QMap<Hold, std::function<void()>> m_held;
 };

@@ -5,11 +5,11 @@
 
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLiveActivityCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "tracking/LiveTracker.h"
 
@@ -82,8 +82,8 @@ struct TrackerRig
     RecordingTickSource ticks{events};
     RecordingLiveActivityCenter live{events};
     RecordingNotificationCenter notifications{events, clock};
-    RecordingBackgroundTasks background{events};
-    RecordingAudioService audio{events};
+    RecordingSleepInhibitor sleep{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingLog log{&events};
     int stateChanges = 0;
     // Declared last: destroyed first, while the services it uses still exist.
@@ -93,7 +93,7 @@ struct TrackerRig
         : clock(now)
     {
         tracker
-            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, sleep, keepAlive, log});
         LiveTracker *const t = tracker.get();
         QObject::connect(t, &LiveTracker::isTrackingActiveChanged, t, [this, t] {
             events.record(QStringLiteral("published: isTrackingActive %1")

@@ -1,33 +1,33 @@
 #pragma once
 
-#include "platform/BackgroundTaskService.h"
+#include "platform/SleepInhibitor.h"
 
 #include <QDBusConnection>
 #include <QDBusUnixFileDescriptor>
 
 #include <map>
 
-// Background tasks as logind suspend inhibitors: each task holds the file
-// descriptor logind hands out for a "sleep" block lock until it ends. Without
-// logind, or when it refuses, the task is refused and nothing else happens.
-// The desktop never takes a task back, so the expiration handler is never run.
-class LogindBackgroundTasks final : public BackgroundTaskService
+// Holds against sleep as logind inhibitor locks: each hold keeps the file
+// descriptor logind hands out for a "sleep" block lock until it is released.
+// Without logind, or when it refuses, the hold is refused and nothing else
+// happens. Logind never takes a lock back, so `lost` is never run.
+class LogindSleepInhibitor final : public SleepInhibitor
 {
 public:
     // Logind answers within milliseconds; this bounds how long the main
     // thread may wait for it when it does not.
     static constexpr int inhibitTimeoutMs = 250;
 
-    explicit LogindBackgroundTasks(const QDBusConnection &bus = QDBusConnection::systemBus());
-    ~LogindBackgroundTasks() override;
+    explicit LogindSleepInhibitor(const QDBusConnection &bus = QDBusConnection::systemBus());
+    ~LogindSleepInhibitor() override;
 
-    Identifier beginBackgroundTask(const QString &name, std::function<void()> expiration) override;
-    void endBackgroundTask(Identifier identifier) override;
+    Hold inhibit(const QString &who, std::function<void()> lost) override;
+    void release(Hold hold) override;
 
     qsizetype heldCount() const { return qsizetype(m_held.size()); }
 
 private:
     QDBusConnection m_bus;
-    Identifier m_lastIdentifier = invalidIdentifier;
-    std::map<Identifier, QDBusUnixFileDescriptor> m_held;
+    Hold m_lastHold = noHold;
+    std::map<Hold, QDBusUnixFileDescriptor> m_held;
 };
