@@ -12,6 +12,7 @@
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -477,6 +478,10 @@ private Q_SLOTS:
             QStringLiteral("dbus-monitor"),
             {QStringLiteral("--session"), QStringLiteral("type='method_call',interface='org.freedesktop.DBus'")});
         QVERIFY2(monitor.waitForStarted(), "dbus-monitor is needed for this case");
+        const auto stopMonitor = qScopeGuard([&monitor] {
+            monitor.kill();
+            monitor.waitForFinished();
+        });
         QByteArray seen;
         // Names only this test asks about mark the stretches of the monitor's output.
         const auto askAndSee = [&](const QString &marker) {
@@ -492,15 +497,15 @@ private Q_SLOTS:
         QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Made")));
         const QByteArray whileMaking = seen.mid(before);
         QVERIFY2(!whileMaking.contains("member=ListActivatableNames"), whileMaking.constData());
-        QVERIFY2(!whileMaking.contains("org.freedesktop.Notifications"), whileMaking.constData());
+        // Who owns the server's name (NameHasOwner's one argument).
+        QVERIFY2(!whileMaking.contains("string \"org.freedesktop.Notifications\""), whileMaking.constData());
 
         PermissionAnswer answer;
         center->requestAuthorization(answer.receiver());
         QTRY_VERIFY(answer.answered);
         QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Used")));
         QVERIFY2(seen.contains("member=ListActivatableNames"), seen.constData());
-        monitor.kill();
-        monitor.waitForFinished();
+        QVERIFY2(seen.contains("string \"org.freedesktop.Notifications\""), seen.constData());
     }
 
     void permissionRefusedWithAnErrorWithoutServer_data()
