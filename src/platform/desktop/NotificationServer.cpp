@@ -40,12 +40,6 @@ NotificationServer::NotificationServer(const QDBusConnection &bus, QObject *pare
 {
     // The bus is asked about the server only once this client is first used
     // (see watchName), not while the program is still starting.
-    if (m_bus.isConnected()) {
-        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
-                      SLOT(onActionInvoked(uint, QString)));
-        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
-                      SLOT(onNotificationClosed(uint, uint)));
-    }
 }
 
 void NotificationServer::onActionInvoked(uint id, const QString &key)
@@ -65,6 +59,12 @@ void NotificationServer::watchName()
 {
     if (m_watcher || !m_bus.isConnected())
         return;
+    // Subscribing names the server, which has the bus look up its owner too.
+    // Actions only come for notifications this client showed, so after this.
+    m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint, uint)));
     m_watcher = new QDBusServiceWatcher(serviceName, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {

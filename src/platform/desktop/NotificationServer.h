@@ -91,7 +91,8 @@ private Q_SLOTS:
 private:
     enum class Capabilities { Unknown, Asking, Known };
 
-    // Starts watching the server's name and asks who owns it, once.
+    // Subscribes to the server's signals, starts watching its name and asks
+    // who owns it, once.
     void watchName();
     void askCapabilities();
     struct PendingNotify
