@@ -31,11 +31,3 @@ ctest --test-dir build-reltests -R '^e2e_quit$' --output-on-failure
 # corpus, then half a minute of new inputs each (clang, a tree of its own).
 bash fuzz/run.sh 30
 
-# The test of what reaches the tracker from other threads, once more under
-# ThreadSanitizer. It cannot share a build with AddressSanitizer, so it gets a
-# small tree of its own in which only that test is built.
-cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug \
-  -DKORVALO_TSAN=ON -DKORVALO_WERROR=ON -DBUILD_TESTING=ON >/dev/null
-cmake --build build-tsan --target test_tracker_concurrency
-TSAN_OPTIONS="suppressions=$PWD/tests/tracking/tsan.supp" \
-  ctest --test-dir build-tsan -R '^test_tracker_concurrency$' --output-on-failure --timeout 600

@@ -8,11 +8,11 @@
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "tracking/LiveTracker.h"
 #include "tracking/Timeline.h"
@@ -45,9 +45,9 @@ struct Rig
     FakeClock clock;
     RecordingTickSource ticks{events};
     RecordingLiveStatusCenter live{events};
-    RecordingNotificationCenter notifications{events};
-    RecordingBackgroundTasks background{events};
-    RecordingAudioService audio{events};
+    RecordingNotificationCenter notifications{events, clock};
+    RecordingSleepInhibitor sleep{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingLog log{&events};
     std::unique_ptr<LiveTracker> tracker;
 
@@ -56,7 +56,7 @@ struct Rig
     {
         live.setAnswerAtOnce(true);
         tracker
-            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, sleep, keepAlive, log});
         tracker->startTracking(day);
         QCoreApplication::sendPostedEvents();
     }

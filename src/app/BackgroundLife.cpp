@@ -1,5 +1,6 @@
 #include "app/BackgroundLife.h"
 
+#include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
 #include "platform/NotificationCenter.h"
 #include "platform/SettingsStore.h"
@@ -7,11 +8,12 @@
 
 #include <QPointer>
 
-BackgroundLife::BackgroundLife(LiveTracker &tracker, NotificationCenter &notifications, SettingsStore &settings,
-                               ConsoleLog &log, AskToRunInBackground ask, QObject *parent)
+BackgroundLife::BackgroundLife(LiveTracker &tracker, NotificationCenter &notifications, const Clock &clock,
+                               SettingsStore &settings, ConsoleLog &log, AskToRunInBackground ask, QObject *parent)
     : QObject(parent)
     , m_tracker(tracker)
     , m_notifications(notifications)
+    , m_clock(clock)
     , m_settings(settings)
     , m_log(log)
     , m_ask(std::move(ask))
@@ -56,7 +58,7 @@ void BackgroundLife::hide()
         QStringLiteral("Трекинг продолжается в фоне"),
         QStringLiteral("Звонки и статус урока будут приходить и с закрытым окном. Чтобы выключить трекинг, "
                        "откройте приложение или нажмите «Выключить трекинг» в уведомлении."),
-        0.1,
+        m_clock.now().addingTimeInterval(0.1),
         AlertKind::Notice,
     });
     m_settings.setString(hintShownKey, QStringLiteral("true"));

@@ -5,6 +5,7 @@
 
 #include <functional>
 
+class Clock;
 class ConsoleLog;
 class LiveTracker;
 class NotificationCenter;
@@ -31,8 +32,8 @@ public:
     // outside a sandbox, where nothing needs asking.
     using AskToRunInBackground = std::function<void(std::function<void(bool allowed, const QString &why)>)>;
 
-    BackgroundLife(LiveTracker &tracker, NotificationCenter &notifications, SettingsStore &settings, ConsoleLog &log,
-                   AskToRunInBackground ask = {}, QObject *parent = nullptr);
+    BackgroundLife(LiveTracker &tracker, NotificationCenter &notifications, const Clock &clock, SettingsStore &settings,
+                   ConsoleLog &log, AskToRunInBackground ask = {}, QObject *parent = nullptr);
 
     // The window asks to be closed: true lets it close (the app quits), false
     // keeps it open, because it is hidden instead (hideWindow) or the sandbox
@@ -54,6 +55,7 @@ private:
 
     LiveTracker &m_tracker;
     NotificationCenter &m_notifications;
+    const Clock &m_clock; // the hint is due just after "now"
     SettingsStore &m_settings;
     ConsoleLog &m_log;
     AskToRunInBackground m_ask;

@@ -28,6 +28,7 @@
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
+#include "platform/AudioLoopKeepAlive.h"
 #include "platform/desktop/BackgroundPortal.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/EventLoopTickSource.h"
@@ -36,7 +37,7 @@
 #include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LazyAudioService.h"
-#include "platform/desktop/LogindBackgroundTasks.h"
+#include "platform/desktop/LogindSleepInhibitor.h"
 #include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
@@ -261,16 +262,17 @@ int main(int argc, char *argv[])
             = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
     EventLoopTickSource ticks;
     FreedesktopLiveStatusCenter liveStatus;
-    DesktopNotificationCenter notifications(clock, log);
-    LogindBackgroundTasks backgroundTasks;
+    DesktopNotificationCenter notifications(log);
+    LogindSleepInhibitor sleepInhibitor;
     LazyAudioService audio;
+    AudioLoopKeepAlive keepAlive(audio);
     FeedbackdHaptics haptics(appId);
 
     ContentView contentView(ContentViewServices{
         *settings,
         log,
         clock,
-        TrackerServices{clock, ticks, liveStatus, notifications, backgroundTasks, audio, log},
+        TrackerServices{clock, ticks, liveStatus, notifications, sleepInhibitor, keepAlive, log},
         haptics,
         unreadableCopies,
     });
@@ -334,7 +336,7 @@ int main(int argc, char *argv[])
                 [answer = std::move(answer)](const BackgroundPortal::Answer &a) { answer(a.background, a.error); });
         };
     }
-    BackgroundLife life(contentView.tracker(), notifications, *settings, log, askPortal);
+    BackgroundLife life(contentView.tracker(), notifications, clock, *settings, log, askPortal);
 
     // The status a panel shows, on the session bus beside the app's name. It
     // follows its own ten-second look, not the tracker's tick: a panel is not

@@ -16,14 +16,12 @@ public:
     virtual void stop() = 0;
 };
 
-// The app's audio session and the players made in it. Failures return false
-// (or no player) with a description in *error; nothing blocks.
+// Makes players of in-memory clips, mixed with other programs' sound. A
+// failure returns no player with a description in *error (no audio output
+// device, a clip that is not a WAVE); nothing blocks.
 class AudioService
 {
 public:
     virtual ~AudioService() = default;
-    // Playback category, default mode, mixed with other apps' audio.
-    virtual bool setCategoryPlaybackMixWithOthers(QString *error) = 0;
-    virtual bool setActive(bool active, QString *error) = 0;
     virtual std::unique_ptr<AudioPlayer> createPlayer(const QByteArray &clip, QString *error) = 0;
 };

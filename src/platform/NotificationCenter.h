@@ -1,5 +1,7 @@
 #pragma once
 
+#include "time/Instant.h"
+
 #include <QString>
 
 #include <functional>
@@ -12,14 +14,14 @@ enum class AlertKind {
     Notice, // a word about the app itself: shown however late, never a bell
 };
 
-// One scheduled one-shot alert: shown after timeIntervalSeconds from the moment
-// it is added, with the default notification sound.
+// One scheduled one-shot alert: shown at an absolute instant, with the default
+// notification sound.
 struct NotificationRequest
 {
     QString identifier; // a pending request with the same identifier is replaced
     QString title;
     QString body;
-    double timeIntervalSeconds = 0; // from the moment of adding, > 0
+    Instant at; // when to show it
     AlertKind kind = AlertKind::Bell;
     bool operator==(const NotificationRequest &) const = default;
 };
@@ -31,11 +33,13 @@ public:
     virtual ~NotificationCenter() = default;
 
     // Asks for permission to alert with a banner and sound. The answer arrives
-    // later on a thread that is not the main thread: granted, or not granted
-    // with or without an error description.
+    // later, on the main thread and never inside this call: granted, or not
+    // granted with or without an error description.
     virtual void requestAuthorization(std::function<void(bool granted, const std::optional<QString> &error)> answer)
         = 0;
 
+    // Schedules the alert for request.at. One whose instant has already passed
+    // is due at once and judged as any alert that comes late.
     virtual void add(const NotificationRequest &request) = 0;
     virtual void removeAllPendingNotificationRequests() = 0;
 };

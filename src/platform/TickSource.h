@@ -13,8 +13,8 @@ public:
 };
 
 // Makes repeating timers that fire the first time at once and then every
-// period. A handler may run on any thread, the main thread included, and does
-// nothing there but post its work to the main thread.
+// period. The handler runs on the thread that started the timer (the main
+// thread), from its event loop.
 class TickSource
 {
 public:

@@ -1,21 +1,19 @@
 #include "tracking/LiveTracker.h"
 
-#include "platform/AudioService.h"
-#include "platform/BackgroundTaskService.h"
 #include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
+#include "platform/KeepAlive.h"
 #include "platform/LiveStatusCenter.h"
 #include "platform/NotificationCenter.h"
+#include "platform/SleepInhibitor.h"
 #include "platform/TickSource.h"
 #include "tracking/DayEvaluation.h"
 #include "tracking/LiveStatusWords.h"
-#include "tracking/MainThreadPost.h"
 #include "tracking/NotificationPlan.h"
 #include "tracking/SilentClip.h"
 
 #include <array>
 
-std::unique_ptr<AudioPlayer> LiveTracker::sharedAudioPlayer;
 
 namespace {
 
@@ -26,7 +24,7 @@ using AliveToken = std::weak_ptr<LiveTracker *>;
 LiveTracker::LiveTracker(TrackerServices services, QObject *parent)
     : QObject(parent)
     , m_services(services)
-    , m_backgroundTaskID(BackgroundTaskService::invalidIdentifier)
+    , m_sleepHold(SleepInhibitor::noHold)
     , m_alive(std::make_shared<LiveTracker *>(this))
 {
 }
@@ -35,12 +33,10 @@ LiveTracker::~LiveTracker()
 {
     // Pending callbacks see the tracker gone from here on.
     m_alive.reset();
-    // The timer handle cancels itself as it is released. The live status and
-    // the program-wide player are let go of, not stopped: whoever owns the
-    // services decides what happens to a status or a player still running at
-    // the end.
+    // The timer handle cancels itself as it is released. The live status is
+    // let go of, not ended: whoever owns the services decides what happens to
+    // it, and to a keep-alive still running, at the end.
     currentActivity.reset();
-    sharedAudioPlayer.reset();
 }
 
 // --- published fields
@@ -105,7 +101,7 @@ void LiveTracker::switchServicesOn()
 {
     startTimer();
     requestNotificationPermissionAndSchedule();
-    startBackgroundTask();
+    inhibitSleep();
     startSilentAudio();
 }
 
@@ -114,7 +110,7 @@ void LiveTracker::switchServicesOff()
     stopTimer();
     cancelNotifications();
     stopLiveActivity();
-    endBackgroundTask();
+    releaseSleep();
     stopSilentAudio();
     setState(TrackerState(TrackerStates::Idle{}));
 }
@@ -157,11 +153,11 @@ void LiveTracker::startTimer()
     stopTimer();
     const AliveToken alive = m_alive;
     m_backgroundTimer = m_services.ticks.startRepeating(1.0, [alive] {
-        // Wherever the tick source runs this (another thread, perhaps): nothing is read or written here.
-        postToMainThread([alive] {
-            if (const auto tracker = alive.lock())
-                (*tracker)->updateState();
-        });
+        // Evaluated from the event loop rather than inside the timer's own
+        // firing: what the evaluation sets off (a view that stops tracking)
+        // may release this very timer.
+        if (const auto tracker = alive.lock())
+            QMetaObject::invokeMethod(*tracker, &LiveTracker::updateState, Qt::QueuedConnection);
     });
 }
 
@@ -172,25 +168,25 @@ void LiveTracker::stopTimer()
     m_backgroundTimer.reset();
 }
 
-// --- background task
+// --- hold against sleep
 
-void LiveTracker::startBackgroundTask()
+void LiveTracker::inhibitSleep()
 {
-    endBackgroundTask();
+    releaseSleep();
     const AliveToken alive = m_alive;
-    m_backgroundTaskID = m_services.backgroundTasks.beginBackgroundTask(QStringLiteral("VantikTracking"), [alive] {
-        // Runs on the main thread; the timer, audio and live status go on.
+    m_sleepHold = m_services.sleepInhibitor.inhibit(QStringLiteral("VantikTracking"), [alive] {
+        // Runs on the main thread; the timer, the keep-alive and the live status go on.
         if (const auto tracker = alive.lock())
-            (*tracker)->endBackgroundTask();
+            (*tracker)->releaseSleep();
     });
 }
 
-void LiveTracker::endBackgroundTask()
+void LiveTracker::releaseSleep()
 {
-    if (m_backgroundTaskID == BackgroundTaskService::invalidIdentifier)
+    if (m_sleepHold == SleepInhibitor::noHold)
         return;
-    m_services.backgroundTasks.endBackgroundTask(m_backgroundTaskID);
-    m_backgroundTaskID = BackgroundTaskService::invalidIdentifier;
+    m_services.sleepInhibitor.release(m_sleepHold);
+    m_sleepHold = SleepInhibitor::noHold;
 }
 
 // --- notifications
@@ -199,22 +195,21 @@ void LiveTracker::requestNotificationPermissionAndSchedule()
 {
     const AliveToken alive = m_alive;
     m_services.notifications.requestAuthorization([alive](bool granted, const std::optional<QString> &error) {
-        // The answer comes on the notification service's thread; the timeline
-        // and the log belong to the main thread, so everything happens there.
-        postToMainThread([alive, granted, error] {
-            const auto tracker = alive.lock();
-            if (!tracker)
-                return;
-            LiveTracker *const self = *tracker;
-            if (granted) {
-                // An answer that arrives after tracking was switched off must not
-                // bring back the alerts the switch-off just removed.
-                if (self->m_isTrackingActive)
-                    self->scheduleNotifications();
-            } else if (error) {
-                self->m_services.log.line(QStringLiteral("Notification permission error: ") + *error);
-            }
-        });
+        // The answer comes later, on the main thread; the tracker may be gone
+        // or tracking switched off (and on again) by then.
+        const auto tracker = alive.lock();
+        if (!tracker)
+            return;
+        LiveTracker *const self = *tracker;
+        if (granted) {
+            // An answer that arrives after tracking was switched off must not
+            // bring back the alerts the switch-off just removed; one after a
+            // restart schedules the timeline tracked now.
+            if (self->m_isTrackingActive)
+                self->scheduleNotifications();
+        } else if (error) {
+            self->m_services.log.line(QStringLiteral("Notification permission error: ") + *error);
+        }
     });
 }
 
@@ -339,43 +334,20 @@ void LiveTracker::stopLiveActivity()
     });
 }
 
-// --- keep-alive audio
-
-AudioPlayer *LiveTracker::audioPlayer()
-{
-    return sharedAudioPlayer.get();
-}
-
-void LiveTracker::setAudioPlayer(std::unique_ptr<AudioPlayer> player)
-{
-    sharedAudioPlayer = std::move(player);
-}
+// --- keep-alive
 
 void LiveTracker::startSilentAudio()
 {
     stopSilentAudio();
-    const QByteArray clip = SilentClip::build();
     QString error;
-    auto failed = [this, &error] { m_services.log.line(QStringLiteral("Failed to start background audio: ") + error); };
-    if (!m_services.audio.setCategoryPlaybackMixWithOthers(&error))
-        return failed();
-    if (!m_services.audio.setActive(true, &error))
-        return failed();
-    std::unique_ptr<AudioPlayer> player = m_services.audio.createPlayer(clip, &error);
-    if (!player)
-        return failed();
-    player->setNumberOfLoops(-1);
-    player->setVolume(0.0f);
-    player->play();
-    setAudioPlayer(std::move(player));
+    if (!m_services.keepAlive.start(SilentClip::build(), &error)) {
+        m_services.log.line(QStringLiteral("Failed to start background audio: ") + error);
+        return;
+    }
     m_services.log.line(QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully"));
 }
 
 void LiveTracker::stopSilentAudio()
 {
-    if (AudioPlayer *player = audioPlayer())
-        player->stop();
-    setAudioPlayer(nullptr);
-    QString ignored;
-    m_services.audio.setActive(false, &ignored);
+    m_services.keepAlive.stop();
 }

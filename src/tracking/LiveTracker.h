@@ -12,15 +12,14 @@
 #include <memory>
 #include <optional>
 
-class AudioPlayer;
-class AudioService;
-class BackgroundTaskService;
 class Clock;
 class ConsoleLog;
+class KeepAlive;
 class LiveStatus;
 class LiveStatusCenter;
 class NotificationCenter;
 class RepeatingTimer;
+class SleepInhibitor;
 class TickSource;
 
 // The services tracking switches on and off; all outlive the tracker.
@@ -30,14 +29,14 @@ struct TrackerServices
     TickSource &ticks;
     LiveStatusCenter &liveStatus;
     NotificationCenter &notifications;
-    BackgroundTaskService &backgroundTasks;
-    AudioService &audio;
+    SleepInhibitor &sleepInhibitor;
+    KeepAlive &keepAlive;
     ConsoleLog &log;
 };
 
 // The tracking engine: follows the clock through one day and drives the live
-// status, the bell notifications, the background task and the keep-alive audio.
-// Main thread only, except where noted.
+// status, the bell notifications, the hold against sleep and the keep-alive.
+// Main thread only.
 class LiveTracker : public QObject
 {
     Q_OBJECT
@@ -84,13 +83,12 @@ private:
     void switchServicesOn();
     void switchServicesOff();
 
-    // The one-second tick: fires wherever the tick source runs it and only posts the
-    // evaluation to the main thread.
+    // The one-second tick: queues the evaluation on the event loop.
     void startTimer();
     void stopTimer();
 
-    void startBackgroundTask();
-    void endBackgroundTask();
+    void inhibitSleep();
+    void releaseSleep();
 
     void requestNotificationPermissionAndSchedule();
     void scheduleNotifications();
@@ -109,8 +107,6 @@ private:
     // The inaudible loop that keeps the process running while tracking.
     void startSilentAudio();
     void stopSilentAudio();
-    static AudioPlayer *audioPlayer();
-    static void setAudioPlayer(std::unique_ptr<AudioPlayer> player);
 
     TrackerServices m_services;
     bool m_isTrackingActive = false;
@@ -122,11 +118,11 @@ private:
     Instant m_evaluatedAt; // the clock reading of the latest evaluation
     std::unique_ptr<RepeatingTimer> m_backgroundTimer;
     std::optional<DaySchedule> m_currentSchedule;
-    qint64 m_backgroundTaskID; // BackgroundTaskService::invalidIdentifier while none is held
+    qint64 m_sleepHold; // SleepInhibitor::noHold while none is held
 
-    // Callbacks that arrive later (ticks, the permission answer, the end of the
-    // background time, the live status's completions) hold this weakly and do
-    // nothing once the tracker is gone. Only ever locked on the main thread.
+    // Callbacks that arrive later (ticks, the permission answer, a hold against
+    // sleep lost, the live status's completions) hold this weakly and do
+    // nothing once the tracker is gone.
     std::shared_ptr<LiveTracker *> m_alive;
 
     // The live status on record. One tracker runs in the program, so this is
@@ -134,9 +130,4 @@ private:
     // ended): whoever owns the services decides what happens to a status still
     // shown at the end.
     std::shared_ptr<LiveStatus> currentActivity;
-
-    // One for the whole program, not per tracker. A tracker drops it when it
-    // is destroyed (without stopping it), so no handle outlives the services
-    // that made it.
-    static std::unique_ptr<AudioPlayer> sharedAudioPlayer;
 };

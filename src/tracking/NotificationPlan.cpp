@@ -7,12 +7,12 @@ namespace {
 // A lesson names its room only when there is one to name; an empty room reads
 // like no room at all. The user's title and room are set apart from our words
 // (see NotificationText), so neither can reorder or cut them.
-NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
+NotificationRequest startOf(const ScheduleItem &item, Instant start)
 {
     const QString minutes = QString::number(item.durationMinutes);
     NotificationRequest request;
     request.identifier = QStringLiteral("start_") + canonicalUuidText(item.id);
-    request.timeIntervalSeconds = secondsToStart;
+    request.at = start;
     switch (item.type) {
     case ScheduleType::Lesson:
         request.title = QStringLiteral("Начался урок: ") + NotificationText::isolated(item.title);
@@ -30,7 +30,7 @@ NotificationRequest startOf(const ScheduleItem &item, double secondsToStart)
     return request;
 }
 
-NotificationRequest soonBefore(const ScheduleItem &item, int reminderMinutes, double secondsToReminder)
+NotificationRequest soonBefore(const ScheduleItem &item, int reminderMinutes, Instant reminder)
 {
     NotificationRequest request;
     request.identifier = QStringLiteral("soon_") + canonicalUuidText(item.id);
@@ -38,15 +38,15 @@ NotificationRequest soonBefore(const ScheduleItem &item, int reminderMinutes, do
         + NotificationText::isolated(item.title);
     if (item.room && !item.room->isEmpty())
         request.body = NotificationText::isolated(*item.room); // as typed: "Каб. 400"
-    request.timeIntervalSeconds = secondsToReminder;
+    request.at = reminder;
     request.kind = AlertKind::Reminder;
     return request;
 }
 
-NotificationRequest endOfDay(double secondsToEnd)
+NotificationRequest endOfDay(Instant end)
 {
     return NotificationRequest{QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"),
-                               QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"), secondsToEnd};
+                               QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"), end};
 }
 
 } // namespace
@@ -56,17 +56,15 @@ QList<NotificationRequest> notificationPlan(const QList<TimeRangeItem> &timeline
     QList<NotificationRequest> plan;
     for (qsizetype index = 0; index < timeline.size(); ++index) {
         const TimeRangeItem &entry = timeline.at(index);
-        const double secondsToStart = entry.startTime - now;
         if (reminderMinutes > 0 && !entry.cancelled && entry.item.type == ScheduleType::Lesson) {
-            const double secondsToReminder = secondsToStart - 60.0 * reminderMinutes;
-            if (secondsToReminder > 0)
-                plan.append(soonBefore(entry.item, reminderMinutes, secondsToReminder));
+            const Instant reminder = entry.startTime.addingTimeInterval(-60.0 * reminderMinutes);
+            if (reminder > now)
+                plan.append(soonBefore(entry.item, reminderMinutes, reminder));
         }
-        if (secondsToStart > 0 && !entry.cancelled)
-            plan.append(startOf(entry.item, secondsToStart));
-        const double secondsToEnd = entry.endTime - now;
-        if (secondsToEnd > 0 && index == timeline.size() - 1)
-            plan.append(endOfDay(secondsToEnd));
+        if (entry.startTime > now && !entry.cancelled)
+            plan.append(startOf(entry.item, entry.startTime));
+        if (entry.endTime > now && index == timeline.size() - 1)
+            plan.append(endOfDay(entry.endTime));
     }
     return plan;
 }

@@ -8,8 +8,9 @@
 
 // The bell alerts for a tracked day as seen at `now`, in timeline order: one
 // "start_<UUID>" alert for every entry that starts strictly after `now`, and one
-// "end_all" alert when the last entry ends strictly after `now`. Intervals are
-// counted from `now`; alerts that would be due at or before it are left out.
+// "end_all" alert when the last entry ends strictly after `now`. Each alert is
+// due at the instant it announces; alerts that would be due at or before `now`
+// are left out.
 // A lesson's title and room appear as NotificationText::isolated() gives them.
 //
 // A free period left by a cancelled item has no start alert. With

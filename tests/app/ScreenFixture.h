@@ -6,12 +6,12 @@
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
 #include "support/RecordingHaptics.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 
 #include <QDateTime>
@@ -40,8 +40,9 @@ public:
         if (storedWeek)
             settings.setData(ScheduleStore::saveKey, ScheduleJson::encodeWeek(*storedWeek).bytes.value());
         view = std::make_unique<ContentView>(ContentViewServices{
-            settings, log, clock, TrackerServices{clock, ticks, liveStatus, notifications, backgroundTasks, audio, log},
-            haptics, QString()});
+            settings, log, clock,
+            TrackerServices{clock, ticks, liveStatus, notifications, sleepInhibitor, keepAlive, log}, haptics,
+            QString()});
         recordAnnouncements();
         events.clear();
     }
@@ -73,9 +74,9 @@ public:
     FakeClock clock;
     RecordingTickSource ticks{events};
     RecordingLiveStatusCenter liveStatus{events};
-    RecordingNotificationCenter notifications{events};
-    RecordingBackgroundTasks backgroundTasks{events};
-    RecordingAudioService audio{events};
+    RecordingNotificationCenter notifications{events, clock};
+    RecordingSleepInhibitor sleepInhibitor{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingHaptics haptics{events};
     std::unique_ptr<ContentView> view;
 

@@ -25,7 +25,7 @@ struct Rig
 {
     explicit Rig(BackgroundLife::AskToRunInBackground ask = {})
         : screen(aDay())
-        , life(screen.view->tracker(), screen.notifications, screen.settings, screen.log, std::move(ask))
+        , life(screen.view->tracker(), screen.notifications, screen.clock, screen.settings, screen.log, std::move(ask))
         , hidden(&life, &BackgroundLife::hideWindow)
         , quits(&life, &BackgroundLife::quitRequested)
     {
@@ -72,6 +72,9 @@ private slots:
         QVERIFY(rig.life.windowHidden());
         QVERIFY(rig.screen.view->isTrackingActive());
         QCOMPARE(rig.hints(), QStringList{QStringLiteral("Трекинг продолжается в фоне")});
+        // Due at once, at the clock's "now", not at some fixed instant.
+        QVERIFY(rig.screen.events.events().contains(
+            QStringLiteral("notifications: add %1 in 0.1 s").arg(BackgroundLife::hintIdentifier)));
 
         rig.life.windowShown();
         QVERIFY(!rig.life.windowHidden());

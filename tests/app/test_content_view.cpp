@@ -636,13 +636,13 @@ private Q_SLOTS:
 
         QSignalSpy changed(view.overlay(), &TrackingOverlayModel::changed);
         screen.clock.advance(1);
-        screen.ticks.fireOnOtherThread();
+        screen.ticks.fire();
         QTRY_COMPARE(view.overlay()->countdownText(), u"01:29:59"_s);
         QCOMPARE(changed.count(), 1);
 
         // Into the first lesson: the ring counts down its 45 minutes.
         screen.clock.set(ScreenFixture::monday(8, 30).addingTimeInterval(0.4));
-        screen.ticks.fireOnOtherThread();
+        screen.ticks.fire();
         QTRY_COMPARE(view.overlay()->mode(), u"active"_s);
         QCOMPARE(view.overlay()->countdownText(), u"44:59"_s);
         QCOMPARE(view.overlay()->ringLabel(), u"ОСТАЛОСЬ"_s);

@@ -3,14 +3,16 @@
 #include "peers/StandInPeer.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/SystemClock.h"
-#include "support/FakeClock.h"
 #include "support/RecordingLog.h"
 #include "tracking/NotificationPlan.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -24,10 +26,10 @@ namespace {
 
 const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
 
-NotificationRequest alert(const QString &identifier, const QString &title, double seconds,
+NotificationRequest alert(const QString &identifier, const QString &title, Instant at,
                           const QString &body = QStringLiteral("Время отдыхать: 10 мин."))
 {
-    return NotificationRequest{identifier, title, body, seconds};
+    return NotificationRequest{identifier, title, body, at};
 }
 
 QStringList summaries(const StandInPeer &server)
@@ -105,6 +107,9 @@ private:
         return StandInPeer::notificationServer(capabilities);
     }
 
+    // The instant `seconds` from now on the real clock, which the kernel timer follows.
+    Instant in(double seconds) const { return m_realClock.now().addingTimeInterval(seconds); }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -116,16 +121,15 @@ private Q_SLOTS:
     void dueAlertsArePostedInTimeWithExactTextsAndSound()
     {
         const auto server = startServer();
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
+        DesktopNotificationCenter center(m_log);
 
         QElapsedTimer sinceAdd;
         sinceAdd.start();
         const NotificationRequest endOfDay
-            = alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"), 3600,
+            = alert(QStringLiteral("end_all"), QStringLiteral("Расписание завершено!"), in(3600),
                     QStringLiteral("Все уроки и перемены на сегодня закончились. Ура!"));
         center.add(endOfDay);
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"), 0.05,
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"), in(0.05),
                          QStringLiteral("Кабинет: 204 (Длительность: 45 мин.)")));
         QCOMPARE(center.pendingIdentifiers(), (QStringList{QStringLiteral("start_A"), QStringLiteral("end_all")}));
 
@@ -135,7 +139,7 @@ private Q_SLOTS:
         // The day's end brought near only now: two bells due together would
         // leave only the later one (see aStoppedProcessWakesToTheLatestBellOnly).
         NotificationRequest soonEnd = endOfDay;
-        soonEnd.timeIntervalSeconds = 0.1;
+        soonEnd.at = in(0.1);
         center.add(soonEnd);
         QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 2);
         QVERIFY(center.pendingIdentifiers().isEmpty());
@@ -168,11 +172,10 @@ private Q_SLOTS:
     void addingAPendingIdentifierReplacesIt()
     {
         const auto server = startServer();
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("старое"), 0.05));
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("новое"), 0.1));
-        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.2));
+        DesktopNotificationCenter center(m_log);
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("старое"), in(0.05)));
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("новое"), in(0.1)));
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), in(0.2)));
         QCOMPARE(center.pendingIdentifiers(), (QStringList{QStringLiteral("start_A"), QStringLiteral("marker")}));
         QTRY_COMPARE(summaries(*server).size(), 2);
         QCOMPARE(summaries(*server), (QStringList{QStringLiteral("новое"), QStringLiteral("метка")}));
@@ -181,34 +184,55 @@ private Q_SLOTS:
     void removeAllCancelsEveryPendingAlert()
     {
         const auto server = startServer();
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("первое"), 0.05));
-        center.add(alert(QStringLiteral("end_all"), QStringLiteral("второе"), 0.1));
+        DesktopNotificationCenter center(m_log);
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("первое"), in(0.05)));
+        center.add(alert(QStringLiteral("end_all"), QStringLiteral("второе"), in(0.1)));
         center.removeAllPendingNotificationRequests();
         QVERIFY(center.pendingIdentifiers().isEmpty());
         // A later alert proves the cancelled ones, due earlier, never came.
-        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.2));
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), in(0.2)));
         QTRY_COMPARE(summaries(*server).size(), 1);
         QCOMPARE(summaries(*server), QStringList{QStringLiteral("метка")});
     }
 
-    void anAlertWhoseMomentPassedFiresOnceAtOnce()
+    // An instant already past when the alert is added (the plan was made a
+    // moment before, or the machine slept in between) is due at once and
+    // judged as any late alert: shown while fresh, else dropped with a line.
+    void anAlertWhoseMomentPassedIsJudgedAtOnce_data()
     {
-        // As after a suspend: the instant was fixed when the alert was added
-        // and has passed by the time the scheduler looks again.
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<double>("secondsAgo");
+        QTest::addColumn<bool>("shown");
+        const int bell = int(AlertKind::Bell);
+        const int reminder = int(AlertKind::Reminder);
+        QTest::newRow("bell a few seconds past: shown") << bell << 5.0 << true;
+        QTest::newRow("bell a hair past: shown") << bell << 0.001 << true;
+        QTest::newRow("bell two minutes past: dropped") << bell << 120.0 << false;
+        QTest::newRow("reminder a few seconds past: shown") << reminder << 5.0 << true;
+        QTest::newRow("reminder half a minute past: dropped") << reminder << 30.0 << false;
+        QTest::newRow("notice an hour past: shown") << int(AlertKind::Notice) << 3600.0 << true;
+    }
+    void anAlertWhoseMomentPassedIsJudgedAtOnce()
+    {
+        QFETCH(int, kind);
+        QFETCH(double, secondsAgo);
+        QFETCH(bool, shown);
         const auto server = startServer();
-        FakeClock clock(m_realClock.now().addingTimeInterval(-10));
-        DesktopNotificationCenter center(clock, m_log);
-        QElapsedTimer sinceAdd;
-        sinceAdd.start();
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("просрочено"), 5));
-        QTRY_COMPARE(summaries(*server).size(), 1);
-        QVERIFY2(sinceAdd.elapsed() < 1000, qPrintable(QString::number(sinceAdd.elapsed())));
-        clock.set(m_realClock.now());
-        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.1));
-        QTRY_COMPARE(summaries(*server).size(), 2);
-        QCOMPARE(summaries(*server), (QStringList{QStringLiteral("просрочено"), QStringLiteral("метка")}));
+        DesktopNotificationCenter center(m_log);
+        m_log.clear();
+        NotificationRequest past = alert(QStringLiteral("start_A"), QStringLiteral("просрочено"), in(-secondsAgo));
+        past.kind = AlertKind(kind);
+        center.add(past);
+        // A later alert shows when the past one has been judged.
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), in(0.2)));
+        QTRY_VERIFY(summaries(*server).contains(QStringLiteral("метка")));
+        QCOMPARE(summaries(*server),
+                 shown ? (QStringList{QStringLiteral("просрочено"), QStringLiteral("метка")})
+                       : QStringList{QStringLiteral("метка")});
+        QCOMPARE(m_log.lines().size(), shown ? 0 : 1);
+        if (!shown)
+            QVERIFY2(m_log.lines()[0].startsWith(QStringLiteral("Dropped a late notification: start_A (due ")),
+                     qPrintable(m_log.lines()[0]));
     }
 
     void aStoppedProcessWakesToTheLatestBellOnly()
@@ -217,18 +241,16 @@ private Q_SLOTS:
         // (the process was stopped): two breaks began 150 s and 40 s ago, the
         // reminder for the next lesson was due 40 s ago.
         const auto server = startServer();
-        FakeClock clock(m_realClock.now().addingTimeInterval(-200));
-        DesktopNotificationCenter center(clock, m_log);
+        DesktopNotificationCenter center(m_log);
         m_log.clear();
-        NotificationRequest reminder = alert(QStringLiteral("soon_C"), QStringLiteral("Через 1 мин: Урок3"), 160);
+        NotificationRequest reminder = alert(QStringLiteral("soon_C"), QStringLiteral("Через 1 мин: Урок3"), in(-40));
         reminder.kind = AlertKind::Reminder;
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Началась перемена!"), 50));
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Началась перемена!"), in(-150)));
         center.add(reminder);
-        center.add(
-            alert(QStringLiteral("start_B"), QStringLiteral("Началась перемена!"), 160, QStringLiteral("последняя")));
+        center.add(alert(QStringLiteral("start_B"), QStringLiteral("Началась перемена!"), in(-40),
+                         QStringLiteral("последняя")));
         QTRY_COMPARE(summaries(*server).size(), 1);
-        clock.set(m_realClock.now());
-        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), 0.1));
+        center.add(alert(QStringLiteral("marker"), QStringLiteral("метка"), in(0.1)));
         QTRY_COMPARE(summaries(*server).size(), 2);
         const auto notifies = server->records(QStringLiteral("Notify"));
         QCOMPARE(notifies[0].value(QStringLiteral("body")).toString(), QStringLiteral("последняя"));
@@ -242,13 +264,12 @@ private Q_SLOTS:
 
     void alertsAddedFromAnotherThreadArePosted()
     {
-        // The permission answer schedules from its own thread.
+        // Scheduling is safe from any thread; posting stays on the centre's own.
         const auto server = startServer();
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
+        DesktopNotificationCenter center(m_log);
         std::thread worker([&] {
             center.removeAllPendingNotificationRequests();
-            center.add(alert(QStringLiteral("start_A"), QStringLiteral("из потока"), 0.05));
+            center.add(alert(QStringLiteral("start_A"), QStringLiteral("из потока"), in(0.05)));
         });
         worker.join();
         QTRY_COMPARE(summaries(*server), QStringList{QStringLiteral("из потока")});
@@ -271,9 +292,8 @@ private Q_SLOTS:
     void alertsBeyondTheTimerAreNeverArmed()
     {
         QFETCH(double, interval);
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
-        center.add(alert(QStringLiteral("end_all"), QStringLiteral("никогда"), interval));
+        DesktopNotificationCenter center(m_log);
+        center.add(alert(QStringLiteral("end_all"), QStringLiteral("никогда"), in(interval)));
         QCOMPARE(center.pendingIdentifiers(), QStringList());
         QCOMPARE(center.armedUnixSeconds(), std::nullopt);
         const double cpu = cpuSecondsWhileIdling(300);
@@ -304,8 +324,7 @@ private Q_SLOTS:
         QFETCH(double, longEndOffset);
         QFETCH(QStringList, pending);
         const Instant now = m_realClock.now();
-        FakeClock clock(now);
-        DesktopNotificationCenter center(clock, m_log);
+        DesktopNotificationCenter center(m_log);
 
         ScheduleItem first = lessonItem(QStringLiteral("Алгебра"), 45);
         ScheduleItem endless = lessonItem(QStringLiteral("Бесконечность"), std::numeric_limits<qint64>::max());
@@ -396,8 +415,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         const auto server = startServer();
         const Instant now = m_realClock.now();
-        FakeClock clock(now);
-        DesktopNotificationCenter center(clock, m_log);
+        DesktopNotificationCenter center(m_log);
         const ScheduleItem lesson
             = ScheduleItem::create(ScheduleType::Lesson, title, room, 45, QStringLiteral("book.fill"));
         const QList<TimeRangeItem> timeline{
@@ -426,9 +444,8 @@ private Q_SLOTS:
         QFETCH(QString, capabilities);
         QFETCH(QString, body);
         const auto server = startServer(capabilities);
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
-        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: <b>Алгебра</b>"), 0.05,
+        DesktopNotificationCenter center(m_log);
+        center.add(alert(QStringLiteral("start_A"), QStringLiteral("Начался урок: <b>Алгебра</b>"), in(0.05),
                          QStringLiteral("<b>Алгебра</b> & <a href=\"x\">'Каб'</a>")));
         QTRY_COMPARE(server->records(QStringLiteral("Notify")).size(), 1);
         const auto notify = server->records(QStringLiteral("Notify"))[0];
@@ -439,15 +456,56 @@ private Q_SLOTS:
     void permissionGrantedWhenAServerAnswers()
     {
         const auto server = startServer();
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log);
+        DesktopNotificationCenter center(m_log);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
+        QVERIFY(!answer.answered); // never inside the call
         QTRY_VERIFY(answer.answered);
         QVERIFY(answer.granted);
         QCOMPARE(answer.error, std::nullopt);
-        QVERIFY(answer.thread != QCoreApplication::instance()->thread());
+        QCOMPARE(answer.thread, QCoreApplication::instance()->thread());
         QCOMPARE(server->records(QStringLiteral("GetServerInformation")).size(), 1);
+    }
+
+    // Making the centre asks the bus nothing about the server (who owns its
+    // name, who can be started), so the program's start does not wait on the
+    // bus; the first question about permission does ask.
+    void theBusIsAskedOnlyOnFirstUse()
+    {
+        const auto server = startServer();
+        QProcess monitor;
+        monitor.start(
+            QStringLiteral("dbus-monitor"),
+            {QStringLiteral("--session"), QStringLiteral("type='method_call',interface='org.freedesktop.DBus'")});
+        QVERIFY2(monitor.waitForStarted(), "dbus-monitor is needed for this case");
+        const auto stopMonitor = qScopeGuard([&monitor] {
+            monitor.kill();
+            monitor.waitForFinished();
+        });
+        QByteArray seen;
+        // Names only this test asks about mark the stretches of the monitor's output.
+        const auto askAndSee = [&](const QString &marker) {
+            QDBusConnection::sessionBus().interface()->isServiceRegistered(marker);
+            seen += monitor.readAllStandardOutput();
+            return seen.contains(marker.toUtf8());
+        };
+        QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Before")));
+        const qsizetype before = seen.size();
+
+        auto center = std::make_unique<DesktopNotificationCenter>(m_log);
+        QCoreApplication::processEvents();
+        QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Made")));
+        const QByteArray whileMaking = seen.mid(before);
+        QVERIFY2(!whileMaking.contains("member=ListActivatableNames"), whileMaking.constData());
+        // Who owns the server's name (NameHasOwner's one argument).
+        QVERIFY2(!whileMaking.contains("string \"org.freedesktop.Notifications\""), whileMaking.constData());
+
+        PermissionAnswer answer;
+        center->requestAuthorization(answer.receiver());
+        QTRY_VERIFY(answer.answered);
+        QTRY_VERIFY(askAndSee(QStringLiteral("io.github.korvalo.Used")));
+        QVERIFY2(seen.contains("member=ListActivatableNames"), seen.constData());
+        QVERIFY2(seen.contains("string \"org.freedesktop.Notifications\""), seen.constData());
     }
 
     void permissionRefusedWithAnErrorWithoutServer_data()
@@ -464,15 +522,15 @@ private Q_SLOTS:
             : QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/korvalo-bus"),
                                             QStringLiteral("korvalo-no-bus"));
         QCOMPARE(bus.isConnected(), busConnected);
-        FakeClock clock(m_realClock.now());
-        DesktopNotificationCenter center(clock, m_log, bus);
+        DesktopNotificationCenter center(m_log, bus);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
+        QVERIFY(!answer.answered); // never inside the call, not even a refusal known at once
         QTRY_VERIFY(answer.answered);
         QVERIFY(!answer.granted);
         QVERIFY(answer.error.has_value());
         QVERIFY(!answer.error->isEmpty());
-        QVERIFY(answer.thread != QCoreApplication::instance()->thread());
+        QCOMPARE(answer.thread, QCoreApplication::instance()->thread());
         if (!busConnected)
             QDBusConnection::disconnectFromBus(QStringLiteral("korvalo-no-bus"));
     }

@@ -5,10 +5,10 @@
 #include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "tracking/LiveTracker.h"
 
@@ -48,11 +48,11 @@ struct Rig
     FakeClock clock{at(8, 0)};
     RecordingTickSource ticks{events};
     FreedesktopLiveStatusCenter live;
-    RecordingNotificationCenter notifications{events};
-    RecordingBackgroundTasks background{events};
-    RecordingAudioService audio{events};
+    RecordingNotificationCenter notifications{events, clock};
+    RecordingSleepInhibitor sleep{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingLog log{&events};
-    LiveTracker tracker{TrackerServices{clock, ticks, live, notifications, background, audio, log}};
+    LiveTracker tracker{TrackerServices{clock, ticks, live, notifications, sleep, keepAlive, log}};
 };
 
 class TestDesktopLiveStatusDay : public QObject
@@ -71,7 +71,7 @@ private Q_SLOTS:
     {
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"));
         Rig rig;
-        auto &[events, clock, ticks, live, notifications, background, audio, log, tracker] = rig;
+        auto &[events, clock, ticks, live, notifications, sleep, keepAlive, log, tracker] = rig;
 
         // 08:30 Алгебра 45 · 09:15 break 10 · 09:25 Физика 45 · 10:10 break 15 · 10:25 История 40 · 11:05 end.
         const DaySchedule day{3,
@@ -145,7 +145,7 @@ private Q_SLOTS:
     {
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"));
         Rig rig;
-        auto &[events, clock, ticks, live, notifications, background, audio, log, tracker] = rig;
+        auto &[events, clock, ticks, live, notifications, sleep, keepAlive, log, tracker] = rig;
 
         const ScheduleItem physics = lesson(QStringLiteral("Физика"), QStringLiteral("Каб. 400"), 45);
         const DaySchedule day{3,

@@ -1,7 +1,7 @@
-// Background tasks as logind suspend inhibitors, against a stand-in login
+// Holds against sleep as logind inhibitor locks, against a stand-in login
 // manager on a private system bus.
 #include "peers/StandInPeer.h"
-#include "platform/desktop/LogindBackgroundTasks.h"
+#include "platform/desktop/LogindSleepInhibitor.h"
 
 #include <QDBusConnection>
 #include <QElapsedTimer>
@@ -35,11 +35,11 @@ private Q_SLOTS:
     {
         StandInPeer logind;
         QVERIFY2(logind.start(QStringLiteral("login_manager.py")), qPrintable(logind.error()));
-        LogindBackgroundTasks tasks;
+        LogindSleepInhibitor tasks;
         bool expired = false;
 
-        const auto task = tasks.beginBackgroundTask(QStringLiteral("VantikTracking"), [&] { expired = true; });
-        QVERIFY(task != BackgroundTaskService::invalidIdentifier);
+        const auto task = tasks.inhibit(QStringLiteral("VantikTracking"), [&] { expired = true; });
+        QVERIFY(task != SleepInhibitor::noHold);
 
         const auto inhibits = logind.records(QStringLiteral("Inhibit"));
         QCOMPARE(inhibits.size(), 1);
@@ -58,27 +58,27 @@ private Q_SLOTS:
         QTest::qWait(100);
         QCOMPARE(releasedLocks(logind), QList<int>());
 
-        tasks.endBackgroundTask(task);
+        tasks.release(task);
         QTRY_COMPARE(releasedLocks(logind), QList<int>{1});
         QVERIFY(!expired);
         QCOMPARE(tasks.heldCount(), 0);
 
-        tasks.endBackgroundTask(task); // a second end of the same task is harmless
-        tasks.endBackgroundTask(BackgroundTaskService::invalidIdentifier);
+        tasks.release(task); // a second end of the same task is harmless
+        tasks.release(SleepInhibitor::noHold);
     }
 
     void eachTaskHoldsItsOwnLockAndTheRestGoWithTheService()
     {
         StandInPeer logind;
         QVERIFY2(logind.start(QStringLiteral("login_manager.py")), qPrintable(logind.error()));
-        auto tasks = std::make_unique<LogindBackgroundTasks>();
-        const auto first = tasks->beginBackgroundTask(QStringLiteral("VantikTracking"), {});
-        const auto second = tasks->beginBackgroundTask(QStringLiteral("VantikTracking"), {});
-        QVERIFY(first != BackgroundTaskService::invalidIdentifier);
-        QVERIFY(second != BackgroundTaskService::invalidIdentifier);
+        auto tasks = std::make_unique<LogindSleepInhibitor>();
+        const auto first = tasks->inhibit(QStringLiteral("VantikTracking"), {});
+        const auto second = tasks->inhibit(QStringLiteral("VantikTracking"), {});
+        QVERIFY(first != SleepInhibitor::noHold);
+        QVERIFY(second != SleepInhibitor::noHold);
         QVERIFY(first != second);
 
-        tasks->endBackgroundTask(first);
+        tasks->release(first);
         QTRY_COMPARE(releasedLocks(logind), QList<int>{1});
         tasks.reset();
         QTRY_COMPARE(releasedLocks(logind), (QList<int>{1, 2}));
@@ -104,15 +104,15 @@ private Q_SLOTS:
             ? QDBusConnection::connectToBus(QStringLiteral("unix:path=/nonexistent/korvalo-bus"), noBusName)
             : QDBusConnection::systemBus();
 
-        LogindBackgroundTasks tasks(bus);
+        LogindSleepInhibitor tasks(bus);
         QElapsedTimer elapsed;
         elapsed.start();
-        const auto task = tasks.beginBackgroundTask(QStringLiteral("VantikTracking"), {});
-        QCOMPARE(task, BackgroundTaskService::invalidIdentifier);
+        const auto task = tasks.inhibit(QStringLiteral("VantikTracking"), {});
+        QCOMPARE(task, SleepInhibitor::noHold);
         // Bounded by the short timeout, with some slack for a loaded machine.
-        QVERIFY2(elapsed.elapsed() < LogindBackgroundTasks::inhibitTimeoutMs + 150,
+        QVERIFY2(elapsed.elapsed() < LogindSleepInhibitor::inhibitTimeoutMs + 150,
                  qPrintable(QString::number(elapsed.elapsed())));
-        tasks.endBackgroundTask(task);
+        tasks.release(task);
         QCOMPARE(tasks.heldCount(), 0);
         if (situation == QStringLiteral("refuse") || situation == QStringLiteral("hang"))
             QCOMPARE(logind.records(QStringLiteral("Inhibit")).size(), 1);

@@ -45,12 +45,12 @@ struct SlowServerRig
     FakeClock clock{today(8, 40)};
     RecordingTickSource ticks{events};
     std::unique_ptr<FreedesktopLiveStatusCenter> live = std::make_unique<FreedesktopLiveStatusCenter>();
-    RecordingNotificationCenter notifications{events};
-    RecordingBackgroundTasks background{events};
-    RecordingAudioService audio{events};
+    RecordingNotificationCenter notifications{events, clock};
+    RecordingSleepInhibitor sleep{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingLog log;
     std::unique_ptr<LiveTracker> tracker
-        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, *live, notifications, background, audio, log});
+        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, *live, notifications, sleep, keepAlive, log});
 
     ~SlowServerRig() { quit(); }
 
@@ -60,7 +60,7 @@ struct SlowServerRig
     void runOneSecond(double secondsOfTheDay = 1)
     {
         clock.advance(secondsOfTheDay);
-        ticks.fireOnOtherThread();
+        ticks.fire();
         QTest::qWait(1000);
     }
 
@@ -183,9 +183,8 @@ private Q_SLOTS:
         QFETCH(QStringList, options);
         const auto server = StandInPeer::notificationServer(QStringLiteral("body"), options);
         SystemClock realClock;
-        FakeClock clock(realClock.now());
         RecordingLog log;
-        DesktopNotificationCenter center(clock, log);
+        DesktopNotificationCenter center(log);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered, 15000);
@@ -194,9 +193,9 @@ private Q_SLOTS:
         // Asked again once the first question went unanswered for too long.
         QVERIFY(server->records(QStringLiteral("GetServerInformation")).size() >= 2);
 
-        clock.set(realClock.now());
         center.add(NotificationRequest{QStringLiteral("start_A"), QStringLiteral("Начался урок: Алгебра"),
-                                       QStringLiteral("Длительность: 45 мин."), 0.05});
+                                       QStringLiteral("Длительность: 45 мин."),
+                                       realClock.now().addingTimeInterval(0.05)});
         QTRY_COMPARE_WITH_TIMEOUT(server->records(QStringLiteral("Notify")).size(), 1, 5000);
     }
 };

@@ -6,10 +6,10 @@
 
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "tracking/LiveTracker.h"
 #include "tracking/TrackerState.h"
@@ -137,12 +137,12 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
     FakeClock clock(localInstant(date, QTime(0, 0)));
     RecordingTickSource ticks(events);
     CountingLiveStatusCenter live;
-    RecordingNotificationCenter notifications(events);
-    RecordingBackgroundTasks background(events);
-    RecordingAudioService audio(events);
+    RecordingNotificationCenter notifications(events, clock);
+    RecordingSleepInhibitor sleep(events);
+    RecordingKeepAlive keepAlive(events);
     RecordingLog log;
     auto tracker
-        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+        = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, sleep, keepAlive, log});
 
     tracker->startTracking(day);
     notifications.answerAll(true);
@@ -162,12 +162,9 @@ void TestTrackerLongRun::aDayAndANightOfTicksHoldNoMoreMemory()
 
     for (int second = 1; second <= ticksPerDay; ++second) {
         clock.advance(1.0);
-        // As the real timer delivers it: the handler runs on a thread of its
-        // own every few ticks, otherwise here; the evaluation it posts runs here.
-        if (second % 16 == 0)
-            ticks.fireOnOtherThread();
-        else
-            ticks.fire();
+        // As the real timer delivers it: the handler queues the evaluation,
+        // which runs here.
+        ticks.fire();
         // All posted events, as the event loop sends them: sending one type
         // only leaves a spent entry per tick in Qt's queue, which is
         // compacted only when everything is sent.

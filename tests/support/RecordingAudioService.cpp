@@ -39,27 +39,6 @@ private:
     bool m_playing = false;
 };
 
-bool RecordingAudioService::setCategoryPlaybackMixWithOthers(QString *error)
-{
-    m_events.record(QStringLiteral("audio: category playback, mix with others"));
-    if (m_categoryError.isEmpty())
-        return true;
-    *error = m_categoryError;
-    return false;
-}
-
-bool RecordingAudioService::setActive(bool active, QString *error)
-{
-    m_events.record(active ? QStringLiteral("audio: activate") : QStringLiteral("audio: deactivate"));
-    const QString &failure = active ? m_activateError : m_deactivateError;
-    if (!failure.isEmpty()) {
-        *error = failure;
-        return false;
-    }
-    m_active = active;
-    return true;
-}
-
 std::unique_ptr<AudioPlayer> RecordingAudioService::createPlayer(const QByteArray &clip, QString *error)
 {
     m_events.record(QStringLiteral("audio: create player (%1 bytes)").arg(clip.size()));

@@ -3,14 +3,13 @@
 void RecordingNotificationCenter::requestAuthorization(Answer answer)
 {
     m_events.record(QStringLiteral("notifications: request authorization"));
-    const std::lock_guard lock(m_answersMutex);
     m_answers.append(std::move(answer));
 }
 
 void RecordingNotificationCenter::add(const NotificationRequest &request)
 {
     m_events.record(
-        QStringLiteral("notifications: add %1 in %2 s").arg(request.identifier).arg(request.timeIntervalSeconds));
+        QStringLiteral("notifications: add %1 in %2 s").arg(request.identifier).arg(request.at - m_clock.now()));
     m_pending.removeIf(
         [&request](const NotificationRequest &pending) { return pending.identifier == request.identifier; });
     m_pending.append(request);
@@ -25,16 +24,12 @@ void RecordingNotificationCenter::removeAllPendingNotificationRequests()
 void RecordingNotificationCenter::answerAll(bool granted, const std::optional<QString> &error)
 {
     QList<Answer> answers;
-    {
-        const std::lock_guard lock(m_answersMutex);
-        answers.swap(m_answers);
-    }
+    answers.swap(m_answers);
     for (const Answer &answer : answers)
         answer(granted, error);
 }
 
 int RecordingNotificationCenter::waitingRequests() const
 {
-    const std::lock_guard lock(m_answersMutex);
     return int(m_answers.size());
 }

@@ -1,23 +1,25 @@
 #pragma once
 
 #include "EventLog.h"
+#include "platform/Clock.h"
 #include "platform/NotificationCenter.h"
 
 #include <QList>
 
-#include <mutex>
-
 // A notification centre that keeps the pending alerts in memory and holds every
-// permission request until the test answers it, from any thread. Records
-// "notifications: request authorization", "notifications: remove all pending"
-// and "notifications: add <identifier> in <seconds> s".
+// permission request until the test answers it, on the main thread, as the
+// real centre answers later from its event loop. Records "notifications:
+// request authorization", "notifications: remove all pending" and
+// "notifications: add <identifier> in <seconds> s", the seconds from the
+// clock's "now" at the moment of adding to the alert's instant.
 class RecordingNotificationCenter final : public NotificationCenter
 {
 public:
     using Answer = std::function<void(bool granted, const std::optional<QString> &error)>;
 
-    explicit RecordingNotificationCenter(EventLog &events)
+    RecordingNotificationCenter(EventLog &events, const Clock &clock)
         : m_events(events)
+        , m_clock(clock)
     {
     }
 
@@ -25,8 +27,7 @@ public:
     void add(const NotificationRequest &request) override;
     void removeAllPendingNotificationRequests() override;
 
-    // Answers every request waiting so far. Safe to call from any thread; the
-    // answers run on the calling thread, as the real service runs them on its own.
+    // Answers every request waiting so far.
     void answerAll(bool granted, const std::optional<QString> &error = std::nullopt);
     int waitingRequests() const;
 
@@ -35,7 +36,7 @@ public:
 
 private:
     EventLog &m_events;
+    const Clock &m_clock;
     QList<NotificationRequest> m_pending;
-    mutable std::mutex m_answersMutex;
     QList<Answer> m_answers;
 };

@@ -1,6 +1,6 @@
 #include "RecordingTickSource.h"
 
-#include <thread>
+#include <utility>
 
 class RecordingTickSource::Handle final : public RepeatingTimer
 {
@@ -13,7 +13,7 @@ public:
     ~Handle() override { cancel(); }
     void cancel() override
     {
-        if (!m_timer->running.exchange(false))
+        if (!std::exchange(m_timer->running, false))
             return;
         m_events.record(QStringLiteral("ticks: cancel"));
     }
@@ -28,7 +28,6 @@ std::unique_ptr<RepeatingTimer> RecordingTickSource::startRepeating(double perio
     m_events.record(QStringLiteral("ticks: start every %1 s").arg(periodSeconds));
     auto timer = std::make_shared<Timer>();
     timer->onFire = std::move(onFire);
-    const std::lock_guard lock(m_timersMutex);
     m_timers.append(timer);
     return std::make_unique<Handle>(m_events, timer);
 }
@@ -36,7 +35,6 @@ std::unique_ptr<RepeatingTimer> RecordingTickSource::startRepeating(double perio
 QList<std::function<void()>> RecordingTickSource::runningHandlers() const
 {
     QList<std::function<void()>> handlers;
-    const std::lock_guard lock(m_timersMutex);
     for (const auto &timer : m_timers) {
         if (timer->running)
             handlers.append(timer->onFire);
@@ -50,15 +48,8 @@ void RecordingTickSource::fire()
         handler();
 }
 
-void RecordingTickSource::fireOnOtherThread()
-{
-    std::thread thread([this] { fire(); });
-    thread.join();
-}
-
 int RecordingTickSource::runningTimers() const
 {
-    const std::lock_guard lock(m_timersMutex);
     int running = 0;
     for (const auto &timer : m_timers)
         running += timer->running ? 1 : 0;

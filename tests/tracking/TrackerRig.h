@@ -5,11 +5,11 @@
 
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "tracking/LiveTracker.h"
 
@@ -81,9 +81,9 @@ struct TrackerRig
     FakeClock clock;
     RecordingTickSource ticks{events};
     RecordingLiveStatusCenter live{events};
-    RecordingNotificationCenter notifications{events};
-    RecordingBackgroundTasks background{events};
-    RecordingAudioService audio{events};
+    RecordingNotificationCenter notifications{events, clock};
+    RecordingSleepInhibitor sleep{events};
+    RecordingKeepAlive keepAlive{events};
     RecordingLog log{&events};
     int stateChanges = 0;
     // Declared last: destroyed first, while the services it uses still exist.
@@ -93,7 +93,7 @@ struct TrackerRig
         : clock(now)
     {
         tracker
-            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, background, audio, log});
+            = std::make_unique<LiveTracker>(TrackerServices{clock, ticks, live, notifications, sleep, keepAlive, log});
         LiveTracker *const t = tracker.get();
         QObject::connect(t, &LiveTracker::isTrackingActiveChanged, t, [this, t] {
             events.record(QStringLiteral("published: isTrackingActive %1")
@@ -118,11 +118,11 @@ struct TrackerRig
     // Runs what was posted to the main thread's event loop so far.
     static void runPosted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
 
-    // One tick as the real timer delivers it: the handler runs on another
-    // thread, the evaluation it posts then runs here.
+    // One tick as the real timer delivers it: the handler queues the
+    // evaluation, which then runs from the event loop.
     void tick()
     {
-        ticks.fireOnOtherThread();
+        ticks.fire();
         runPosted();
     }
     void tickAt(Instant now)

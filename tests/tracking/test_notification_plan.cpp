@@ -102,8 +102,9 @@ private Q_SLOTS:
         const QList<NotificationRequest> plan = notificationPlan(entries, start.addingTimeInterval(-90.5));
 
         QCOMPARE(plan.size(), 2);
-        QCOMPARE(plan[0], (NotificationRequest{startId(only), expectedTitle, expectedBody, 90.5}));
-        QCOMPARE(plan[1], (NotificationRequest{QStringLiteral("end_all"), endTitle, endBody, 690.5}));
+        QCOMPARE(plan[0], (NotificationRequest{startId(only), expectedTitle, expectedBody, start}));
+        QCOMPARE(plan[1],
+                 (NotificationRequest{QStringLiteral("end_all"), endTitle, endBody, start.addingTimeInterval(600)}));
     }
 
     // Which alerts remain as the day goes on, and their intervals from "now".
@@ -146,14 +147,14 @@ private Q_SLOTS:
                                                   {QStringLiteral("D"), startId(d)},
                                                   {QStringLiteral("E"), QStringLiteral("end_all")}};
 
-        const QList<NotificationRequest> plan
-            = notificationPlan(timeline({a, b, c, d}), eightThirty.addingTimeInterval(secondsFromFirstBell));
+        const Instant now = eightThirty.addingTimeInterval(secondsFromFirstBell);
+        const QList<NotificationRequest> plan = notificationPlan(timeline({a, b, c, d}), now);
 
         QStringList ids;
         QList<double> intervals;
         for (const NotificationRequest &request : plan) {
             ids.append(request.identifier);
-            intervals.append(request.timeIntervalSeconds);
+            intervals.append(request.at - now);
         }
         QStringList expected;
         for (const QChar letter : expectedIds)
@@ -176,6 +177,52 @@ private Q_SLOTS:
         QVERIFY(plan[1].identifier != plan[0].identifier);
         QCOMPARE(plan[1].identifier, startId(twin));
         QCOMPARE(plan[2].identifier, QStringLiteral("end_all"));
+    }
+
+    // Each alert is due at the very instant its entry starts (or the day ends),
+    // also across a change of the clocks: an alert placed by wall time, or by
+    // an interval counted from a wall time, would come an hour off there.
+    void instantsAcrossAChangeOfTheClocks_data()
+    {
+        QTest::addColumn<QDateTime>("firstBell");
+        QTest::addColumn<QDateTime>("now");
+
+        const QTimeZone berlin("Europe/Berlin");
+        // Clocks go forward at 02:00 on 29 March and back at 03:00 on 25 October 2026.
+        QTest::newRow("spring forward inside the day") << QDateTime(QDate(2026, 3, 29), QTime(1, 30), berlin)
+                                                       << QDateTime(QDate(2026, 3, 29), QTime(0, 5), berlin);
+        QTest::newRow("fall back inside the day") << QDateTime(QDate(2026, 10, 25), QTime(1, 30), berlin)
+                                                  << QDateTime(QDate(2026, 10, 25), QTime(0, 5), berlin);
+        QTest::newRow("an ordinary day") << QDateTime(QDate(2026, 3, 30), QTime(1, 30), berlin)
+                                         << QDateTime(QDate(2026, 3, 30), QTime(0, 5), berlin);
+    }
+
+    void instantsAcrossAChangeOfTheClocks()
+    {
+        QFETCH(QDateTime, firstBell);
+        QFETCH(QDateTime, now);
+        QVERIFY(firstBell.isValid() && now.isValid());
+        const auto instantOf
+            = [](const QDateTime &wall) { return Instant::fromUnixSeconds(double(wall.toMSecsSinceEpoch()) / 1000.0); };
+
+        // Three lessons of an hour, one after the other in absolute time.
+        QList<TimeRangeItem> entries;
+        Instant start = instantOf(firstBell);
+        for (const char *title : {"A", "B", "C"}) {
+            const ScheduleItem each = item(ScheduleType::Lesson, QString::fromUtf8(title), std::nullopt, 60);
+            entries.append(TimeRangeItem{each, start, start.addingTimeInterval(3600)});
+            start = start.addingTimeInterval(3600);
+        }
+
+        const QList<NotificationRequest> plan = notificationPlan(entries, instantOf(now), 5);
+        QList<double> expected; // Unix seconds
+        QList<double> actual;
+        for (const TimeRangeItem &entry : entries)
+            expected << entry.startTime.addingTimeInterval(-300).unixSeconds() << entry.startTime.unixSeconds();
+        expected << entries.constLast().endTime.unixSeconds();
+        for (const NotificationRequest &request : plan)
+            actual << request.at.unixSeconds();
+        QCOMPARE(actual, expected);
     }
 
     void emptyTimelineHasNoAlerts() { QVERIFY(notificationPlan({}, eightThirty).isEmpty()); }
@@ -230,12 +277,12 @@ private Q_SLOTS:
         });
         entries[3].cancelled = true;
 
-        const QList<NotificationRequest> plan
-            = notificationPlan(entries, eightThirty.addingTimeInterval(secondsFromFirstBell), reminderMinutes);
+        const Instant now = eightThirty.addingTimeInterval(secondsFromFirstBell);
+        const QList<NotificationRequest> plan = notificationPlan(entries, now, reminderMinutes);
         QStringList actual;
         for (const NotificationRequest &request : plan) {
             if (request.identifier == QStringLiteral("end_all")) {
-                actual << QStringLiteral("end %1").arg(request.timeIntervalSeconds);
+                actual << QStringLiteral("end %1").arg(request.at - now);
                 continue;
             }
             const QString prefix = request.identifier.section(u'_', 0, 0);
@@ -243,7 +290,7 @@ private Q_SLOTS:
                 return request.identifier == prefix + u'_' + canonicalUuidText(e.item.id);
             });
             QVERIFY2(entry != entries.cend(), qPrintable(request.identifier));
-            actual << QStringLiteral("%1 %2 %3").arg(prefix, entry->item.title).arg(request.timeIntervalSeconds);
+            actual << QStringLiteral("%1 %2 %3").arg(prefix, entry->item.title).arg(request.at - now);
         }
         QCOMPARE(actual, expected);
     }
@@ -279,7 +326,7 @@ private Q_SLOTS:
         QCOMPARE(plan[0].identifier, QStringLiteral("soon_") + canonicalUuidText(physics.id));
         QCOMPARE(plan[0].title, expectedTitle);
         QCOMPARE(plan[0].body, expectedBody);
-        QCOMPARE(plan[0].timeIntervalSeconds, 3600.0 - 60.0 * reminderMinutes);
+        QCOMPARE(plan[0].at, eightThirty.addingTimeInterval(-60.0 * reminderMinutes));
         // Only the heads-up is a reminder; the start and the day's end are bells.
         QCOMPARE(plan[0].kind, AlertKind::Reminder);
         QCOMPARE(plan[1].kind, AlertKind::Bell);

@@ -227,7 +227,7 @@ private slots:
                 return request.identifier == QStringLiteral("soon_") + canonicalUuidText(e.item.id);
             });
             QVERIFY(entry != day.items.cend());
-            soon << relative(now.addingTimeInterval(request.timeIntervalSeconds), anchor) + u' ' + entry->item.title;
+            soon << relative(request.at, anchor) + u' ' + entry->item.title;
         }
         QCOMPARE(soon, reminders);
     }

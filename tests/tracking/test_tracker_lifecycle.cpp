@@ -1,6 +1,6 @@
 // Switching tracking on and off: the exact order in which the services are
 // started and stopped, at most one of each, the tick's hand-off to the main
-// thread, the background task and the keep-alive audio.
+// thread, the hold against sleep and the keep-alive.
 
 #include "TrackerRig.h"
 #include "tracking/SilentClip.h"
@@ -26,10 +26,8 @@ const QString audioStarted
 QStringList servicesOn(int task)
 {
     return lines({u"ticks: start every 1 s", u"notifications: request authorization"})
-        << QStringLiteral("background: begin VantikTracking -> %1").arg(task)
-        << lines({u"audio: deactivate", u"audio: category playback, mix with others", u"audio: activate",
-                  u"audio: create player (88244 bytes)", u"audio: loops -1", u"audio: volume 0", u"audio: play"})
-        << audioStarted;
+        << QStringLiteral("sleep: inhibit VantikTracking -> %1").arg(task)
+        << lines({u"keep-alive: stop", u"keep-alive: start (88244 bytes)"}) << audioStarted;
 }
 
 } // namespace
@@ -61,17 +59,16 @@ private Q_SLOTS:
 
         rig.tracker->stopTracking();
 
-        QVERIFY(compareTranscripts(rig.events.since(mark),
-                                   lines({u"published: isTrackingActive false", u"ticks: cancel",
-                                          u"notifications: remove all pending", u"live: end #1", u"background: end 1",
-                                          u"audio: stop", u"audio: deactivate", u"published: state idle"})));
+        QVERIFY(compareTranscripts(
+            rig.events.since(mark),
+            lines({u"published: isTrackingActive false", u"ticks: cancel", u"notifications: remove all pending",
+                   u"live: end #1", u"sleep: release 1", u"keep-alive: stop", u"published: state idle"})));
         // The end completes later; only then is it reported.
         rig.live.completeAll();
         QCOMPARE(rig.log.lines().constLast(), QStringLiteral("Ended Live Activity"));
         QCOMPARE(rig.ticks.runningTimers(), 0);
-        QCOMPARE(rig.background.heldTasks(), 0);
-        QCOMPARE(rig.audio.livePlayers(), 0);
-        QVERIFY(!rig.audio.isActive());
+        QCOMPARE(rig.sleep.heldCount(), 0);
+        QVERIFY(!rig.keepAlive.isRunning());
         QCOMPARE(rig.live.shownActivities(), 0);
         // The last day stays until the next start.
         QCOMPARE(rig.tracker->timeRangeItems().size(), 4);
@@ -84,7 +81,7 @@ private Q_SLOTS:
         rig.tracker->stopTracking();
         QVERIFY(compareTranscripts(rig.events.events(),
                                    lines({u"published: isTrackingActive false", u"notifications: remove all pending",
-                                          u"audio: deactivate", u"published: state idle"})));
+                                          u"keep-alive: stop", u"published: state idle"})));
         QVERIFY(rig.log.lines().isEmpty());
     }
 
@@ -112,11 +109,10 @@ private Q_SLOTS:
         QStringList expected;
         if (viaStartTracking)
             expected << QStringLiteral("published: timeRangeItems 4");
-        expected << lines(
-            {u"published: isTrackingActive true", u"ticks: cancel", u"ticks: start every 1 s",
-             u"notifications: request authorization", u"background: end 1", u"background: begin VantikTracking -> 2",
-             u"audio: stop", u"audio: deactivate", u"audio: category playback, mix with others", u"audio: activate",
-             u"audio: create player (88244 bytes)", u"audio: loops -1", u"audio: volume 0", u"audio: play"})
+        expected << lines({u"published: isTrackingActive true", u"ticks: cancel", u"ticks: start every 1 s",
+                           u"notifications: request authorization", u"sleep: release 1",
+                           u"sleep: inhibit VantikTracking -> 2", u"keep-alive: stop",
+                           u"keep-alive: start (88244 bytes)"})
                  << audioStarted;
         if (viaStartTracking) {
             // The status requested by the first start is still pending: it counts as
@@ -126,15 +122,14 @@ private Q_SLOTS:
         }
         QVERIFY(compareTranscripts(rig.events.since(mark), expected));
         QCOMPARE(rig.ticks.runningTimers(), 1);
-        QCOMPARE(rig.background.heldTasks(), 1);
-        QCOMPARE(rig.audio.livePlayers(), 1);
-        QCOMPARE(rig.audio.playingPlayers(), 1);
+        QCOMPARE(rig.sleep.heldCount(), 1);
+        QVERIFY(rig.keepAlive.isRunning());
         QCOMPARE(rig.live.shownActivities(), 1);
     }
 
-    // The tick handler runs on the timer's thread and only posts; the
-    // evaluation happens when the main thread gets to it.
-    void tickOnlyPostsFromTheTimerThread()
+    // The tick handler only queues; the evaluation happens when the event
+    // loop gets to it, never inside the timer's own firing.
+    void tickOnlyQueuesTheEvaluation()
     {
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
@@ -143,7 +138,7 @@ private Q_SLOTS:
         const qsizetype mark = rig.events.size();
 
         rig.clock.set(today(8, 41));
-        rig.ticks.fireOnOtherThread();
+        rig.ticks.fire();
         QCOMPARE(rig.events.size(), mark);
         QCOMPARE(rig.stateChanges, changes);
 
@@ -168,7 +163,7 @@ private Q_SLOTS:
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
         rig.live.completeAll();
-        rig.ticks.fireOnOtherThread(); // posted, not yet run
+        rig.ticks.fire(); // posted, not yet run
         rig.tracker->stopTracking();
         const qsizetype mark = rig.events.size();
 
@@ -186,8 +181,8 @@ private Q_SLOTS:
     {
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
-        rig.ticks.fireOnOtherThread();
-        const QList<BackgroundTaskService::Identifier> tasks = rig.background.held();
+        rig.ticks.fire();
+        const QList<SleepInhibitor::Hold> tasks = rig.sleep.held();
         QCOMPARE(tasks.size(), 1);
         rig.tracker.reset();
         const qsizetype mark = rig.events.size();
@@ -195,14 +190,14 @@ private Q_SLOTS:
         rig.notifications.answerAll(true);
         rig.notifications.answerAll(false, QStringLiteral("отказано"));
         TrackerRig::runPosted();
-        rig.background.expire(tasks.constFirst());
+        rig.sleep.lose(tasks.constFirst());
         rig.live.completeAll();
 
         QVERIFY(compareTranscripts(rig.events.since(mark), lines({u"live: started #1"})));
     }
 
-    // The program-wide player and status do not outlive the tracker that made
-    // them, so a new tracker starts from nothing.
+    // The program-wide status does not outlive the tracker that made it, so a
+    // new tracker starts from nothing.
     void aNewTrackerStartsFromNothing()
     {
         {
@@ -212,106 +207,71 @@ private Q_SLOTS:
         }
         TrackerRig second(today(8, 40));
         second.tracker->startTracking(SchoolDay().schedule());
-        QCOMPARE(second.events.events().count(QStringLiteral("audio: stop")), 0);
         QCOMPARE(second.live.calls().size(), 1);
         QCOMPARE(second.live.calls().constFirst().kind, RecordingLiveStatusCenter::Call::Request);
     }
 
-    void refusedBackgroundTaskIsNotEnded()
+    void refusedSleepHoldIsNotReleased()
     {
         TrackerRig rig;
-        rig.background.setRefuse(true);
+        rig.sleep.setRefuse(true);
         rig.tracker->startTracking(SchoolDay().schedule());
         rig.tracker->stopTracking();
         rig.tracker->startTracking(SchoolDay().schedule());
-        QCOMPARE(rig.events.events().count(QStringLiteral("background: begin VantikTracking -> refused")), 2);
-        QVERIFY(!rig.events.events().join(u'\n').contains(QStringLiteral("background: end")));
+        QCOMPARE(rig.events.events().count(QStringLiteral("sleep: inhibit VantikTracking -> refused")), 2);
+        QVERIFY(!rig.events.events().join(u'\n').contains(QStringLiteral("sleep: release")));
         QVERIFY(rig.tracker->isTrackingActive());
     }
 
-    void expiredBackgroundTimeEndsOnlyTheTask()
+    void lostSleepHoldReleasesOnlyIt()
     {
         TrackerRig rig(today(8, 40));
         rig.tracker->startTracking(SchoolDay().schedule());
         const qsizetype mark = rig.events.size();
 
-        rig.background.expire(1);
+        rig.sleep.lose(1);
 
-        QVERIFY(compareTranscripts(rig.events.since(mark), lines({u"background: end 1"})));
+        QVERIFY(compareTranscripts(rig.events.since(mark), lines({u"sleep: release 1"})));
         QCOMPARE(rig.ticks.runningTimers(), 1);
-        QCOMPARE(rig.audio.playingPlayers(), 1);
+        QVERIFY(rig.keepAlive.isRunning());
         rig.tick();
         QVERIFY(rig.tracker->state().is<Active>());
         // Already ended: stopping does not end it again.
         rig.tracker->stopTracking();
-        QCOMPARE(rig.events.events().count(QStringLiteral("background: end 1")), 1);
+        QCOMPARE(rig.events.events().count(QStringLiteral("sleep: release 1")), 1);
     }
 
-    void audioFailureIsLoggedAndTrackingGoesOn_data()
+    void keepAliveFailureIsLoggedAndTrackingGoesOn()
     {
-        QTest::addColumn<QString>("failingStep");
-        QTest::addColumn<QStringList>("expected");
-
-        const QString line = QStringLiteral("log: Failed to start background audio: no device");
-        QTest::newRow("category") << QStringLiteral(
-            "category") << (lines({u"audio: deactivate", u"audio: category playback, mix with others"}) << line);
-        QTest::newRow("activate")
-            << QStringLiteral("activate")
-            << (lines({u"audio: deactivate", u"audio: category playback, mix with others", u"audio: activate"})
-                << line);
-        QTest::newRow("player") << QStringLiteral("player")
-                                << (lines({u"audio: deactivate", u"audio: category playback, mix with others",
-                                           u"audio: activate", u"audio: create player (88244 bytes)"})
-                                    << line);
-    }
-
-    void audioFailureIsLoggedAndTrackingGoesOn()
-    {
-        QFETCH(QString, failingStep);
-        QFETCH(QStringList, expected);
         TrackerRig rig(today(8, 40));
-        const QString error = QStringLiteral("no device");
-        if (failingStep == QStringLiteral("category"))
-            rig.audio.setCategoryError(error);
-        else if (failingStep == QStringLiteral("activate"))
-            rig.audio.setActivateError(error);
-        else
-            rig.audio.setCreateError(error);
+        rig.keepAlive.setStartError(QStringLiteral("no audio output device"));
 
         rig.tracker->startTracking(SchoolDay().schedule());
 
-        QStringList audio;
+        QStringList keepAlive;
         for (const QString &event : rig.events.events()) {
-            if (event.contains(QStringLiteral("audio")))
-                audio.append(event);
+            if (event.contains(QStringLiteral("keep-alive")) || event.contains(QStringLiteral("audio")))
+                keepAlive.append(event);
         }
-        QVERIFY(compareTranscripts(audio, expected));
-        QCOMPARE(rig.audio.livePlayers(), 0);
+        QVERIFY(compareTranscripts(keepAlive,
+                                   lines({u"keep-alive: stop", u"keep-alive: start (88244 bytes)",
+                                          u"log: Failed to start background audio: no audio output device"})));
+        QVERIFY(!rig.keepAlive.isRunning());
         QVERIFY(rig.tracker->state().is<Active>());
         QCOMPARE(rig.ticks.runningTimers(), 1);
 
-        // With no player, stopping only deactivates.
-        const qsizetype mark = rig.events.size();
+        // Stopping still stops it, harmlessly, and says nothing.
+        const qsizetype mark = rig.log.lines().size();
         rig.tracker->stopTracking();
-        QVERIFY(!rig.events.since(mark).contains(QStringLiteral("audio: stop")));
-        QVERIFY(rig.events.since(mark).contains(QStringLiteral("audio: deactivate")));
-    }
-
-    void failedDeactivationIsSilent()
-    {
-        TrackerRig rig(today(8, 40));
-        rig.audio.setDeactivateError(QStringLiteral("busy"));
-        rig.tracker->startTracking(SchoolDay().schedule());
-        rig.tracker->stopTracking();
-        QCOMPARE(rig.log.lines(), QStringList{audioStarted.mid(5)});
-        QCOMPARE(rig.audio.livePlayers(), 0);
+        QVERIFY(rig.events.events().constLast() != QStringLiteral("keep-alive: start (88244 bytes)"));
+        QCOMPARE(rig.log.lines().size(), mark);
     }
 
     void playsTheSilentClip()
     {
         TrackerRig rig;
         rig.tracker->startTracking(SchoolDay().schedule());
-        QCOMPARE(rig.audio.lastClip(), SilentClip::build());
+        QCOMPARE(rig.keepAlive.lastClip(), SilentClip::build());
     }
 };
 

@@ -24,7 +24,7 @@ private Q_SLOTS:
         QCOMPARE(rig.log.lines(),
                  QStringList{QStringLiteral("Started silent 16-bit 44.1kHz WAV background audio loop successfully")});
         QCOMPARE(rig.ticks.startedTimers(), 1);
-        QCOMPARE(rig.background.heldTasks(), 0);
+        QCOMPARE(rig.sleep.heldCount(), 0);
     }
 
     void failedRequestIsLoggedAndRetriedNextTick()

@@ -1,26 +1,13 @@
-// The bell alerts as the tracker drives them: the permission answer arrives on
-// another thread, the alerts are worked out on the main thread at the moment
-// of the answer, stopping removes them.
+// The bell alerts as the tracker drives them: the permission answer arrives
+// later, the alerts are worked out at the moment of the answer from the day
+// tracked then, stopping removes them.
 
 #include "TrackerRig.h"
 #include "tracking/NotificationPlan.h"
 
 #include <QtTest>
 
-#include <thread>
-
 Q_DECLARE_METATYPE(std::optional<QString>)
-
-namespace {
-
-void answerFromServiceThread(RecordingNotificationCenter &center, bool granted,
-                             const std::optional<QString> &error = std::nullopt)
-{
-    std::thread service([&center, granted, error] { center.answerAll(granted, error); });
-    service.join();
-}
-
-} // namespace
 
 class TestTrackerNotifications : public QObject
 {
@@ -34,11 +21,10 @@ private Q_SLOTS:
         rig.tracker->startTracking(day.schedule());
         // The user takes a while to answer.
         rig.clock.set(today(8, 40));
-        answerFromServiceThread(rig.notifications, true);
         const qsizetype mark = rig.events.size();
-        QVERIFY(rig.notifications.pending().isEmpty()); // nothing happens on the service's thread
+        QVERIFY(rig.notifications.pending().isEmpty()); // nothing before the answer
 
-        TrackerRig::runPosted();
+        rig.notifications.answerAll(true);
 
         const QString recess = QStringLiteral("start_") + canonicalUuidText(day.recess.id);
         const QString assembly = QStringLiteral("start_") + canonicalUuidText(day.assembly.id);
@@ -74,7 +60,7 @@ private Q_SLOTS:
         rig.log.clear();
         const qsizetype mark = rig.events.size();
 
-        answerFromServiceThread(rig.notifications, false, error);
+        rig.notifications.answerAll(false, error);
         TrackerRig::runPosted();
 
         QCOMPARE(rig.log.lines(), expectedLog);
@@ -88,13 +74,11 @@ private Q_SLOTS:
     {
         TrackerRig rig(today(8, 0));
         rig.tracker->startTracking(SchoolDay().schedule());
-        answerFromServiceThread(rig.notifications, true);
-        TrackerRig::runPosted();
+        rig.notifications.answerAll(true);
         QCOMPARE(rig.notifications.pending().size(), 5);
 
         rig.tracker->startTracking(DaySchedule{0, today(8, 0), {}});
-        answerFromServiceThread(rig.notifications, true);
-        TrackerRig::runPosted();
+        rig.notifications.answerAll(true);
         QVERIFY(rig.notifications.pending().isEmpty());
         QCOMPARE(rig.events.events().constLast(), QStringLiteral("notifications: remove all pending"));
     }
@@ -103,8 +87,8 @@ private Q_SLOTS:
     {
         TrackerRig rig(today(10, 10));
         rig.tracker->startTracking(SchoolDay().schedule());
-        answerFromServiceThread(rig.notifications, true);
         const qsizetype mark = rig.events.size();
+        rig.notifications.answerAll(true);
         TrackerRig::runPosted();
         QVERIFY(compareTranscripts(rig.events.since(mark), {QStringLiteral("notifications: remove all pending")}));
     }
@@ -118,8 +102,7 @@ private Q_SLOTS:
         rig.tracker->stopTracking();
         const qsizetype mark = rig.events.size();
 
-        answerFromServiceThread(rig.notifications, true);
-        TrackerRig::runPosted();
+        rig.notifications.answerAll(true);
 
         QVERIFY(rig.notifications.pending().isEmpty());
         QCOMPARE(rig.events.since(mark), QStringList{});
@@ -136,13 +119,56 @@ private Q_SLOTS:
         rig.tracker->startTracking(second.schedule(1));
         QCOMPARE(rig.notifications.waitingRequests(), 2);
 
-        answerFromServiceThread(rig.notifications, true);
-        TrackerRig::runPosted();
+        rig.notifications.answerAll(true);
 
         QCOMPARE(rig.events.events().count(QStringLiteral("notifications: remove all pending")), 2);
         QCOMPARE(rig.notifications.pending(), notificationPlan(rig.tracker->timeRangeItems(), today(8, 0)));
         QCOMPARE(rig.notifications.pending().constFirst().identifier,
                  QStringLiteral("start_") + canonicalUuidText(second.algebra.id));
+    }
+
+    // Answers and ticks that arrive between restarts, each start on another
+    // day: whatever answer comes last schedules the day tracked at that
+    // moment, and only one timer is ever running.
+    void answersAndTicksBetweenRestarts_data()
+    {
+        QTest::addColumn<int>("answerEvery"); // restarts between two answers
+        QTest::addColumn<int>("tickEvery"); // restarts between two ticks
+        QTest::newRow("an answer and a tick after every restart") << 1 << 1;
+        QTest::newRow("answers lag behind, ticks every time") << 3 << 1;
+        QTest::newRow("ticks lag behind, answers every time") << 1 << 4;
+        QTest::newRow("both lag behind") << 5 << 2;
+    }
+    void answersAndTicksBetweenRestarts()
+    {
+        QFETCH(int, answerEvery);
+        QFETCH(int, tickEvery);
+        TrackerRig rig(today(8, 0));
+        const SchoolDay monday;
+        const SchoolDay tuesday;
+        rig.tracker->startTracking(monday.schedule(0));
+
+        constexpr int restarts = 30;
+        for (int i = 1; i <= restarts; ++i) {
+            rig.clock.advance(1.0);
+            rig.tracker->startTracking((i % 2 ? tuesday : monday).schedule(i % 2));
+            if (i % tickEvery == 0)
+                rig.ticks.fire();
+            if (i % answerEvery == 0)
+                rig.notifications.answerAll(true);
+            TrackerRig::runPosted();
+        }
+
+        // The answers still outstanding come now, for the day tracked last.
+        rig.notifications.answerAll(true);
+        TrackerRig::runPosted();
+        QCOMPARE(rig.notifications.waitingRequests(), 0);
+        QCOMPARE(rig.tracker->currentSchedule()->dayOfWeek, qint64(restarts % 2));
+        QCOMPARE(rig.notifications.pending(), notificationPlan(rig.tracker->timeRangeItems(), rig.clock.now()));
+        QCOMPARE(rig.notifications.pending().constFirst().identifier,
+                 QStringLiteral("start_") + canonicalUuidText(monday.algebra.id));
+        QCOMPARE(rig.ticks.runningTimers(), 1);
+        QVERIFY(rig.tracker->state().is<TrackerStates::PreSchool>());
     }
 };
 

@@ -19,11 +19,11 @@ void grantNotifications(TrackerRig &rig)
     TrackerRig::runPosted();
 }
 
-QStringList pendingIds(const RecordingNotificationCenter &center)
+QStringList pendingIds(const RecordingNotificationCenter &center, Instant now)
 {
     QStringList ids;
     for (const NotificationRequest &request : center.pending())
-        ids << request.identifier.section(u'_', 0, 0) + QStringLiteral(" %1").arg(request.timeIntervalSeconds);
+        ids << request.identifier.section(u'_', 0, 0) + QStringLiteral(" %1").arg(request.at - now);
     return ids;
 }
 
@@ -68,7 +68,7 @@ private Q_SLOTS:
         QCOMPARE(describe(rig.tracker->state()), QStringLiteral("preSchool 560 s before Алгебра"));
         QCOMPARE(rig.live.calls().constFirst().content.endTime, today(8, 29, 20));
         // Алгебра 08:29:20, Перемена 09:14:20, Линейка (0 min) and История 09:24:20, end 10:09:20.
-        QCOMPARE(pendingIds(rig.notifications),
+        QCOMPARE(pendingIds(rig.notifications, rig.clock.now()),
                  (QStringList{
                      QStringLiteral("soon 440"),
                      QStringLiteral("start 560"),
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QCOMPARE(describe(rig.tracker->state()).section(u',', 0, 1), QStringLiteral("active Алгебра, 2130 s left"));
         QCOMPARE(rig.live.calls().constLast().kind, RecordingLiveStatusCenter::Call::Update);
         QCOMPARE(rig.live.calls().constLast().content.endTime, today(9, 15, 30));
-        QCOMPARE(pendingIds(rig.notifications),
+        QCOMPARE(pendingIds(rig.notifications, rig.clock.now()),
                  (QStringList{QStringLiteral("start 2130"), QStringLiteral("start 2730"), QStringLiteral("start 2730"),
                               QStringLiteral("end 5430")}));
 
@@ -110,7 +110,7 @@ private Q_SLOTS:
         settings.lessonReminderMinutes = 5;
         rig.tracker->setSchoolLife(settings);
         grantNotifications(rig);
-        QVERIFY(pendingIds(rig.notifications).contains(QStringLiteral("soon 2430")));
+        QVERIFY(pendingIds(rig.notifications, rig.clock.now()).contains(QStringLiteral("soon 2430")));
         rig.tracker->stopTracking();
         QVERIFY(rig.notifications.pending().isEmpty());
     }
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(rig.live.calls().constLast().content.title, QStringLiteral("Окно"));
         QCOMPARE(rig.live.calls().constLast().content.body,
                  QStringLiteral("Перемена до 09:15 · ещё 35 мин · далее \u2068Перемена\u2069"));
-        QCOMPARE(pendingIds(rig.notifications),
+        QCOMPARE(pendingIds(rig.notifications, rig.clock.now()),
                  (QStringList{QStringLiteral("start 2100"), QStringLiteral("start 2700"), QStringLiteral("start 2700"),
                               QStringLiteral("end 5400")}));
     }

@@ -29,8 +29,8 @@ UiFixture::UiFixture(QObject *parent)
 {
     m_view = std::make_unique<ContentView>(ContentViewServices{
         m_settings, m_log, m_clock,
-        TrackerServices{m_clock, m_ticks, m_liveStatus, m_notifications, m_backgroundTasks, m_audio, m_log}, m_haptics,
-        QString()});
+        TrackerServices{m_clock, m_ticks, m_liveStatus, m_notifications, m_sleepInhibitor, m_keepAlive, m_log},
+        m_haptics, QString()});
     m_view->setColorScheme(QStringLiteral("light"));
     m_autoStart = std::make_unique<AutoStartScheduler>(AutoStartServices{m_settings, m_clock, m_wakeUp, m_login, m_log},
                                                        m_view->store(), m_view->tracker(),

@@ -7,13 +7,13 @@
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
-#include "support/RecordingAudioService.h"
-#include "support/RecordingBackgroundTasks.h"
 #include "support/RecordingHaptics.h"
+#include "support/RecordingKeepAlive.h"
 #include "support/RecordingLiveStatusCenter.h"
 #include "support/RecordingLog.h"
 #include "support/RecordingLoginAutostart.h"
 #include "support/RecordingNotificationCenter.h"
+#include "support/RecordingSleepInhibitor.h"
 #include "support/RecordingTickSource.h"
 #include "support/RecordingWakeUpTimer.h"
 
@@ -121,9 +121,9 @@ private:
     FakeClock m_clock;
     RecordingTickSource m_ticks{m_events};
     RecordingLiveStatusCenter m_liveStatus{m_events};
-    RecordingNotificationCenter m_notifications{m_events};
-    RecordingBackgroundTasks m_backgroundTasks{m_events};
-    RecordingAudioService m_audio{m_events};
+    RecordingNotificationCenter m_notifications{m_events, m_clock};
+    RecordingSleepInhibitor m_sleepInhibitor{m_events};
+    RecordingKeepAlive m_keepAlive{m_events};
     RecordingHaptics m_haptics{m_events};
     RecordingWakeUpTimer m_wakeUp;
     RecordingLoginAutostart m_login;

@@ -1,17 +1,14 @@
 #include "platform/desktop/DesktopNotificationCenter.h"
 
-#include "platform/Clock.h"
 #include "platform/ConsoleLog.h"
+#include "platform/LateAlerts.h"
 #include "platform/desktop/NotificationServer.h"
 #include "platform/desktop/RealTimeAlarm.h"
-#include "tracking/LateAlerts.h"
 
-#include <QThreadPool>
 #include <QTimer>
 #include <QVariant>
 
 #include <algorithm>
-#include <cmath>
 #include <ctime>
 
 namespace {
@@ -29,10 +26,8 @@ double realTimeNow()
 
 } // namespace
 
-DesktopNotificationCenter::DesktopNotificationCenter(const Clock &clock, ConsoleLog &log, const QDBusConnection &bus,
-                                                     QObject *parent)
+DesktopNotificationCenter::DesktopNotificationCenter(ConsoleLog &log, const QDBusConnection &bus, QObject *parent)
     : QObject(parent)
-    , m_clock(clock)
     , m_log(log)
     , m_server(new NotificationServer(bus, this))
     , m_alarm(new RealTimeAlarm(this))
@@ -99,22 +94,24 @@ void DesktopNotificationCenter::givePermissionAnswer(const std::shared_ptr<Permi
     const bool granted = error.isEmpty();
     const std::optional<QString> description
         = granted ? std::nullopt : std::optional(QStringLiteral("no notification server answered (") + error + u')');
-    QThreadPool::globalInstance()->start(
-        [answer = std::move(question->answer), granted, description] { answer(granted, description); });
+    // Always from the event loop, never inside requestAuthorization(): the
+    // caller may not be done with its own work when it asks.
+    QMetaObject::invokeMethod(
+        this, [answer = std::move(question->answer), granted, description] { answer(granted, description); },
+        Qt::QueuedConnection);
 }
 
 void DesktopNotificationCenter::add(const NotificationRequest &request)
 {
-    // An interval that is not a number has no instant to wait for, and one
-    // beyond what a timer can hold would never come; neither is scheduled
-    // (arming for it would overflow and fire at once, again and again).
-    if (!std::isfinite(request.timeIntervalSeconds))
-        return;
-    const Instant due = m_clock.now().addingTimeInterval(request.timeIntervalSeconds);
-    if (!due.isFinite() || due.unixSeconds() > RealTimeAlarm::latestArmableUnixSeconds)
+    // An instant that is not a number never comes, and one beyond what a
+    // timer can hold would never come; neither is scheduled (arming for it
+    // would overflow and fire at once, again and again). One already past is
+    // armed as it is: the alarm fires at once and the late-alert choice
+    // decides whether it is still worth showing.
+    if (!request.at.isFinite() || request.at.unixSeconds() > RealTimeAlarm::latestArmableUnixSeconds)
         return;
     QMutexLocker lock(&m_mutex);
-    m_pending.insert(request.identifier, Pending{request, due, m_nextOrder++});
+    m_pending.insert(request.identifier, Pending{request, m_nextOrder++});
     armLocked();
 }
 
@@ -142,8 +139,9 @@ QStringList DesktopNotificationCenter::pendingIdentifiers() const
 QList<DesktopNotificationCenter::Pending> DesktopNotificationCenter::sortedLocked() const
 {
     QList<Pending> sorted = m_pending.values();
-    std::sort(sorted.begin(), sorted.end(),
-              [](const Pending &a, const Pending &b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
+    std::sort(sorted.begin(), sorted.end(), [](const Pending &a, const Pending &b) {
+        return a.request.at != b.request.at ? a.request.at < b.request.at : a.order < b.order;
+    });
     return sorted;
 }
 
@@ -153,25 +151,26 @@ void DesktopNotificationCenter::armLocked()
         m_alarm->disarm();
         return;
     }
-    const auto earliest = std::min_element(m_pending.cbegin(), m_pending.cend(),
-                                           [](const Pending &a, const Pending &b) { return a.due < b.due; });
-    m_alarm->armAt(earliest->due);
+    const auto earliest
+        = std::min_element(m_pending.cbegin(), m_pending.cend(),
+                           [](const Pending &a, const Pending &b) { return a.request.at < b.request.at; });
+    m_alarm->armAt(earliest->request.at);
 }
 
 void DesktopNotificationCenter::postDueAlerts()
 {
     // The alarm came, or the clock was set: post what is due and still worth
     // showing, re-arm for the rest.
-    QList<DueAlert> due;
+    QList<NotificationRequest> due;
     double now = 0;
     {
         QMutexLocker lock(&m_mutex);
         // The kernel timer runs on the real-time clock, so that clock judges what is due.
         now = realTimeNow();
         for (const Pending &pending : sortedLocked()) {
-            if (pending.due.unixSeconds() > now + dueTolerance)
+            if (pending.request.at.unixSeconds() > now + dueTolerance)
                 break;
-            due.append(DueAlert{pending.request, pending.due});
+            due.append(pending.request);
             m_pending.remove(pending.request.identifier);
         }
         armLocked();

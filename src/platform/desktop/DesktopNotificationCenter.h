@@ -10,14 +10,13 @@
 
 #include <memory>
 
-class Clock;
 class ConsoleLog;
 class NotificationServer;
 class RealTimeAlarm;
 
 // Bell notifications on the desktop. Freedesktop servers cannot schedule, so
-// the alerts wait here, keyed by identifier, each for an absolute wall-clock
-// instant (now + interval when added). One real-time kernel timer is armed for
+// the alerts wait here, keyed by identifier, each for its absolute wall-clock
+// instant. One real-time kernel timer is armed for
 // the earliest of them; a change of the system clock re-arms it. Alerts whose
 // moment passed while the machine slept (or the process was stopped, or the
 // clock was set forward) are judged right after wake-up by chooseDueAlerts():
@@ -33,12 +32,13 @@ class DesktopNotificationCenter final : public QObject, public NotificationCente
     Q_OBJECT
 
 public:
-    DesktopNotificationCenter(const Clock &clock, ConsoleLog &log,
-                              const QDBusConnection &bus = QDBusConnection::sessionBus(), QObject *parent = nullptr);
+    explicit DesktopNotificationCenter(ConsoleLog &log, const QDBusConnection &bus = QDBusConnection::sessionBus(),
+                                       QObject *parent = nullptr);
     ~DesktopNotificationCenter() override;
 
-    // Granted when a notification server answers; the answer is given on a
-    // worker thread, never the calling one. A question that times out is
+    // Granted when a notification server answers; the answer is given on
+    // this object's thread from its event loop, never inside this call. The
+    // bus is first asked here, not when the centre is made. A question that times out is
     // asked again after 1, 2 and 4 s (at most four questions, about 20 s in
     // all) and an overdue answer to any of them still grants; no server on
     // the bus refuses at once.
@@ -65,8 +65,7 @@ private:
 
     struct Pending
     {
-        NotificationRequest request;
-        Instant due;
+        NotificationRequest request; // due at request.at
         quint64 order = 0; // ties on the same instant keep the order of adding
     };
 
@@ -75,7 +74,6 @@ private:
     void post(const NotificationRequest &request);
     QList<Pending> sortedLocked() const;
 
-    const Clock &m_clock;
     ConsoleLog &m_log; // one line per alert dropped as stale
     NotificationServer *m_server;
     RealTimeAlarm *m_alarm; // armed for the earliest pending alert

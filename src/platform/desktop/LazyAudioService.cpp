@@ -79,18 +79,6 @@ AudioService *LazyAudioService::service(QString *error)
     return m_service.get();
 }
 
-bool LazyAudioService::setCategoryPlaybackMixWithOthers(QString *error)
-{
-    AudioService *audio = service(error);
-    return audio && audio->setCategoryPlaybackMixWithOthers(error);
-}
-
-bool LazyAudioService::setActive(bool active, QString *error)
-{
-    AudioService *audio = service(error);
-    return audio && audio->setActive(active, error);
-}
-
 std::unique_ptr<AudioPlayer> LazyAudioService::createPlayer(const QByteArray &clip, QString *error)
 {
     AudioService *audio = service(error);

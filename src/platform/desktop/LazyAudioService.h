@@ -26,8 +26,6 @@ public:
     explicit LazyAudioService(const QStringList &candidates);
     ~LazyAudioService() override;
 
-    bool setCategoryPlaybackMixWithOthers(QString *error) override;
-    bool setActive(bool active, QString *error) override;
     std::unique_ptr<AudioPlayer> createPlayer(const QByteArray &clip, QString *error) override;
 
     // The files the module is looked for at, for the running program.

@@ -38,13 +38,8 @@ NotificationServer::NotificationServer(const QDBusConnection &bus, QObject *pare
     : QObject(parent)
     , m_bus(bus)
 {
-    if (m_bus.isConnected()) {
-        watchName();
-        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
-                      SLOT(onActionInvoked(uint, QString)));
-        m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
-                      SLOT(onNotificationClosed(uint, uint)));
-    }
+    // The bus is asked about the server only once this client is first used
+    // (see watchName), not while the program is still starting.
 }
 
 void NotificationServer::onActionInvoked(uint id, const QString &key)
@@ -62,6 +57,14 @@ NotificationServer::~NotificationServer() = default;
 
 void NotificationServer::watchName()
 {
+    if (m_watcher || !m_bus.isConnected())
+        return;
+    // Subscribing names the server, which has the bus look up its owner too.
+    // Actions only come for notifications this client showed, so after this.
+    m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("ActionInvoked"), this,
+                  SLOT(onActionInvoked(uint, QString)));
+    m_bus.connect(serviceName, objectPath, interfaceName, QStringLiteral("NotificationClosed"), this,
+                  SLOT(onNotificationClosed(uint, uint)));
     m_watcher = new QDBusServiceWatcher(serviceName, m_bus, QDBusServiceWatcher::WatchForOwnerChange, this);
     connect(m_watcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
             [this](const QString &, const QString &, const QString &newOwner) {
@@ -85,11 +88,12 @@ void NotificationServer::watchName()
               });
 }
 
-bool NotificationServer::isAvailable() const
+bool NotificationServer::isAvailable()
 {
     if (!m_bus.isConnected())
         return false;
-    // Asked before the bus answered the questions sent at construction: ask again, briefly.
+    watchName();
+    // Asked before the bus answered the questions sent when watching began: ask again, briefly.
     const auto askNow = [this](const QString &method, const QVariantList &arguments) {
         QDBusMessage call = QDBusMessage::createMethodCall(busService, busPath, busInterface, method);
         call.setArguments(arguments);
@@ -123,6 +127,7 @@ void NotificationServer::notify(const Notification &notification, NotifyDone don
             Qt::QueuedConnection);
         return;
     }
+    watchName();
     PendingNotify pending{notification, std::move(done), std::move(lateAnswer)};
     if (m_capabilities == Capabilities::Known) {
         sendNotify(pending);
@@ -204,6 +209,7 @@ void NotificationServer::queryServerInformation(std::function<void(const QString
             this, [done = std::move(done), error = unavailableError()] { done(error, false); }, Qt::QueuedConnection);
         return;
     }
+    watchName();
     const bool waitsForLate = bool(lateAnswer);
     const auto errorOf = [](const QDBusMessage &reply) {
         return reply.type() == QDBusMessage::ReplyMessage ? QString() : errorText(reply);

@@ -59,9 +59,10 @@ public:
     ~NotificationServer() override;
 
     // Whether a server owns the name or the bus can start one. Kept up to date
-    // by watching the name; the first call before the bus answered asks it
-    // directly, bounded by a short timeout.
-    bool isAvailable() const;
+    // by watching the name from the first use of this client on (making one
+    // asks the bus nothing); a call before the bus answered asks it directly,
+    // bounded by a short timeout.
+    bool isAvailable();
 
     void notify(const Notification &notification, NotifyDone done, NotifyLate lateAnswer = {});
     void close(uint id, std::function<void(const QString &error)> done);
@@ -90,6 +91,8 @@ private Q_SLOTS:
 private:
     enum class Capabilities { Unknown, Asking, Known };
 
+    // Subscribes to the server's signals, starts watching its name and asks
+    // who owns it, once.
     void watchName();
     void askCapabilities();
     struct PendingNotify
@@ -107,8 +110,8 @@ private:
 
     QDBusConnection m_bus;
     QDBusServiceWatcher *m_watcher = nullptr;
-    mutable std::optional<bool> m_hasOwner;
-    mutable std::optional<bool> m_activatable;
+    std::optional<bool> m_hasOwner;
+    std::optional<bool> m_activatable;
     Capabilities m_capabilities = Capabilities::Unknown;
     bool m_bodyMarkup = false;
     std::vector<PendingNotify> m_waitingForCapabilities;

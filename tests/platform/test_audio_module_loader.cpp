@@ -20,7 +20,7 @@ const QString loadFailure = QStringLiteral("the audio module could not be loaded
 
 } // namespace
 
-class TestDesktopAudioModule : public QObject
+class TestAudioModuleLoader : public QObject
 {
     Q_OBJECT
 
@@ -61,13 +61,11 @@ private Q_SLOTS:
         QElapsedTimer elapsed;
         elapsed.start();
         QString error;
-        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QVERIFY(audio.createPlayer(silentWave(100), &error) == nullptr);
         QVERIFY2(error.startsWith(loadFailure) && error.contains(reason) && error.endsWith(u')'), qPrintable(error));
         const QString first = error;
 
-        error.clear();
-        QVERIFY(!audio.setActive(true, &error));
-        QCOMPARE(error, first);
+        // Remembered, not tried again.
         error.clear();
         QVERIFY(audio.createPlayer(silentWave(100), &error) == nullptr);
         QCOMPARE(error, first);
@@ -83,7 +81,7 @@ private Q_SLOTS:
         LazyAudioService audio(
             {m_scratch.filePath(QStringLiteral("absent.so")), QStringLiteral(KORVALO_MODULE_WITHOUT_ENTRY), real});
         QString error;
-        QVERIFY2(audio.setActive(true, &error), qPrintable(error));
+        QVERIFY2(audio.createPlayer(silentWave(100), &error), qPrintable(error));
         QCOMPARE(audio.loadedFile(), real);
 
         const QStringList defaults = LazyAudioService::defaultCandidates();
@@ -98,8 +96,6 @@ private Q_SLOTS:
     {
         LazyAudioService audio({QStringLiteral(KORVALO_AUDIO_MODULE)});
         QString error;
-        QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
-        QVERIFY2(audio.setActive(true, &error), qPrintable(error));
         auto player = audio.createPlayer(silentWave(250), &error);
         QVERIFY2(player, qPrintable(error));
         player->setNumberOfLoops(-1);
@@ -122,16 +118,13 @@ private Q_SLOTS:
         pactl({QStringLiteral("unload-module"), QStringLiteral("module-null-sink")});
         QVERIFY(pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).isEmpty());
         QString error;
-        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
-        QCOMPARE(error, QStringLiteral("no audio output device"));
-        error.clear();
         QVERIFY(audio.createPlayer(silentWave(100), &error) == nullptr);
         QCOMPARE(error, QStringLiteral("no audio output device"));
 
         pactl(
             {QStringLiteral("load-module"), QStringLiteral("module-null-sink"), QStringLiteral("sink_name=nullsink")});
         QVERIFY(!pactl({QStringLiteral("list"), QStringLiteral("short"), QStringLiteral("sinks")}).isEmpty());
-        QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
+        QVERIFY2(audio.createPlayer(silentWave(100), &error), qPrintable(error));
     }
 
 private:
@@ -147,8 +140,8 @@ int main(int argc, char *argv[])
     }
 
     QCoreApplication app(argc, argv);
-    TestDesktopAudioModule test;
+    TestAudioModuleLoader test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_desktop_audio_module.moc"
+#include "test_audio_module_loader.moc"

@@ -1,13 +1,13 @@
 // Keep-alive audio on a machine without any sound server: the session refuses
 // at once, naming the server it cannot reach, and no player is made.
-#include "platform/desktop/QtAudioService.h"
+#include "platform/desktop/PulseAudioService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QTest>
 
-class TestDesktopAudioNoDevice : public QObject
+class TestPulseAudioNoDevice : public QObject
 {
     Q_OBJECT
 
@@ -16,26 +16,23 @@ private Q_SLOTS:
     {
         // The client library's words for a socket nobody listens on.
         const QString noServer = QStringLiteral("cannot connect to the sound server (Connection refused)");
-        QtAudioService audio;
+        PulseAudioService audio;
         QElapsedTimer elapsed;
         elapsed.start();
         QString error;
-        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QVERIFY(audio.createPlayer(QByteArray(1000, '\0'), &error) == nullptr);
         QCOMPARE(error, noServer);
         QVERIFY2(elapsed.elapsed() < 1000, qPrintable(QString::number(elapsed.elapsed())));
 
+        // Asked again, the same answer: nothing was left half made.
         error.clear();
         QVERIFY(audio.createPlayer(QByteArray(1000, '\0'), &error) == nullptr);
         QCOMPARE(error, noServer);
-
-        // Activation has nothing to switch, with or without a device.
-        QVERIFY(audio.setActive(true, &error));
-        QVERIFY(audio.setActive(false, &error));
     }
 
     void anEmptyClipMakesNoPlayer()
     {
-        QtAudioService audio;
+        PulseAudioService audio;
         QString error;
         QVERIFY(audio.createPlayer(QByteArray(), &error) == nullptr);
         QCOMPARE(error, QStringLiteral("the audio clip is empty"));
@@ -54,8 +51,8 @@ int main(int argc, char *argv[])
     qunsetenv("PIPEWIRE_REMOTE");
 
     QCoreApplication app(argc, argv);
-    TestDesktopAudioNoDevice test;
+    TestPulseAudioNoDevice test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_desktop_audio_no_device.moc"
+#include "test_pulse_audio_no_device.moc"

@@ -6,13 +6,6 @@
 #include <QList>
 #include <QString>
 
-// An alert whose moment has come, with the instant it was meant for.
-struct DueAlert
-{
-    NotificationRequest request;
-    Instant due;
-};
-
 // What to show of the alerts that came due together, and one log line for
 // each alert left out.
 struct LateAlertChoice
@@ -28,8 +21,8 @@ struct LateAlertChoice
 // when it is at most reminderFreshSeconds late, which also leaves out every
 // reminder whose lesson has begun (a reminder comes a minute or more ahead).
 // A notice about the app is always shown and never takes a bell's place.
-// Decided from `now` alone.
-LateAlertChoice chooseDueAlerts(const QList<DueAlert> &due, Instant now);
+// Decided from `now` and each alert's own instant alone.
+LateAlertChoice chooseDueAlerts(const QList<NotificationRequest> &due, Instant now);
 
 inline constexpr double bellFreshSeconds = 60.0;
 inline constexpr double reminderFreshSeconds = 10.0;

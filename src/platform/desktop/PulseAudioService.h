@@ -94,11 +94,11 @@ private:
 };
 
 // The keep-alive audio on the desktop. The sound server (PulseAudio or
-// PipeWire) mixes every stream, so "mixed with others" needs nothing from the
-// app, and the stream carries no role that would make the server duck or pause
-// other streams. What can fail is the lack of any audio output (no sound
-// server, or one without a sink): the session then refuses at once with "no
-// audio output device". Activation has nothing to switch and always succeeds.
+// PipeWire) mixes every stream, so mixing with other programs needs nothing
+// from the app, and the stream carries no role that would make the server duck
+// or pause other streams. What can fail is the lack of any audio output (no
+// sound server, or one without a sink): making a player then fails at once
+// with the reason ("no audio output device").
 //
 // This service lives in the loadable audio module (see LazyAudioService),
 // so the sound server's client libraries are mapped only once tracking plays.
@@ -106,10 +106,8 @@ private:
 // A playback error later (the sound server going away) leaves the player in
 // place, silently: the loop only keeps the process busy and there is nothing
 // to tell the user.
-class QtAudioService final : public AudioService
+class PulseAudioService final : public AudioService
 {
 public:
-    bool setCategoryPlaybackMixWithOthers(QString *error) override;
-    bool setActive(bool active, QString *error) override;
     std::unique_ptr<AudioPlayer> createPlayer(const QByteArray &clip, QString *error) override;
 };

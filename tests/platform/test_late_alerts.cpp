@@ -1,7 +1,7 @@
 // Which of the alerts that came due together are still shown: after a late
 // wake-up only the latest fresh bell, and reminders only on time.
 
-#include "tracking/LateAlerts.h"
+#include "platform/LateAlerts.h"
 
 #include <QtTest>
 
@@ -11,9 +11,9 @@ const Instant wokeUp = Instant::fromUnixSeconds(1797576000.0);
 
 // "b:<id>@<seconds before waking>" is a bell, "r:<id>@<seconds>" a reminder,
 // "n:<id>@<seconds>" a notice about the app.
-QList<DueAlert> alerts(const QStringList &written)
+QList<NotificationRequest> alerts(const QStringList &written)
 {
-    QList<DueAlert> due;
+    QList<NotificationRequest> due;
     for (const QString &alert : written) {
         const QStringList kindAndRest = alert.split(u':');
         const QStringList idAndAge = kindAndRest[1].split(u'@');
@@ -22,7 +22,8 @@ QList<DueAlert> alerts(const QStringList &written)
         request.kind = kindAndRest[0] == u"r" ? AlertKind::Reminder
             : kindAndRest[0] == u"n"          ? AlertKind::Notice
                                               : AlertKind::Bell;
-        due.append(DueAlert{request, wokeUp.addingTimeInterval(-idAndAge[1].toDouble())});
+        request.at = wokeUp.addingTimeInterval(-idAndAge[1].toDouble());
+        due.append(request);
     }
     return due;
 }
@@ -105,8 +106,8 @@ private Q_SLOTS:
     void keepsTheWholeRequest()
     {
         const NotificationRequest bell{QStringLiteral("start_A"), QStringLiteral("Началась перемена!"),
-                                       QStringLiteral("Время отдыхать: 10 мин."), 600};
-        const LateAlertChoice choice = chooseDueAlerts({DueAlert{bell, wokeUp.addingTimeInterval(-3)}}, wokeUp);
+                                       QStringLiteral("Время отдыхать: 10 мин."), wokeUp.addingTimeInterval(-3)};
+        const LateAlertChoice choice = chooseDueAlerts({bell}, wokeUp);
         QCOMPARE(choice.shown, QList<NotificationRequest>{bell});
     }
 };

@@ -1,7 +1,7 @@
 // What the keep-alive player accepts as its clip: the tracker's silent clip
 // and other linear PCM WAVE files, with their format read from the header;
 // anything else is refused with a reason before a stream is opened.
-#include "platform/desktop/QtAudioService.h"
+#include "platform/desktop/PulseAudioService.h"
 #include "tracking/SilentClip.h"
 
 #include <QTest>
@@ -46,7 +46,7 @@ QByteArray riff(const QByteArray &chunks)
 
 } // namespace
 
-class TestDesktopAudioClip : public QObject
+class TestPulseAudioClip : public QObject
 {
     Q_OBJECT
 
@@ -145,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestDesktopAudioClip)
-#include "test_desktop_audio_clip.moc"
+QTEST_APPLESS_MAIN(TestPulseAudioClip)
+#include "test_pulse_audio_clip.moc"

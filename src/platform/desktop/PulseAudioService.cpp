@@ -1,4 +1,4 @@
-#include "platform/desktop/QtAudioService.h"
+#include "platform/desktop/PulseAudioService.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -390,17 +390,7 @@ void PulseLoopPlayer::fill(size_t length)
 
 // --- the service
 
-bool QtAudioService::setCategoryPlaybackMixWithOthers(QString *error)
-{
-    return hasAudioOutput(error);
-}
-
-bool QtAudioService::setActive(bool, QString *)
-{
-    return true;
-}
-
-std::unique_ptr<AudioPlayer> QtAudioService::createPlayer(const QByteArray &clip, QString *error)
+std::unique_ptr<AudioPlayer> PulseAudioService::createPlayer(const QByteArray &clip, QString *error)
 {
     if (clip.isEmpty()) {
         if (error)

@@ -2,7 +2,7 @@
 // the clip loops until stopped, a finite loop ends where it should, and the
 // server dying mid-playback harms nothing.
 #include "PulseTestAudio.h"
-#include "platform/desktop/QtAudioService.h"
+#include "platform/desktop/PulseAudioService.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -36,7 +36,7 @@ PulseLoopPlayer *loopPlayer(const std::unique_ptr<AudioPlayer> &player)
     return static_cast<PulseLoopPlayer *>(player.get());
 }
 
-class TestDesktopAudioPulse : public QObject
+class TestPulseAudioStream : public QObject
 {
     Q_OBJECT
 
@@ -49,10 +49,8 @@ private Q_SLOTS:
 
     void loopsSilentlyIntoTheSinkUntilStopped()
     {
-        QtAudioService audio;
+        PulseAudioService audio;
         QString error;
-        QVERIFY2(audio.setCategoryPlaybackMixWithOthers(&error), qPrintable(error));
-        QVERIFY2(audio.setActive(true, &error), qPrintable(error));
         const QByteArray clip = silentWave(250);
         auto player = audio.createPlayer(clip, &error);
         QVERIFY2(player, qPrintable(error));
@@ -109,7 +107,7 @@ private Q_SLOTS:
     {
         QFETCH(int, loops);
         QFETCH(int, passes);
-        QtAudioService audio;
+        PulseAudioService audio;
         QString error;
         const QByteArray clip = silentWave(250);
         auto player = audio.createPlayer(clip, &error);
@@ -130,7 +128,7 @@ private Q_SLOTS:
     // Runs last: it kills the server.
     void theServerDyingMidPlaybackHarmsNothing()
     {
-        QtAudioService audio;
+        PulseAudioService audio;
         QString error;
         auto player = audio.createPlayer(silentWave(250), &error);
         QVERIFY2(player, qPrintable(error));
@@ -157,7 +155,7 @@ private Q_SLOTS:
 
         // A stopped sound server is named as such, not as a missing output device.
         error.clear();
-        QVERIFY(!audio.setCategoryPlaybackMixWithOthers(&error));
+        QVERIFY(audio.createPlayer(silentWave(250), &error) == nullptr);
         QVERIFY2(error.startsWith(QStringLiteral("cannot connect to the sound server (")), qPrintable(error));
     }
 };
@@ -172,8 +170,8 @@ int main(int argc, char *argv[])
     pulseServer = &server.process();
 
     QCoreApplication app(argc, argv);
-    TestDesktopAudioPulse test;
+    TestPulseAudioStream test;
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "test_desktop_audio_pulse.moc"
+#include "test_pulse_audio_stream.moc"

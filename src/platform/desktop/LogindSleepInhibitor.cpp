@@ -1,40 +1,40 @@
-#include "platform/desktop/LogindBackgroundTasks.h"
+#include "platform/desktop/LogindSleepInhibitor.h"
 
 #include <QDBusMessage>
 #include <QDBusMetaType>
 
-LogindBackgroundTasks::LogindBackgroundTasks(const QDBusConnection &bus)
+LogindSleepInhibitor::LogindSleepInhibitor(const QDBusConnection &bus)
     : m_bus(bus)
 {
 }
 
 // Dropping the descriptors releases every lock still held.
-LogindBackgroundTasks::~LogindBackgroundTasks() = default;
+LogindSleepInhibitor::~LogindSleepInhibitor() = default;
 
-BackgroundTaskService::Identifier LogindBackgroundTasks::beginBackgroundTask(const QString &name, std::function<void()>)
+SleepInhibitor::Hold LogindSleepInhibitor::inhibit(const QString &who, std::function<void()>)
 {
     if (!m_bus.isConnected() || !(m_bus.connectionCapabilities() & QDBusConnection::UnixFileDescriptorPassing))
-        return invalidIdentifier;
+        return noHold;
 
     QDBusMessage call = QDBusMessage::createMethodCall(
         QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
         QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("Inhibit"));
-    call << QStringLiteral("sleep") << QStringLiteral("Korvalo") << name + QStringLiteral(": tracking the school day")
+    call << QStringLiteral("sleep") << QStringLiteral("Korvalo") << who + QStringLiteral(": tracking the school day")
          << QStringLiteral("block");
     const QDBusMessage reply = m_bus.call(call, QDBus::Block, inhibitTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return invalidIdentifier;
+        return noHold;
     const auto lock = qdbus_cast<QDBusUnixFileDescriptor>(reply.arguments().constFirst());
     if (!lock.isValid())
-        return invalidIdentifier;
+        return noHold;
 
-    const Identifier identifier = ++m_lastIdentifier;
-    m_held.emplace(identifier, lock);
-    return identifier;
+    const Hold hold = ++m_lastHold;
+    m_held.emplace(hold, lock);
+    return hold;
 }
 
-void LogindBackgroundTasks::endBackgroundTask(Identifier identifier)
+void LogindSleepInhibitor::release(Hold hold)
 {
     // The last copy of the descriptor closes it, which releases the lock.
-    m_held.erase(identifier);
+    m_held.erase(hold);
 }
