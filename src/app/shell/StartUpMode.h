@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SettingsStore.h"
+
 #include <QString>
 
 #include <memory>
@@ -14,7 +16,6 @@ class ConsoleLog;
 class ContentView;
 class LoginAutostart;
 class QQuickWindow;
-class SettingsStore;
 
 // What the first steps of a run work on, once the window is built and wired.
 struct StartUpParts
