@@ -82,6 +82,7 @@ public:
     RecordingBackgroundTasks backgroundTasks{events};
     RecordingAudioService audio{events};
     RecordingHaptics haptics{events};
+    // The given week is in the settings before the store reads them.
     const bool weekStored;
     ScheduleStore store{settings, log, clock, QString()};
     SchoolLifeStore schoolLife{settings, log, clock, QString()};
