@@ -1,27 +1,20 @@
 #include "app/ContentView.h"
 
 #include "IconTable.h"
-#include "app/AppPalette.h"
 #include "app/DayItemsModel.h"
+#include "app/ItemDraft.h"
 #include "app/OverlayContent.h"
 #include "app/SchoolLifeText.h"
-#include "app/ThemeSwatches.h"
+#include "app/SheetFlags.h"
 #include "app/TrackingOverlayModel.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "platform/Clock.h"
-#include "platform/SettingsStore.h"
 
-#include <cmath>
-#include <limits>
 #include <optional>
 
 namespace {
-
-constexpr int defaultLessonDuration = 45;
-constexpr int defaultBreakDuration = 10;
-const QString defaultLessonIcon = QStringLiteral("book.fill");
 
 // The blanks a title may be padded with: every Unicode space separator and the
 // tab. Line breaks are not among them.
@@ -39,51 +32,25 @@ bool isBlankText(const QString &text)
     return true;
 }
 
-// A slider's double as the whole minutes it stands for, truncated toward zero.
-// Values no int can hold are not a slider position and are refused.
-std::optional<int> truncatedMinutes(double value)
-{
-    if (!std::isfinite(value))
-        return std::nullopt;
-    const double truncated = std::trunc(value);
-    if (truncated < double(std::numeric_limits<int>::min()) || truncated > double(std::numeric_limits<int>::max()))
-        return std::nullopt;
-    return int(truncated);
-}
-
-template<typename T, typename Signal>
-void assign(ContentView *view, T &field, const T &value, Signal changed)
-{
-    if (field == value)
-        return;
-    field = value;
-    Q_EMIT(view->*changed)();
-}
-
 } // namespace
 
 ContentView::ContentView(ContentViewServices services, QObject *parent)
     : QObject(parent)
-    , m_settings(services.settings)
+    , m_store(services.store)
+    , m_schoolLife(services.schoolLife)
+    , m_tracker(services.tracker)
+    , m_sheets(services.sheets)
+    , m_draft(services.draft)
     , m_clock(services.clock)
     , m_haptics(services.haptics)
 {
-    m_store = new ScheduleStore(services.settings, services.log, services.clock, services.unreadableCopiesDir, this);
-    m_schoolLife
-        = new SchoolLifeStore(services.settings, services.log, services.clock, services.unreadableCopiesDir, this);
-    m_tracker = new LiveTracker(services.tracker, this);
-    m_tracker->setSchoolLife(m_schoolLife->settings());
-    m_palette = new AppPalette(services.settings, this);
     m_items = new DayItemsModel(this);
     m_overlay = new TrackingOverlayModel(this);
 
-    connect(m_store, &ScheduleStore::schedulesChanged, this, &ContentView::refreshSelectedDay);
-    connect(m_schoolLife, &SchoolLifeStore::changed, this, [this] {
-        m_tracker->setSchoolLife(m_schoolLife->settings());
-        refreshSelectedDay();
-    });
-    connect(m_tracker, &LiveTracker::isTrackingActiveChanged, this, &ContentView::isTrackingActiveChanged);
-    connect(m_tracker, &LiveTracker::stateChanged, this, &ContentView::refreshOverlay);
+    connect(&m_store, &ScheduleStore::schedulesChanged, this, &ContentView::refreshSelectedDay);
+    connect(&m_schoolLife, &SchoolLifeStore::changed, this, &ContentView::refreshSelectedDay);
+    connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &ContentView::isTrackingActiveChanged);
+    connect(&m_tracker, &LiveTracker::stateChanged, this, &ContentView::refreshOverlay);
     connect(this, &ContentView::selectedDayIndexChanged, this, &ContentView::refreshOverlay);
 
     const DaySchedule day = currentDaySchedule();
@@ -99,87 +66,12 @@ ContentView::~ContentView() = default;
 
 DaySchedule ContentView::currentDaySchedule() const
 {
-    for (const DaySchedule &day : m_store->schedules()) {
+    for (const DaySchedule &day : m_store.schedules()) {
         if (day.dayOfWeek == m_selectedDayIndex)
             return day;
     }
     // Not stored, and made anew on every read with the current instant.
     return DaySchedule{m_selectedDayIndex, m_clock.now(), {}};
-}
-
-AppColors ContentView::colors() const
-{
-    return m_palette->colors();
-}
-
-SrgbColor ContentView::prominentButtonTextColor() const
-{
-    return ::prominentButtonTextColor(appThemeColor(), m_palette->colorScheme());
-}
-
-// ---- state written by the sheets ----
-
-void ContentView::setSheetShown(bool &flag, bool showing, void (ContentView::*changed)())
-{
-    const bool sheetBefore = showingSheet();
-    assign(this, flag, showing, changed);
-    if (showingSheet() != sheetBefore)
-        Q_EMIT showingSheetChanged();
-}
-
-void ContentView::setShowingAddLessonSheet(bool showing)
-{
-    setSheetShown(m_showingAddLessonSheet, showing, &ContentView::showingAddLessonSheetChanged);
-}
-
-void ContentView::setShowingAddBreakSheet(bool showing)
-{
-    setSheetShown(m_showingAddBreakSheet, showing, &ContentView::showingAddBreakSheetChanged);
-}
-
-void ContentView::setShowingInfoSheet(bool showing)
-{
-    setSheetShown(m_showingInfoSheet, showing, &ContentView::showingInfoSheetChanged);
-}
-
-void ContentView::setShowingSettingsSheet(bool showing)
-{
-    setSheetShown(m_showingSettingsSheet, showing, &ContentView::showingSettingsSheetChanged);
-}
-
-void ContentView::setShowingTodaySheet(bool showing)
-{
-    setSheetShown(m_showingTodaySheet, showing, &ContentView::showingTodaySheetChanged);
-}
-
-void ContentView::setShowingTimePicker(bool showing)
-{
-    setSheetShown(m_showingTimePicker, showing, &ContentView::showingTimePickerChanged);
-}
-
-void ContentView::setNewLessonTitle(const QString &title)
-{
-    assign(this, m_newLessonTitle, title, &ContentView::newLessonTitleChanged);
-}
-
-void ContentView::setNewLessonRoom(const QString &room)
-{
-    assign(this, m_newLessonRoom, room, &ContentView::newLessonRoomChanged);
-}
-
-void ContentView::setNewLessonDuration(int minutes)
-{
-    assign(this, m_newLessonDuration, minutes, &ContentView::newLessonDurationChanged);
-}
-
-void ContentView::setNewLessonIcon(const QString &iconName)
-{
-    assign(this, m_newLessonIcon, iconName, &ContentView::newLessonIconChanged);
-}
-
-void ContentView::setNewBreakDuration(int minutes)
-{
-    assign(this, m_newBreakDuration, minutes, &ContentView::newBreakDurationChanged);
 }
 
 // ---- derived values ----
@@ -239,32 +131,7 @@ QString ContentView::firstBellText() const
 
 bool ContentView::isTrackingActive() const
 {
-    return m_tracker->isTrackingActive();
-}
-
-QString ContentView::colorScheme() const
-{
-    return colorSchemeText(m_palette->colorScheme());
-}
-
-void ContentView::setColorScheme(const QString &scheme)
-{
-    const ColorScheme next = colorSchemeFromText(scheme);
-    if (next == m_palette->colorScheme())
-        return;
-    m_palette->setColorScheme(next);
-    Q_EMIT colorSchemeChanged();
-    Q_EMIT themeSwatchesChanged();
-}
-
-QString ContentView::appThemeColor() const
-{
-    return storedAppThemeColor(m_settings);
-}
-
-QVariantList ContentView::themeSwatches() const
-{
-    return themeSwatchesForQml(::themeSwatches(appThemeColor(), colors()));
+    return m_tracker.isTrackingActive();
 }
 
 // ---- haptics ----
@@ -367,50 +234,47 @@ void ContentView::deleteItem(int position)
 
 void ContentView::openAddLessonSheet()
 {
-    setNewLessonTitle(QString());
-    setNewLessonRoom(QString());
-    setNewLessonDuration(defaultLessonDuration);
-    setNewLessonIcon(defaultLessonIcon);
+    m_draft.startLesson();
     triggerHaptic(Haptics::ImpactStyle::Light);
-    setShowingAddLessonSheet(true);
+    m_sheets.setShowingAddLessonSheet(true);
 }
 
 void ContentView::openAddBreakSheet()
 {
-    setNewBreakDuration(defaultBreakDuration);
+    m_draft.startBreak();
     triggerHaptic(Haptics::ImpactStyle::Light);
-    setShowingAddBreakSheet(true);
+    m_sheets.setShowingAddBreakSheet(true);
 }
 
 void ContentView::openInfoSheet()
 {
     triggerHaptic(Haptics::ImpactStyle::Light);
-    setShowingInfoSheet(true);
+    m_sheets.setShowingInfoSheet(true);
 }
 
 void ContentView::closeInfoSheet()
 {
     triggerHaptic(Haptics::ImpactStyle::Light);
-    setShowingInfoSheet(false);
+    m_sheets.setShowingInfoSheet(false);
 }
 
 void ContentView::openSettingsSheet()
 {
     triggerHaptic(Haptics::ImpactStyle::Light);
-    setShowingSettingsSheet(true);
+    m_sheets.setShowingSettingsSheet(true);
 }
 
 void ContentView::closeSettingsSheet()
 {
     triggerHaptic(Haptics::ImpactStyle::Light);
-    setShowingSettingsSheet(false);
+    m_sheets.setShowingSettingsSheet(false);
 }
 
 void ContentView::startDayTracking()
 {
     // The tracker gets the day as it is now; later edits reach it only on the next start.
     const DaySchedule day = currentDaySchedule();
-    withAnimation(CommandAnimation::spring(0.45, 0.8), [&] { m_tracker->startTracking(day); });
+    withAnimation(CommandAnimation::spring(0.45, 0.8), [&] { m_tracker.startTracking(day); });
     triggerNotificationHaptic(Haptics::NotificationType::Success);
 }
 
@@ -422,13 +286,13 @@ void ContentView::startTrackingDay(int dayIndex)
     // haptic feedback: nobody touched anything.
     withAnimation(CommandAnimation::spring(0.45, 0.8), [&] {
         setSelectedDay(dayIndex);
-        m_tracker->startTracking(currentDaySchedule());
+        m_tracker.startTracking(currentDaySchedule());
     });
 }
 
 void ContentView::stopDayTracking()
 {
-    withAnimation(CommandAnimation::spring(0.45, 0.8), [&] { m_tracker->stopTracking(); });
+    withAnimation(CommandAnimation::spring(0.45, 0.8), [&] { m_tracker.stopTracking(); });
     triggerHaptic(Haptics::ImpactStyle::Medium);
 }
 
@@ -436,62 +300,34 @@ void ContentView::createLesson()
 {
     // Blanks around the title only decide whether there is a title at all; the
     // title is kept as typed.
-    if (isBlankText(m_newLessonTitle))
+    const QString title = m_draft.newLessonTitle();
+    if (isBlankText(title))
         return;
     DaySchedule day = currentDaySchedule();
-    const std::optional<QString> room = m_newLessonRoom.isEmpty() ? std::nullopt : std::optional(m_newLessonRoom);
+    const QString roomText = m_draft.newLessonRoom();
+    const std::optional<QString> room = roomText.isEmpty() ? std::nullopt : std::optional(roomText);
     day.items.append(
-        ScheduleItem::create(ScheduleType::Lesson, m_newLessonTitle, room, m_newLessonDuration, m_newLessonIcon));
+        ScheduleItem::create(ScheduleType::Lesson, title, room, m_draft.newLessonDuration(), m_draft.newLessonIcon()));
     commitEdit(day);
     triggerHaptic(Haptics::ImpactStyle::Medium);
-    setShowingAddLessonSheet(false);
+    m_sheets.setShowingAddLessonSheet(false);
 }
 
 void ContentView::createBreak()
 {
     DaySchedule day = currentDaySchedule();
     day.items.append(ScheduleItem::create(ScheduleType::Break, QStringLiteral("Перемена"), std::nullopt,
-                                          m_newBreakDuration, QStringLiteral("cup.and.saucer.fill")));
+                                          m_draft.newBreakDuration(), QStringLiteral("cup.and.saucer.fill")));
     commitEdit(day);
     triggerHaptic(Haptics::ImpactStyle::Medium);
-    setShowingAddBreakSheet(false);
-}
-
-void ContentView::chooseTheme(const QString &rawValue)
-{
-    triggerHaptic(Haptics::ImpactStyle::Medium);
-    const QString before = appThemeColor();
-    m_settings.setString(appThemeColorKey, rawValue);
-    if (appThemeColor() == before)
-        return;
-    Q_EMIT appThemeColorChanged();
-    m_palette->notifyThemeChanged();
-    Q_EMIT themeSwatchesChanged();
-}
-
-void ContentView::chooseLessonIcon(const QString &iconName)
-{
-    setNewLessonIcon(iconName);
-    triggerHaptic(Haptics::ImpactStyle::Light);
-}
-
-void ContentView::setNewLessonDurationFromSlider(double value)
-{
-    if (const std::optional<int> minutes = truncatedMinutes(value))
-        setNewLessonDuration(*minutes);
-}
-
-void ContentView::setNewBreakDurationFromSlider(double value)
-{
-    if (const std::optional<int> minutes = truncatedMinutes(value))
-        setNewBreakDuration(*minutes);
+    m_sheets.setShowingAddBreakSheet(false);
 }
 
 // ---- helpers ----
 
 void ContentView::commitEdit(const DaySchedule &editedDay)
 {
-    m_store->updateSchedule(m_selectedDayIndex, editedDay);
+    m_store.updateSchedule(m_selectedDayIndex, editedDay);
 }
 
 void ContentView::setAnimation(CommandAnimation animation)
@@ -512,7 +348,7 @@ QList<DayItemsModel::TimeHint> ContentView::timeHints(const DaySchedule &day) co
     // Today's change and days off belong to today's weekday only; every
     // other day shows the week's times with the bell offset.
     const Instant now = m_clock.now();
-    SchoolLife::Settings settings = m_schoolLife->settings();
+    SchoolLife::Settings settings = m_schoolLife.settings();
     const std::optional<QDate> today = Calendar::localDate(now);
     if (!today || today->dayOfWeek() - 1 != day.dayOfWeek) {
         settings.todayOverride.reset();
@@ -554,8 +390,8 @@ void ContentView::refreshSelectedDay()
 
 void ContentView::refreshOverlay()
 {
-    OverlayContent content = overlayContent(m_tracker->state(), days(), m_selectedDayIndex);
-    if (m_tracker->isTrackingActive())
-        content.dayNotes = SchoolLifeText::dayNotes(m_tracker->trackedDay());
+    OverlayContent content = overlayContent(m_tracker.state(), days(), m_selectedDayIndex);
+    if (m_tracker.isTrackingActive())
+        content.dayNotes = SchoolLifeText::dayNotes(m_tracker.trackedDay());
     m_overlay->setContent(content);
 }

@@ -1,31 +1,31 @@
-// The composition root: reads the command line, builds every service once,
-// the one ContentView on top of them, and loads the QML that draws it.
+// The composition root: reads the command line, builds every service, store
+// and screen object once, wires them together and loads the QML that draws
+// them. How this run differs (demo, screenshot, hidden at login) is decided by
+// StartUpMode.
 #include "AccessibleStates.h"
+#include "AnswerWithoutWindow.h"
 #include "AppFonts.h"
 #include "AppearanceMonitor.h"
-#include "CalendarExportCommand.h"
 #include "CommandLine.h"
-#include "DemoWeek.h"
 #include "IconImageProvider.h"
 #include "LocalOnlyNetworkAccess.h"
 #include "QuitOnSignals.h"
 #include "ScreenObjects.h"
-#include "SettingsFileCheck.h"
 #include "SingleInstance.h"
-#include "StatusCommand.h"
+#include "StartUpMode.h"
 #include "StatusOnBus.h"
-#include "VolatileSettingsStore.h"
-#include "WhenTrue.h"
-
 #include "VolatileLoginAutostart.h"
 #include "WindowCloseGuard.h"
 
+#include "app/AppPalette.h"
 #include "app/AutoStartScheduler.h"
 #include "app/BackgroundLife.h"
 #include "app/ContentView.h"
+#include "app/ItemDraft.h"
 #include "app/SchoolLifeController.h"
+#include "app/SheetFlags.h"
+#include "app/TrackerFollowsSchoolLife.h"
 #include "app/WeekSharing.h"
-#include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "platform/AudioLoopKeepAlive.h"
@@ -42,6 +42,7 @@
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
 #include "platform/desktop/XdgAutostartEntry.h"
+#include "tracking/LiveTracker.h"
 
 #include <QDBusConnection>
 #include <QFile>
@@ -72,113 +73,11 @@ void setApplicationIdentity()
     QCoreApplication::setApplicationVersion(QStringLiteral(KORVALO_VERSION));
 }
 
-// Qt's full help names the options of a QGuiApplication, which only exists
-// on a platform: the offscreen one needs no display. The application object
-// is there only to name its options, so whatever Qt says while making it
-// (no XDG_RUNTIME_DIR, …) stays out of the help.
-int printHelpAll(CommandLine &commandLine, char *program)
-{
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
-    char platformOption[] = "-platform";
-    char offscreen[] = "offscreen";
-    char *guiArgv[] = {program, platformOption, offscreen, nullptr};
-    int guiArgc = 3;
-    const QGuiApplication app(guiArgc, guiArgv);
-    commandLine.printHelpAll(app);
-    return 0;
-}
-
-// --help, --help-all, --version, the calendar export and command-line
-// mistakes are answered without a display.
-int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
-{
-    if (commandLine.action() == CommandLine::Action::ShowHelpAll)
-        return printHelpAll(commandLine, argv[0]);
-    QCoreApplication app(argc, argv); // names the program in the usage line
-    switch (commandLine.action()) {
-    case CommandLine::Action::ShowHelp: std::fputs(qPrintable(commandLine.helpText()), stdout); return 0;
-    case CommandLine::Action::ShowVersion:
-        std::printf("%s %s\n", qPrintable(QCoreApplication::applicationName()),
-                    qPrintable(QCoreApplication::applicationVersion()));
-        return 0;
-    case CommandLine::Action::Fail:
-        std::fprintf(stderr, "korvalo: %s\nTry 'korvalo --help' for the options.\n",
-                     qPrintable(commandLine.errorText()));
-        return 1;
-    case CommandLine::Action::ExportCalendar: {
-        SystemClock clock;
-        StderrLog log;
-        // Only read: the folder for kept copies is never used.
-        const IniSettingsStore settings(IniSettingsStore::defaultFilePath(), QString(), clock, log);
-        const QString problem = exportCalendarFile(commandLine.calendarExport(), settings, clock.now(), log);
-        if (problem.isEmpty())
-            return 0;
-        std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));
-        return 1;
-    }
-    case CommandLine::Action::ShowStatus: {
-        // QCoreApplication only: no platform, no bus connection.
-        SystemClock clock;
-        StderrLog log;
-        // Settings that cannot be read at all are not "no lessons today".
-        const QString path = IniSettingsStore::defaultFilePath();
-        QString problem = settingsLocationProblem();
-        if (problem.isEmpty())
-            problem = settingsFileProblem(path);
-        QByteArray line;
-        QStringList ignored;
-        if (problem.isEmpty()) {
-            const IniSettingsStore settings(path, QString(), clock, log);
-            problem = statusFromSettings(settings, commandLine.statusNow().value_or(clock.now()),
-                                         commandLine.statusFormat(), line, &ignored);
-        }
-        if (!problem.isEmpty()) {
-            std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));
-            return 1;
-        }
-        for (const QString &value : std::as_const(ignored))
-            std::fprintf(stderr, "korvalo: %s\n", qPrintable(value));
-        std::fwrite(line.constData(), 1, size_t(line.size()), stdout);
-        return 0;
-    }
-    case CommandLine::Action::ShowHelpAll:
-    case CommandLine::Action::Run: break;
-    }
-    return 0;
-}
-
 // Without a portal answer: the platform palette says whether the desktop is dark.
 QString paletteColorScheme()
 {
     return QGuiApplication::palette().color(QPalette::Window).lightness() < 128 ? AppearanceMonitor::dark
                                                                                 : AppearanceMonitor::light;
-}
-
-// The demo's sample week, written into memory as the stored form so the store
-// loads it exactly as it would load the user's week.
-std::unique_ptr<SettingsStore> demoSettings(const Clock &clock, ConsoleLog &log)
-{
-    auto settings = std::make_unique<VolatileSettingsStore>();
-    const ScheduleJson::EncodeResult encoded = ScheduleJson::encodeWeek(demoWeek(clock.now()));
-    if (encoded.bytes)
-        settings->setData(ScheduleStore::saveKey, *encoded.bytes);
-    else
-        log.line(QStringLiteral("Failed to encode schedules: ") + encoded.error);
-    return settings;
-}
-
-// Runs `action` once the tracking overlay has slid fully in over the editor:
-// the window builds it just after the first frame, and it slides in when
-// tracking starts. At once when no overlay is on its way.
-void whenOverlayInPlace(QQuickWindow *window, const std::function<void()> &action)
-{
-    const bool watching = WhenTrue::run(window, "overlayReady", [window, action] {
-        QObject *overlay = window->findChild<QObject *>(QStringLiteral("trackingOverlay"));
-        if (!overlay || !overlay->property("shown").toBool() || !WhenTrue::run(overlay, "covering", action))
-            action();
-    });
-    if (!watching)
-        action();
 }
 
 // The week file named on the command line as the bytes it was given in: a name
@@ -220,9 +119,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setDesktopFileName(appId);
     const QuitOnSignals quitOnSignals;
 
-    const bool isScreenshot = commandLine.screenshotPath().has_value();
-    const bool isDemo = commandLine.demo();
-    const bool inBackground = commandLine.background();
+    const StartUpMode mode(commandLine);
     // A hidden window is not the last one closed: the app ends when it decides to.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
@@ -240,7 +137,7 @@ int main(int argc, char *argv[])
         : std::nullopt;
     if (weekFile)
         singleInstance.setFilesToOpen({*weekFile});
-    if (!isScreenshot && !isDemo) {
+    if (mode.isSessionApp()) {
         if (singleInstance.claim() == SingleInstance::Role::Secondary) {
             if (singleInstance.activationError().isEmpty())
                 return 0;
@@ -254,12 +151,8 @@ int main(int argc, char *argv[])
     SystemClock clock;
     const QString unreadableCopies
         = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/unreadable-weeks");
-    std::unique_ptr<SettingsStore> settings;
-    if (isDemo)
-        settings = demoSettings(clock, log);
-    else
-        settings
-            = std::make_unique<IniSettingsStore>(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
+    const std::unique_ptr<SettingsStore> settings
+        = mode.makeSettings(IniSettingsStore::defaultFilePath(), unreadableCopies, clock, log);
     EventLoopTickSource ticks;
     FreedesktopLiveStatusCenter liveStatus;
     DesktopNotificationCenter notifications(log);
@@ -268,34 +161,38 @@ int main(int argc, char *argv[])
     AudioLoopKeepAlive keepAlive(audio);
     FeedbackdHaptics haptics(appId);
 
-    ContentView contentView(ContentViewServices{
-        *settings,
-        log,
-        clock,
-        TrackerServices{clock, ticks, liveStatus, notifications, sleepInhibitor, keepAlive, log},
-        haptics,
-        unreadableCopies,
-    });
+    // The week, the school life beside it and the one tracker of the app.
+    ScheduleStore store(*settings, log, clock, unreadableCopies);
+    SchoolLifeStore schoolLifeStore(*settings, log, clock, unreadableCopies);
+    LiveTracker tracker(TrackerServices{clock, ticks, liveStatus, notifications, sleepInhibitor, keepAlive, log});
+    trackerFollowsSchoolLife(tracker, schoolLifeStore);
+    
+    // The root screen: its palette, its open sheets, the item being composed
+    // and the day editor working on them.
+    AppPalette palette(*settings, haptics);
+    SheetFlags sheets;
+    ItemDraft draft(haptics);
+    ContentView contentView(ContentViewServices{store, schoolLifeStore, tracker, sheets, draft, clock, haptics});
 
     // The week (and the school life beside it) changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.
     std::unique_ptr<FileChangeWatcher> settingsWatcher;
-    if (!isDemo) {
+    if (mode.usesSettingsFile()) {
         settingsWatcher = std::make_unique<FileChangeWatcher>(IniSettingsStore::defaultFilePath());
-        QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &contentView.store(),
+        QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &store,
                          &ScheduleStore::reloadIfChangedOutside);
-        QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &contentView.schoolLife(),
+        QObject::connect(settingsWatcher.get(), &FileChangeWatcher::changed, &schoolLifeStore,
                          &SchoolLifeStore::reloadIfChangedOutside);
     }
 
     AppearanceMonitor appearance(QDBusConnection::sessionBus(), paletteColorScheme);
     bool appearanceSettled = true;
     if (const std::optional<QString> forced = commandLine.appearance()) {
-        contentView.setColorScheme(*forced);
+        palette.setColorSchemeText(*forced);
     } else {
-        contentView.setColorScheme(appearance.colorScheme());
-        QObject::connect(&appearance, &AppearanceMonitor::colorSchemeChanged, &contentView,
-                         &ContentView::setColorScheme);
+        palette.setColorSchemeText(appearance.colorScheme());
+        QObject::connect(&appearance, &AppearanceMonitor::colorSchemeChanged, &palette,
+                         &AppPalette::setColorSchemeText);
         appearanceSettled = !appearance.start();
     }
 
@@ -308,19 +205,17 @@ int main(int argc, char *argv[])
                                    unreadableCopies, clock);
     PortalLoginAutostart portalAutostart(backgroundPortal, {QStringLiteral("korvalo"), QStringLiteral("--background")});
     VolatileLoginAutostart demoAutostart;
-    LoginAutostart &loginAutostart = isDemo || isScreenshot ? static_cast<LoginAutostart &>(demoAutostart)
-        : sandboxed                                         ? static_cast<LoginAutostart &>(portalAutostart)
-                                                            : static_cast<LoginAutostart &>(xdgAutostart);
+    LoginAutostart &loginAutostart = mode.loginAutostart(sandboxed ? static_cast<LoginAutostart &>(portalAutostart)
+                                                                   : static_cast<LoginAutostart &>(xdgAutostart),
+                                                         demoAutostart);
     RealTimeAlarm wakeUp;
-    AutoStartScheduler autoStart(AutoStartServices{*settings, clock, wakeUp, loginAutostart, log}, contentView.store(),
-                                 contentView.tracker(),
+    AutoStartScheduler autoStart(AutoStartServices{*settings, clock, wakeUp, loginAutostart, log}, store, tracker,
                                  [&contentView](qint64 day) { contentView.startTrackingDay(int(day)); });
 
     // The real bell, today's change, the days off and the reminder. Its own
     // wake-up: the day turns at midnight and "Отменить" ends a few seconds on.
     RealTimeAlarm schoolLifeWakeUp;
-    SchoolLifeController schoolLife(contentView.schoolLife(), contentView.store(), contentView.tracker(), clock,
-                                    schoolLifeWakeUp);
+    SchoolLifeController schoolLife(schoolLifeStore, store, tracker, clock, schoolLifeWakeUp);
     QObject::connect(&schoolLife, &SchoolLifeController::todayChanged, &contentView, &ContentView::refreshDayTimes);
     // "Звонок прозвенел" on the live status, as on the overlay.
     QObject::connect(&liveStatus, &FreedesktopLiveStatusCenter::bellRangRequested, &schoolLife,
@@ -336,22 +231,22 @@ int main(int argc, char *argv[])
                 [answer = std::move(answer)](const BackgroundPortal::Answer &a) { answer(a.background, a.error); });
         };
     }
-    BackgroundLife life(contentView.tracker(), notifications, clock, *settings, log, askPortal);
+    BackgroundLife life(tracker, notifications, clock, *settings, log, askPortal);
 
     // The status a panel shows, on the session bus beside the app's name. It
     // follows its own ten-second look, not the tracker's tick: a panel is not
     // woken every second while a day is tracked.
-    StatusOnBus statusOnBus(QDBusConnection::sessionBus(), contentView.store(), contentView.schoolLife(), clock);
-    if (!isScreenshot && !isDemo)
+    StatusOnBus statusOnBus(QDBusConnection::sessionBus(), store, schoolLifeStore, clock);
+    if (mode.isSessionApp())
         statusOnBus.publish();
 
     // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
     // Either way the Настройки sheet opens: on the question, or on why the
     // file was refused (the console has the reason too).
-    WeekSharing weekSharing(contentView.store(), contentView.schoolLife(), clock, log, unreadableCopies);
+    WeekSharing weekSharing(store, schoolLifeStore, clock, log, unreadableCopies);
     if (weekFile) {
         weekSharing.openWeekFile(*weekFile);
-        contentView.setShowingSettingsSheet(true);
+        sheets.setShowingSettingsSheet(true);
     }
 
     AppFonts fonts;
@@ -364,14 +259,21 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     AccessibleStates::install(engine);
-    ScreenObjects::provide(engine, {&contentView, &weekSharing, &autoStart, &schoolLife, &fonts});
+    ScreenObjects::provide(engine, {.contentView = &contentView,
+                                    .palette = &palette,
+                                    .sheets = &sheets,
+                                    .draft = &draft,
+                                    .weekSharing = &weekSharing,
+                                    .autoStart = &autoStart,
+                                    .schoolLife = &schoolLife,
+                                    .fonts = &fonts});
 
     // The first text is laid out while the window is built.
     for (const QString &face : missingFacesLater.get())
         std::fprintf(stderr, "korvalo: could not load the font %s\n", qPrintable(face));
     AppFonts::applyApplicationDefault();
 
-    if (inBackground)
+    if (mode.startsHidden())
         engine.setInitialProperties({{QStringLiteral("visible"), false}});
     engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Korvalo/qml/Main.qml")));
     auto *window
@@ -390,9 +292,9 @@ int main(int argc, char *argv[])
     // A shared week double-clicked while the app runs: asked about in
     // Настройки, where a refused file says why.
     QObject::connect(&singleInstance, &SingleInstance::openRequested, window,
-                     [&weekSharing, &contentView](const QList<QUrl> &files) {
+                     [&weekSharing, &sheets](const QList<QUrl> &files) {
                          weekSharing.openWeek(files.constFirst());
-                         contentView.setShowingSettingsSheet(true);
+                         sheets.setShowingSettingsSheet(true);
                      });
     QObject::connect(&liveStatus, &FreedesktopLiveStatusCenter::openRequested, window, showWindow);
     QObject::connect(&notifications, &DesktopNotificationCenter::openRequested, window, showWindow);
@@ -424,59 +326,15 @@ int main(int argc, char *argv[])
     // live status is left behind on the desktop; the closes (and a start still
     // unanswered) get up to a second to go out. It is not the pupil's stop: a
     // day that started by itself resumes at the next login within it.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &contentView, [&contentView, &liveStatus, &autoStart] {
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &tracker, [&tracker, &liveStatus, &autoStart] {
         autoStart.appEnding();
-        if (contentView.tracker().isTrackingActive())
-            contentView.tracker().stopTracking();
+        if (tracker.isTrackingActive())
+            tracker.stopTracking();
         liveStatus.closeAllBeforeQuit(std::chrono::seconds(1));
     });
 
-    if (inBackground) {
-        life.startedWithoutWindow();
-        if (!autoStart.enabled()) {
-            std::fprintf(stderr,
-                         "korvalo: nothing to do in the background: the school day does not start by "
-                         "itself (switch it on in Настройки)\n");
-            return 0;
-        }
-    }
-    // Today's day may be due already (a login after the first bell).
-    if (!isDemo && !isScreenshot)
-        autoStart.decide();
-
-    if (isDemo) {
-        // The window builds the overlay just after its first frame; the demo's
-        // day starts once it is there, so it slides in as when the user starts.
-        if (!WhenTrue::run(window, "overlayReady", [&contentView] { contentView.startDayTracking(); }))
-            contentView.startDayTracking();
-    }
-
-    if (const std::optional<QString> path = commandLine.screenshotPath()) {
-        auto grab = [window, path = *path] {
-            const bool saved = window->grabWindow().save(path, "PNG");
-            if (!saved)
-                std::fprintf(stderr, "korvalo: could not write the screenshot to %s\n", qPrintable(path));
-            QCoreApplication::exit(saved ? 0 : 1);
-        };
-        auto grabNextFrame = [window, grab] {
-            QObject::connect(window, &QQuickWindow::frameSwapped, qApp, grab, Qt::SingleShotConnection);
-            window->update();
-        };
-        // The picture shows what the user sees once the window has settled:
-        // in the demo the tracking overlay, which arrives after the first
-        // frame, slid fully in; otherwise the first frame.
-        auto grabSettled = [window, isDemo, grabNextFrame] {
-            if (isDemo)
-                whenOverlayInPlace(window, grabNextFrame);
-            else
-                grabNextFrame();
-        };
-        // Drawn once the desktop's appearance is known (or the portal gave
-        // up), so the picture shows the colours the user would see.
-        if (appearanceSettled)
-            grabSettled();
-        else
-            QObject::connect(&appearance, &AppearanceMonitor::settled, window, grabSettled, Qt::SingleShotConnection);
-    }
+    if (const std::optional<int> exitCode
+        = mode.begin(window, StartUpParts{contentView, autoStart, life, appearance, appearanceSettled}))
+        return *exitCode;
     return app.exec();
 }

@@ -51,8 +51,8 @@ struct Rig
     {
         scheduler.reset();
         scheduler = std::make_unique<AutoStartScheduler>(
-            AutoStartServices{screen.settings, screen.clock, wakeUp, login, screen.log}, screen.view->store(),
-            screen.view->tracker(), [this](qint64 day) { screen.view->startTrackingDay(int(day)); });
+            AutoStartServices{screen.settings, screen.clock, wakeUp, login, screen.log}, screen.store, screen.tracker,
+            [this](qint64 day) { screen.view->startTrackingDay(int(day)); });
         scheduler->decide();
     }
 
@@ -109,7 +109,7 @@ private slots:
         rig.wakeUpWhenAsked();
         QVERIFY(rig.tracking());
         QCOMPARE(rig.screen.view->selectedDayIndex(), 0);
-        QCOMPARE(rig.screen.view->tracker().timeRangeItems().size(), 2);
+        QCOMPARE(rig.screen.tracker.timeRangeItems().size(), 2);
         QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(9, 55)));
 
         rig.wakeUpWhenAsked();
@@ -135,7 +135,7 @@ private slots:
         rig.scheduler->setEnabled(true);
         QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 15)));
 
-        SchoolLifeStore &schoolLife = rig.screen.view->schoolLife();
+        SchoolLifeStore &schoolLife = rig.screen.schoolLife;
         schoolLife.setBellOffsetSeconds(-60);
         QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 14)));
 
@@ -176,7 +176,7 @@ private slots:
         QVERIFY(rig.scheduler->trackingStartedAutomatically());
         rig.screen.clock.set(ScreenFixture::monday(8, 40));
         rig.scheduler->appEnding();
-        rig.screen.view->tracker().stopTracking();
+        rig.screen.tracker.stopTracking();
         QVERIFY(!rig.tracking());
         QVERIFY(!rig.wakeUp.armedFor());
         QCOMPARE(rig.stored(AutoStartScheduler::stoppedOnKey), QStringLiteral("-"));
@@ -263,7 +263,7 @@ private slots:
             rig.screen.view->deleteItem(0);
         QCOMPARE(rig.wakeUp.armedFor(), std::optional(tuesday(0, 0)));
         rig.screen.view->openAddLessonSheet();
-        rig.screen.view->setNewLessonTitle(QStringLiteral("Химия"));
+        rig.screen.draft.setNewLessonTitle(QStringLiteral("Химия"));
         rig.screen.view->createLesson();
         QCOMPARE(rig.wakeUp.armedFor(), std::optional(ScreenFixture::monday(8, 15)));
     }

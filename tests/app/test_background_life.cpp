@@ -25,7 +25,7 @@ struct Rig
 {
     explicit Rig(BackgroundLife::AskToRunInBackground ask = {})
         : screen(aDay())
-        , life(screen.view->tracker(), screen.notifications, screen.clock, screen.settings, screen.log, std::move(ask))
+        , life(screen.tracker, screen.notifications, screen.clock, screen.settings, screen.log, std::move(ask))
         , hidden(&life, &BackgroundLife::hideWindow)
         , quits(&life, &BackgroundLife::quitRequested)
     {
@@ -118,7 +118,7 @@ private slots:
         rig.life.startedWithoutWindow();
         rig.screen.view->startTrackingDay(0);
         QCOMPARE(rig.quits.count(), 0);
-        rig.screen.view->tracker().stopTracking();
+        rig.screen.tracker.stopTracking();
         QCOMPARE(rig.quits.count(), 1);
     }
 

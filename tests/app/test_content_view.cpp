@@ -28,7 +28,7 @@ struct AbcScreen : ScreenFixture
     {
         DaySchedule monday = *storedDay(0);
         monday.items = {a, b, c};
-        view->store().updateSchedule(0, monday);
+        store.updateSchedule(0, monday);
         events.clear();
     }
     ScheduleItem a = lesson(u"A"_s), b = lesson(u"B"_s), c = lesson(u"C"_s);
@@ -41,7 +41,7 @@ Week weekWithoutTuesday()
             DaySchedule{4, bell, {}}};
 }
 
-using Command = std::function<void(ContentView &)>;
+using Command = std::function<void(ScreenFixture &)>;
 
 } // namespace
 
@@ -70,30 +70,30 @@ private Q_SLOTS:
     void showingSheetFollowsEverySheet()
     {
         ScreenFixture screen;
-        ContentView &view = *screen.view;
-        QSignalSpy changed(&view, &ContentView::showingSheetChanged);
-        void (ContentView::*const sheets[])(bool) = {
-            &ContentView::setShowingAddLessonSheet, &ContentView::setShowingAddBreakSheet,
-            &ContentView::setShowingInfoSheet,      &ContentView::setShowingSettingsSheet,
-            &ContentView::setShowingTimePicker,
+        SheetFlags &flags = screen.sheets;
+        QSignalSpy changed(&flags, &SheetFlags::showingSheetChanged);
+        void (SheetFlags::*const sheets[])(bool) = {
+            &SheetFlags::setShowingAddLessonSheet, &SheetFlags::setShowingAddBreakSheet,
+            &SheetFlags::setShowingInfoSheet,      &SheetFlags::setShowingSettingsSheet,
+            &SheetFlags::setShowingTimePicker,
         };
         for (const auto sheet : sheets) {
             changed.clear();
-            (view.*sheet)(true);
-            QCOMPARE(view.showingSheet(), true);
-            (view.*sheet)(true);
+            (flags.*sheet)(true);
+            QCOMPARE(screen.sheets.showingSheet(), true);
+            (flags.*sheet)(true);
             QCOMPARE(changed.size(), 1);
-            (view.*sheet)(false);
-            QCOMPARE(view.showingSheet(), false);
+            (flags.*sheet)(false);
+            QCOMPARE(screen.sheets.showingSheet(), false);
             QCOMPARE(changed.size(), 2);
         }
         changed.clear();
-        view.setShowingAddLessonSheet(true);
-        view.setShowingInfoSheet(true);
-        view.setShowingAddLessonSheet(false);
-        QCOMPARE(view.showingSheet(), true);
+        screen.sheets.setShowingAddLessonSheet(true);
+        screen.sheets.setShowingInfoSheet(true);
+        screen.sheets.setShowingAddLessonSheet(false);
+        QCOMPARE(screen.sheets.showingSheet(), true);
         QCOMPARE(changed.size(), 1);
-        view.setShowingInfoSheet(false);
+        screen.sheets.setShowingInfoSheet(false);
         QCOMPARE(changed.size(), 2);
     }
 
@@ -104,15 +104,15 @@ private Q_SLOTS:
         ContentView &view = *screen.view;
         QCOMPARE(view.selectedDayIndex(), 0);
         QCOMPARE(view.days().at(view.selectedDayIndex()), u"Пн"_s);
-        QCOMPARE(view.showingAddLessonSheet(), false);
-        QCOMPARE(view.showingAddBreakSheet(), false);
-        QCOMPARE(view.showingInfoSheet(), false);
-        QCOMPARE(view.showingSettingsSheet(), false);
-        QCOMPARE(view.newLessonTitle(), QString());
-        QCOMPARE(view.newLessonRoom(), QString());
-        QCOMPARE(view.newLessonDuration(), 45);
-        QCOMPARE(view.newLessonIcon(), u"book.fill"_s);
-        QCOMPARE(view.newBreakDuration(), 10);
+        QCOMPARE(screen.sheets.showingAddLessonSheet(), false);
+        QCOMPARE(screen.sheets.showingAddBreakSheet(), false);
+        QCOMPARE(screen.sheets.showingInfoSheet(), false);
+        QCOMPARE(screen.sheets.showingSettingsSheet(), false);
+        QCOMPARE(screen.draft.newLessonTitle(), QString());
+        QCOMPARE(screen.draft.newLessonRoom(), QString());
+        QCOMPARE(screen.draft.newLessonDuration(), 45);
+        QCOMPARE(screen.draft.newLessonIcon(), u"book.fill"_s);
+        QCOMPARE(screen.draft.newBreakDuration(), 10);
         QCOMPARE(view.days(), (QStringList{u"Пн"_s, u"Вт"_s, u"Ср"_s, u"Чт"_s, u"Пт"_s}));
         QCOMPARE(view.lessonIcons().size(), 14);
         QCOMPARE(view.lessonIcons().constFirst(), u"book.fill"_s);
@@ -122,8 +122,8 @@ private Q_SLOTS:
         QCOMPARE(view.firstBellHour(), 8);
         QCOMPARE(view.firstBellMinute(), 30);
         QCOMPARE(view.isTrackingActive(), false);
-        QCOMPARE(view.appThemeColor(), u"blue"_s);
-        QCOMPARE(view.colorScheme(), u"light"_s);
+        QCOMPARE(screen.palette.appThemeColor(), u"blue"_s);
+        QCOMPARE(screen.palette.colorSchemeText(), u"light"_s);
         QCOMPARE(view.animation().value(u"kind"_s).toString(), u"none"_s);
         QCOMPARE(view.overlay()->mode(), u"idle"_s);
         QCOMPARE(view.overlay()->dayLabel(), u"Пн — Расписание"_s);
@@ -142,20 +142,21 @@ private Q_SLOTS:
                                 u"haptic: light"_s};
         const QStringList deleted{u"store: replace day"_s, u"state: card removed"_s,
                                   u"settings: set weekly_schedule_v1"_s, u"haptic: medium"_s};
-        QTest::newRow("up 2") << Command([](ContentView &v) { v.moveItemUp(2); }) << u"ACB"_s << moved;
-        QTest::newRow("down 0") << Command([](ContentView &v) { v.moveItemDown(0); }) << u"BAC"_s << moved;
-        QTest::newRow("delete 1") << Command([](ContentView &v) { v.deleteItem(1); }) << u"AC"_s << deleted;
-        QTest::newRow("up 0: nothing") << Command([](ContentView &v) { v.moveItemUp(0); }) << u"ABC"_s << QStringList();
+        QTest::newRow("up 2") << Command([](ScreenFixture &s) { s.view->moveItemUp(2); }) << u"ACB"_s << moved;
+        QTest::newRow("down 0") << Command([](ScreenFixture &s) { s.view->moveItemDown(0); }) << u"BAC"_s << moved;
+        QTest::newRow("delete 1") << Command([](ScreenFixture &s) { s.view->deleteItem(1); }) << u"AC"_s << deleted;
+        QTest::newRow("up 0: nothing") << Command([](ScreenFixture &s) { s.view->moveItemUp(0); }) << u"ABC"_s
+                                       << QStringList();
         QTest::newRow("down at the last: nothing")
-            << Command([](ContentView &v) { v.moveItemDown(2); }) << u"ABC"_s << QStringList();
+            << Command([](ScreenFixture &s) { s.view->moveItemDown(2); }) << u"ABC"_s << QStringList();
         QTest::newRow("up past the end: nothing")
-            << Command([](ContentView &v) { v.moveItemUp(3); }) << u"ABC"_s << QStringList();
+            << Command([](ScreenFixture &s) { s.view->moveItemUp(3); }) << u"ABC"_s << QStringList();
         QTest::newRow("down before the start: nothing")
-            << Command([](ContentView &v) { v.moveItemDown(-1); }) << u"ABC"_s << QStringList();
+            << Command([](ScreenFixture &s) { s.view->moveItemDown(-1); }) << u"ABC"_s << QStringList();
         QTest::newRow("delete past the end: nothing")
-            << Command([](ContentView &v) { v.deleteItem(3); }) << u"ABC"_s << QStringList();
+            << Command([](ScreenFixture &s) { s.view->deleteItem(3); }) << u"ABC"_s << QStringList();
         QTest::newRow("delete before the start: nothing")
-            << Command([](ContentView &v) { v.deleteItem(-1); }) << u"ABC"_s << QStringList();
+            << Command([](ScreenFixture &s) { s.view->deleteItem(-1); }) << u"ABC"_s << QStringList();
     }
     void movesAndDeletes()
     {
@@ -165,7 +166,7 @@ private Q_SLOTS:
 
         AbcScreen screen;
         const QList<ScheduleItem> original{screen.a, screen.b, screen.c};
-        command(*screen.view);
+        command(screen);
 
         QVERIFY(compareTranscripts(screen.screenEvents(), expectedEvents));
         // The whole day reached the store; every remaining item kept its id and fields.
@@ -182,7 +183,7 @@ private Q_SLOTS:
         ScreenFixture screen;
         DaySchedule monday = *screen.storedDay(0);
         monday.items = {lesson(u"Only"_s)};
-        screen.view->store().updateSchedule(0, monday);
+        screen.store.updateSchedule(0, monday);
         QCOMPARE(screen.view->hasItems(), true);
         screen.events.clear();
 
@@ -247,30 +248,30 @@ private Q_SLOTS:
         ScreenFixture screen;
         ContentView &view = *screen.view;
         view.openAddLessonSheet();
-        view.setNewLessonTitle(u"Алгебра"_s);
-        view.setNewLessonRoom(u"12"_s);
-        view.setNewLessonDurationFromSlider(60);
-        view.chooseLessonIcon(u"pencil"_s);
-        view.setShowingAddLessonSheet(false); // abandoned by a swipe
-        view.setNewBreakDuration(25);
+        screen.draft.setNewLessonTitle(u"Алгебра"_s);
+        screen.draft.setNewLessonRoom(u"12"_s);
+        screen.draft.setNewLessonDurationFromSlider(60);
+        screen.draft.chooseLessonIcon(u"pencil"_s);
+        screen.sheets.setShowingAddLessonSheet(false); // abandoned by a swipe
+        screen.draft.setNewBreakDuration(25);
 
         screen.events.clear();
         view.openAddBreakSheet();
-        QCOMPARE(view.newBreakDuration(), 10);
-        QCOMPARE(view.newLessonTitle(), u"Алгебра"_s);
-        QCOMPARE(view.newLessonRoom(), u"12"_s);
-        QCOMPARE(view.newLessonDuration(), 60);
-        QCOMPARE(view.newLessonIcon(), u"pencil"_s);
+        QCOMPARE(screen.draft.newBreakDuration(), 10);
+        QCOMPARE(screen.draft.newLessonTitle(), u"Алгебра"_s);
+        QCOMPARE(screen.draft.newLessonRoom(), u"12"_s);
+        QCOMPARE(screen.draft.newLessonDuration(), 60);
+        QCOMPARE(screen.draft.newLessonIcon(), u"pencil"_s);
         QVERIFY(compareTranscripts(
             screen.screenEvents(),
             {u"state: newBreakDuration 10"_s, u"haptic: light"_s, u"state: showingAddBreakSheet true"_s}));
 
         screen.events.clear();
         view.openAddLessonSheet();
-        QCOMPARE(view.newLessonTitle(), QString());
-        QCOMPARE(view.newLessonRoom(), QString());
-        QCOMPARE(view.newLessonDuration(), 45);
-        QCOMPARE(view.newLessonIcon(), u"book.fill"_s);
+        QCOMPARE(screen.draft.newLessonTitle(), QString());
+        QCOMPARE(screen.draft.newLessonRoom(), QString());
+        QCOMPARE(screen.draft.newLessonDuration(), 45);
+        QCOMPARE(screen.draft.newLessonIcon(), u"book.fill"_s);
         QVERIFY(compareTranscripts(screen.screenEvents(),
                                    {u"state: newLessonTitle"_s, u"state: newLessonRoom"_s,
                                     u"state: newLessonDuration 45"_s, u"state: newLessonIcon book.fill"_s,
@@ -283,46 +284,46 @@ private Q_SLOTS:
         QTest::addColumn<Command>("command");
         QTest::addColumn<QStringList>("expectedEvents");
 
-        QTest::newRow("select another day") << Command([](ContentView &v) { v.selectDay(1); })
+        QTest::newRow("select another day") << Command([](ScreenFixture &s) { s.view->selectDay(1); })
                                             << QStringList{u"state: selectedDayIndex 1"_s, u"state: cards reset"_s,
                                                            u"state: hasItems false"_s, u"haptic: light"_s};
         QTest::newRow("select the same day: only the haptic")
-            << Command([](ContentView &v) { v.selectDay(0); }) << QStringList{u"haptic: light"_s};
+            << Command([](ScreenFixture &s) { s.view->selectDay(0); }) << QStringList{u"haptic: light"_s};
         QTest::newRow("select a day that has no tab: nothing")
-            << Command([](ContentView &v) { v.selectDay(5); }) << QStringList{};
-        QTest::newRow("open the about sheet") << Command([](ContentView &v) { v.openInfoSheet(); })
+            << Command([](ScreenFixture &s) { s.view->selectDay(5); }) << QStringList{};
+        QTest::newRow("open the about sheet") << Command([](ScreenFixture &s) { s.view->openInfoSheet(); })
                                               << QStringList{u"haptic: light"_s, u"state: showingInfoSheet true"_s};
-        QTest::newRow("close it with the button") << Command([](ContentView &v) {
-            v.setShowingInfoSheet(true);
-            v.closeInfoSheet();
+        QTest::newRow("close it with the button") << Command([](ScreenFixture &s) {
+            s.sheets.setShowingInfoSheet(true);
+            s.view->closeInfoSheet();
         }) << QStringList{u"state: showingInfoSheet true"_s, u"haptic: light"_s, u"state: showingInfoSheet false"_s};
         QTest::newRow("open the settings sheet")
-            << Command([](ContentView &v) { v.openSettingsSheet(); })
+            << Command([](ScreenFixture &s) { s.view->openSettingsSheet(); })
             << QStringList{u"haptic: light"_s, u"state: showingSettingsSheet true"_s};
         QTest::newRow("close it with its button")
-            << Command([](ContentView &v) {
-                   v.setShowingSettingsSheet(true);
-                   v.closeSettingsSheet();
+            << Command([](ScreenFixture &s) {
+                   s.sheets.setShowingSettingsSheet(true);
+                   s.view->closeSettingsSheet();
                })
             << QStringList{u"state: showingSettingsSheet true"_s, u"haptic: light"_s,
                            u"state: showingSettingsSheet false"_s};
-        QTest::newRow("choose an icon") << Command([](ContentView &v) { v.chooseLessonIcon(u"flask.fill"_s); })
+        QTest::newRow("choose an icon") << Command([](ScreenFixture &s) { s.draft.chooseLessonIcon(u"flask.fill"_s); })
                                         << QStringList{u"state: newLessonIcon flask.fill"_s, u"haptic: light"_s};
-        QTest::newRow("choose a theme") << Command([](ContentView &v) { v.chooseTheme(u"pink"_s); })
+        QTest::newRow("choose a theme") << Command([](ScreenFixture &s) { s.palette.chooseTheme(u"pink"_s); })
                                         << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s,
                                                        u"state: appThemeColor pink"_s, u"state: palette"_s,
                                                        u"state: themeSwatches"_s};
         QTest::newRow("choose the chosen theme: felt and written again")
-            << Command([](ContentView &v) {
-                   v.chooseTheme(u"blue"_s);
-                   v.chooseTheme(u"blue"_s);
+            << Command([](ScreenFixture &s) {
+                   s.palette.chooseTheme(u"blue"_s);
+                   s.palette.chooseTheme(u"blue"_s);
                })
             << QStringList{u"haptic: medium"_s, u"settings: set app_theme_color"_s, u"haptic: medium"_s,
                            u"settings: set app_theme_color"_s};
-        QTest::newRow("create a lesson") << Command([](ContentView &v) {
-            v.setShowingAddLessonSheet(true);
-            v.setNewLessonTitle(u"Химия"_s);
-            v.createLesson();
+        QTest::newRow("create a lesson") << Command([](ScreenFixture &s) {
+            s.sheets.setShowingAddLessonSheet(true);
+            s.draft.setNewLessonTitle(u"Химия"_s);
+            s.view->createLesson();
         })
                                          << QStringList{u"state: showingAddLessonSheet true"_s,
                                                         u"state: newLessonTitle"_s,
@@ -332,16 +333,16 @@ private Q_SLOTS:
                                                         u"haptic: medium"_s,
                                                         u"state: showingAddLessonSheet false"_s};
         QTest::newRow("swipe the lesson sheet away: no feedback, nothing added")
-            << Command([](ContentView &v) {
-                   v.openAddLessonSheet();
-                   v.setNewLessonTitle(u"Химия"_s);
-                   v.setShowingAddLessonSheet(false);
+            << Command([](ScreenFixture &s) {
+                   s.view->openAddLessonSheet();
+                   s.draft.setNewLessonTitle(u"Химия"_s);
+                   s.sheets.setShowingAddLessonSheet(false);
                })
             << QStringList{u"haptic: light"_s, u"state: showingAddLessonSheet true"_s, u"state: newLessonTitle"_s,
                            u"state: showingAddLessonSheet false"_s};
-        QTest::newRow("create a break") << Command([](ContentView &v) {
-            v.setShowingAddBreakSheet(true);
-            v.createBreak();
+        QTest::newRow("create a break") << Command([](ScreenFixture &s) {
+            s.sheets.setShowingAddBreakSheet(true);
+            s.view->createBreak();
         }) << QStringList{u"state: showingAddBreakSheet true"_s,
                           u"store: replace day"_s,
                           u"state: card inserted"_s,
@@ -354,7 +355,7 @@ private Q_SLOTS:
         QFETCH(Command, command);
         QFETCH(QStringList, expectedEvents);
         AbcScreen screen;
-        command(*screen.view);
+        command(screen);
         QVERIFY(compareTranscripts(screen.screenEvents(), expectedEvents));
     }
 
@@ -378,7 +379,7 @@ private Q_SLOTS:
         // Edits after the start stay with the store until tracking starts again.
         view.deleteItem(0);
         QCOMPARE(screen.storedDay(0)->items.size(), 2);
-        QCOMPARE(view.tracker().currentSchedule()->items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
+        QCOMPARE(screen.tracker.currentSchedule()->items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
 
         screen.events.clear();
         view.stopDayTracking();
@@ -390,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(view.overlay()->mode(), u"idle"_s);
 
         view.startDayTracking();
-        QCOMPARE(view.tracker().currentSchedule()->items, (QList<ScheduleItem>{screen.b, screen.c}));
+        QCOMPARE(screen.tracker.currentSchedule()->items, (QList<ScheduleItem>{screen.b, screen.c}));
         view.stopDayTracking();
     }
 
@@ -398,7 +399,7 @@ private Q_SLOTS:
     {
         ScreenFixture screen(weekWithoutTuesday());
         ContentView &view = *screen.view;
-        const Week stored = view.store().schedules();
+        const Week stored = screen.store.schedules();
         const int writes = screen.settings.writeCount();
 
         view.selectDay(1);
@@ -415,10 +416,10 @@ private Q_SLOTS:
         view.setFirstBellTime(10, 0);
         view.openAddBreakSheet();
         view.createBreak();
-        view.setNewLessonTitle(u"Физика"_s);
+        screen.draft.setNewLessonTitle(u"Физика"_s);
         view.createLesson();
         // The edits were handed over and dropped; each still played its feedback.
-        QCOMPARE(view.store().schedules(), stored);
+        QCOMPARE(screen.store.schedules(), stored);
         QCOMPARE(screen.settings.writeCount(), writes);
         QVERIFY(compareTranscripts(screen.screenEvents(),
                                    {u"haptic: light"_s, u"haptic: light"_s, u"state: showingAddBreakSheet true"_s,
@@ -455,10 +456,10 @@ private Q_SLOTS:
         AbcScreen screen;
         ContentView &view = *screen.view;
         view.openAddLessonSheet();
-        view.setNewLessonTitle(title);
-        view.setNewLessonRoom(room);
-        view.setNewLessonDurationFromSlider(70.0);
-        view.chooseLessonIcon(u"flask.fill"_s);
+        screen.draft.setNewLessonTitle(title);
+        screen.draft.setNewLessonRoom(room);
+        screen.draft.setNewLessonDurationFromSlider(70.0);
+        screen.draft.chooseLessonIcon(u"flask.fill"_s);
         screen.events.clear();
 
         view.createLesson();
@@ -466,7 +467,7 @@ private Q_SLOTS:
         if (!added) {
             QCOMPARE(items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
             QVERIFY(compareTranscripts(screen.screenEvents(), {}));
-            QCOMPARE(view.showingAddLessonSheet(), true);
+            QCOMPARE(screen.sheets.showingAddLessonSheet(), true);
             return;
         }
         QCOMPARE(items.size(), 4);
@@ -479,11 +480,11 @@ private Q_SLOTS:
         QCOMPARE(created.iconName, u"flask.fill"_s);
         QVERIFY(!created.id.isNull());
         QVERIFY(created.id != screen.a.id && created.id != screen.b.id && created.id != screen.c.id);
-        QCOMPARE(view.showingAddLessonSheet(), false);
+        QCOMPARE(screen.sheets.showingAddLessonSheet(), false);
         QCOMPARE(screen.screenEvents().count(u"haptic: medium"_s), 1);
         // The composed values stay until the sheet is opened again.
-        QCOMPARE(view.newLessonTitle(), title);
-        QCOMPARE(view.newLessonDuration(), 70);
+        QCOMPARE(screen.draft.newLessonTitle(), title);
+        QCOMPARE(screen.draft.newLessonDuration(), 70);
     }
 
     void createBreakAppendsTheFixedBreak()
@@ -491,7 +492,7 @@ private Q_SLOTS:
         AbcScreen screen;
         ContentView &view = *screen.view;
         view.openAddBreakSheet();
-        view.setNewBreakDurationFromSlider(25.0);
+        screen.draft.setNewBreakDurationFromSlider(25.0);
         view.createBreak();
         view.createBreak(); // no check: a second tap adds a second break
         const QList<ScheduleItem> items = screen.storedDay(0)->items;
@@ -504,7 +505,7 @@ private Q_SLOTS:
             QCOMPARE(created.iconName, u"cup.and.saucer.fill"_s);
         }
         QVERIFY(items.at(3).id != items.at(4).id);
-        QCOMPARE(view.newBreakDuration(), 25);
+        QCOMPARE(screen.draft.newBreakDuration(), 25);
     }
 
     void slidersTruncateTowardZero_data()
@@ -524,11 +525,10 @@ private Q_SLOTS:
         QFETCH(double, value);
         QFETCH(int, minutes);
         ScreenFixture screen;
-        ContentView &view = *screen.view;
-        view.setNewLessonDurationFromSlider(value);
-        view.setNewBreakDurationFromSlider(value);
-        QCOMPARE(view.newLessonDuration(), minutes < 0 ? 45 : minutes);
-        QCOMPARE(view.newBreakDuration(), minutes < 0 ? 10 : minutes);
+        screen.draft.setNewLessonDurationFromSlider(value);
+        screen.draft.setNewBreakDurationFromSlider(value);
+        QCOMPARE(screen.draft.newLessonDuration(), minutes < 0 ? 45 : minutes);
+        QCOMPARE(screen.draft.newBreakDuration(), minutes < 0 ? 10 : minutes);
         QCOMPARE(screen.screenEvents().filter(u"haptic"_s), QStringList());
     }
 
@@ -541,20 +541,26 @@ private Q_SLOTS:
         QTest::addColumn<double>("response");
         QTest::addColumn<double>("dampingFraction");
 
-        QTest::newRow("select a day") << Command([](ContentView &v) { v.selectDay(3); }) << u"spring"_s << 0.3 << 0.75;
-        QTest::newRow("start tracking") << Command([](ContentView &v) { v.startDayTracking(); }) << u"spring"_s << 0.45
-                                        << 0.8;
-        QTest::newRow("stop tracking") << Command([](ContentView &v) { v.stopDayTracking(); }) << u"spring"_s << 0.45
-                                       << 0.8;
-        QTest::newRow("move up") << Command([](ContentView &v) { v.moveItemUp(1); }) << u"default"_s << 0.0 << 0.0;
-        QTest::newRow("move down") << Command([](ContentView &v) { v.moveItemDown(1); }) << u"default"_s << 0.0 << 0.0;
-        QTest::newRow("delete") << Command([](ContentView &v) { v.deleteItem(2); }) << u"default"_s << 0.0 << 0.0;
-        QTest::newRow("first bell") << Command([](ContentView &v) { v.setFirstBellTime(7, 45); }) << u"none"_s << 0.0
-                                    << 0.0;
-        QTest::newRow("create a break") << Command([](ContentView &v) { v.createBreak(); }) << u"none"_s << 0.0 << 0.0;
-        QTest::newRow("open a sheet") << Command([](ContentView &v) { v.openInfoSheet(); }) << u"none"_s << 0.0 << 0.0;
-        QTest::newRow("choose a theme") << Command([](ContentView &v) { v.chooseTheme(u"green"_s); }) << u"none"_s
-                                        << 0.0 << 0.0;
+        QTest::newRow("select a day") << Command([](ScreenFixture &s) { s.view->selectDay(3); }) << u"spring"_s << 0.3
+                                      << 0.75;
+        QTest::newRow("start tracking") << Command([](ScreenFixture &s) { s.view->startDayTracking(); }) << u"spring"_s
+                                        << 0.45 << 0.8;
+        QTest::newRow("stop tracking") << Command([](ScreenFixture &s) { s.view->stopDayTracking(); }) << u"spring"_s
+                                       << 0.45 << 0.8;
+        QTest::newRow("move up") << Command([](ScreenFixture &s) { s.view->moveItemUp(1); }) << u"default"_s << 0.0
+                                 << 0.0;
+        QTest::newRow("move down") << Command([](ScreenFixture &s) { s.view->moveItemDown(1); }) << u"default"_s << 0.0
+                                   << 0.0;
+        QTest::newRow("delete") << Command([](ScreenFixture &s) { s.view->deleteItem(2); }) << u"default"_s << 0.0
+                                << 0.0;
+        QTest::newRow("first bell") << Command([](ScreenFixture &s) { s.view->setFirstBellTime(7, 45); }) << u"none"_s
+                                    << 0.0 << 0.0;
+        QTest::newRow("create a break") << Command([](ScreenFixture &s) { s.view->createBreak(); }) << u"none"_s << 0.0
+                                        << 0.0;
+        QTest::newRow("open a sheet") << Command([](ScreenFixture &s) { s.view->openInfoSheet(); }) << u"none"_s << 0.0
+                                      << 0.0;
+        QTest::newRow("choose a theme") << Command([](ScreenFixture &s) { s.palette.chooseTheme(u"green"_s); })
+                                        << u"none"_s << 0.0 << 0.0;
     }
     void animationTravelsWithTheChange()
     {
@@ -575,14 +581,14 @@ private Q_SLOTS:
             connect(&view, &ContentView::isTrackingActiveChanged, this, note),
             connect(&view, &ContentView::hasItemsChanged, this, note),
             connect(&view, &ContentView::firstBellChanged, this, note),
-            connect(&view, &ContentView::showingInfoSheetChanged, this, note),
-            connect(&view, &ContentView::appThemeColorChanged, this, note),
+            connect(&screen.sheets, &SheetFlags::showingInfoSheetChanged, this, note),
+            connect(&screen.palette, &AppPalette::appThemeColorChanged, this, note),
             connect(view.overlay(), &TrackingOverlayModel::changed, this, note),
             connect(view.items(), &QAbstractItemModel::rowsMoved, this, note),
             connect(view.items(), &QAbstractItemModel::rowsRemoved, this, note),
             connect(view.items(), &QAbstractItemModel::rowsInserted, this, note),
         };
-        command(view);
+        command(screen);
         for (const auto &connection : connections)
             disconnect(connection);
 
@@ -600,30 +606,29 @@ private Q_SLOTS:
     void themeChoiceRecoloursAtOnce()
     {
         ScreenFixture screen;
-        ContentView &view = *screen.view;
-        QCOMPARE(view.palette()->buttonAccent(), u"#a1b8fa"_s);
-        view.chooseTheme(u"white"_s);
+        QCOMPARE(screen.palette.buttonAccent(), u"#a1b8fa"_s);
+        screen.palette.chooseTheme(u"white"_s);
         QCOMPARE(screen.settings.string(u"app_theme_color"_s), std::optional(u"white"_s));
-        QCOMPARE(view.appThemeColor(), u"white"_s);
-        QCOMPARE(view.palette()->buttonAccent(), u"#000000"_s);
-        QCOMPARE(view.palette()->prominentButtonTextColor(), u"#ffffff"_s);
-        QCOMPARE(view.themeSwatches().at(5).toMap().value(u"chosen"_s).toBool(), true);
-        QCOMPARE(view.themeSwatches().at(0).toMap().value(u"chosen"_s).toBool(), false);
+        QCOMPARE(screen.palette.appThemeColor(), u"white"_s);
+        QCOMPARE(screen.palette.buttonAccent(), u"#000000"_s);
+        QCOMPARE(screen.palette.prominentButtonTextColor(), u"#ffffff"_s);
+        QCOMPARE(screen.palette.themeSwatches().at(5).toMap().value(u"chosen"_s).toBool(), true);
+        QCOMPARE(screen.palette.themeSwatches().at(0).toMap().value(u"chosen"_s).toBool(), false);
 
         // The appearance, set by the app shell, moves the palette and the swatches.
         screen.events.clear();
-        view.setColorScheme(u"dark"_s);
+        screen.palette.setColorSchemeText(u"dark"_s);
         QVERIFY(compareTranscripts(screen.screenEvents(),
                                    {u"state: palette"_s, u"state: colorScheme dark"_s, u"state: themeSwatches"_s}));
-        QCOMPARE(view.palette()->buttonAccent(), u"#ffffff"_s);
-        QCOMPARE(view.palette()->prominentButtonTextColor(), u"#000000"_s);
-        QCOMPARE(view.palette()->background(), u"#12121f"_s);
-        QCOMPARE(view.themeSwatches().at(5).toMap().value(u"ringColor"_s).toString(), u"#a1b8fa"_s);
-        QCOMPARE(view.colors().buttonAccent(), SrgbColor::white());
-        QCOMPARE(view.prominentButtonTextColor(), SrgbColor::black());
+        QCOMPARE(screen.palette.buttonAccent(), u"#ffffff"_s);
+        QCOMPARE(screen.palette.prominentButtonTextColor(), u"#000000"_s);
+        QCOMPARE(screen.palette.background(), u"#12121f"_s);
+        QCOMPARE(screen.palette.themeSwatches().at(5).toMap().value(u"ringColor"_s).toString(), u"#a1b8fa"_s);
+        QCOMPARE(screen.palette.colors().buttonAccent(), SrgbColor::white());
+        QCOMPARE(screen.palette.prominentButtonText(), SrgbColor::black());
 
         screen.events.clear();
-        view.setColorScheme(u"dark"_s);
+        screen.palette.setColorSchemeText(u"dark"_s);
         QVERIFY(compareTranscripts(screen.screenEvents(), {}));
     }
 
@@ -672,28 +677,28 @@ private Q_SLOTS:
 
         // Another program stores a week whose Monday has one lesson, no items
         // on the other days, and a first bell at 09:00.
-        Week outside = view.store().schedules();
+        Week outside = screen.store.schedules();
         const ScheduleItem x = lesson(u"X"_s);
         outside[0].items = {x};
         outside[0].firstBellTime = *Calendar::todayAt(outside[0].firstBellTime, 9, 0);
         screen.settings.setData(ScheduleStore::saveKey, ScheduleJson::encodeWeek(outside).bytes.value());
         screen.events.clear();
-        view.store().reloadIfChangedOutside();
+        screen.store.reloadIfChangedOutside();
 
         // The editor shows the new Monday; the tracked day is the copy taken at the start.
-        QCOMPARE(view.store().schedules(), outside);
+        QCOMPARE(screen.store.schedules(), outside);
         QCOMPARE(view.items()->rowCount(), 1);
         QCOMPARE(view.firstBellText(), u"09:00"_s);
         QVERIFY(screen.screenEvents().contains(u"state: firstBell 09:00"_s));
-        QCOMPARE(view.tracker().currentSchedule()->items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
+        QCOMPARE(screen.tracker.currentSchedule()->items, (QList<ScheduleItem>{screen.a, screen.b, screen.c}));
         QCOMPARE(view.overlay()->itemTitle(), u"A"_s);
 
         // Positions from cards of the older list: only those still there act.
         view.deleteItem(2);
         view.moveItemDown(1);
-        QCOMPARE(view.store().schedules().at(0).items, (QList<ScheduleItem>{x}));
+        QCOMPARE(screen.store.schedules().at(0).items, (QList<ScheduleItem>{x}));
         view.deleteItem(0);
-        QVERIFY(view.store().schedules().at(0).items.isEmpty());
+        QVERIFY(screen.store.schedules().at(0).items.isEmpty());
         view.stopDayTracking();
     }
 };

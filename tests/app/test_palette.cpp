@@ -3,7 +3,9 @@
 #include "app/AppThemeColor.h"
 #include "app/ColorContrast.h"
 #include "app/ThemeSwatches.h"
+#include "support/EventLog.h"
 #include "support/MemorySettingsStore.h"
+#include "support/RecordingHaptics.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -143,7 +145,9 @@ private Q_SLOTS:
         QCOMPARE(prominentButtonTextColor(storedAppThemeColor(settings), scheme), prominentText);
 
         // The QML side gets the same colours as text.
-        AppPalette palette(settings);
+        EventLog events;
+        RecordingHaptics haptics{events};
+        AppPalette palette(settings, haptics);
         palette.setColorScheme(scheme);
         QCOMPARE(palette.buttonAccent(), accent.hexText());
         QCOMPARE(palette.prominentButtonTextColor(), prominentText.hexText());
@@ -182,7 +186,9 @@ private Q_SLOTS:
     void paletteAnnouncesAppearanceChangesOnly()
     {
         MemorySettingsStore settings;
-        AppPalette palette(settings);
+        EventLog events;
+        RecordingHaptics haptics{events};
+        AppPalette palette(settings, haptics);
         QSignalSpy changed(&palette, &AppPalette::paletteChanged);
         QCOMPARE(palette.background(), QStringLiteral("#f2f2f7"));
         palette.setColorScheme(ColorScheme::Light);
@@ -307,7 +313,9 @@ private Q_SLOTS:
         if (accentPasses)
             QCOMPARE(ring.hexText(), colors.buttonAccent().hexText());
         // The QML side draws the same ring.
-        AppPalette palette(settings);
+        EventLog events;
+        RecordingHaptics haptics{events};
+        AppPalette palette(settings, haptics);
         palette.setColorScheme(scheme);
         QCOMPARE(palette.focusRing(), ring.hexText());
     }

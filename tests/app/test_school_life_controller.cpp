@@ -44,8 +44,8 @@ struct Rig
     explicit Rig(Instant now = mondayAt(7, 0))
         : screen(schoolWeek(), now)
     {
-        controller = std::make_unique<SchoolLifeController>(screen.view->schoolLife(), screen.view->store(),
-                                                            screen.view->tracker(), screen.clock, wakeUp);
+        controller = std::make_unique<SchoolLifeController>(screen.schoolLife, screen.store, screen.tracker,
+                                                            screen.clock, wakeUp);
         QObject::connect(controller.get(), &SchoolLifeController::todayChanged, screen.view.get(),
                          &ContentView::refreshDayTimes);
     }
@@ -179,7 +179,7 @@ private Q_SLOTS:
         QCOMPARE(reset.count(), 0);
 
         const QString longName(100000, QLatin1Char('x'));
-        rig.screen.view->schoolLife().setDaysOff(
+        rig.screen.schoolLife.setDaysOff(
             {{QDate(2027, 5, 1), QDate(2027, 5, 1), longName}, {QDate(2027, 5, 9), QDate(2027, 5, 9), QString()}});
         QCOMPARE(reset.count(), 1);
         QCOMPARE(list->count(), 2);
@@ -223,7 +223,7 @@ private Q_SLOTS:
         Rig rig;
         rig.screen.settings.setData(SchoolLifeStore::daysOffKey, QByteArray(R"(["2027-02-23","2027-13-01"])"));
         QSignalSpy changed(rig.controller.get(), &SchoolLifeController::settingsChanged);
-        rig.screen.view->schoolLife().reloadIfChangedOutside();
+        rig.screen.schoolLife.reloadIfChangedOutside();
         QCOMPARE(changed.count(), 1);
         QCOMPARE(rig.controller->daysOffList()->count(), 1);
         QCOMPARE(rig.controller->daysOffSkippedText(),
@@ -370,7 +370,7 @@ private Q_SLOTS:
         QCOMPARE(rig.controller->calibrationText(), text);
         QCOMPARE(rig.controller->canUndoCalibration(), undoable);
         // The tracked day moved with it.
-        QCOMPARE(rig.screen.view->tracker().timeRangeItems().constFirst().startTime,
+        QCOMPARE(rig.screen.tracker.timeRangeItems().constFirst().startTime,
                  mondayAt(8, 30).addingTimeInterval(offsetAfter));
 
         if (undoable) {
@@ -418,7 +418,7 @@ private Q_SLOTS:
         QCOMPARE(rig.screen.notifications.pending(),
                  notificationPlan(calculateTimeRanges(monday, mondayAt(8, 20)), mondayAt(8, 20)));
         QCOMPARE(rig.screen.view->overlay()->content(),
-                 overlayContent(rig.screen.view->tracker().state(), ContentView::days(), 0));
+                 overlayContent(rig.screen.tracker.state(), ContentView::days(), 0));
 
         QCOMPARE(rig.screen.settings.writeCount(), writes);
         QCOMPARE(*rig.screen.settings.data(ScheduleStore::saveKey), weekBytes);

@@ -2,6 +2,7 @@
 
 #include "IconImageProvider.h"
 #include "ScreenObjects.h"
+#include "app/TrackerFollowsSchoolLife.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
@@ -27,18 +28,17 @@ UiFixture::UiFixture(QObject *parent)
     : QObject(parent)
     , m_clock(mondayAt(7, 0))
 {
-    m_view = std::make_unique<ContentView>(ContentViewServices{
-        m_settings, m_log, m_clock,
-        TrackerServices{m_clock, m_ticks, m_liveStatus, m_notifications, m_sleepInhibitor, m_keepAlive, m_log},
-        m_haptics, QString()});
-    m_view->setColorScheme(QStringLiteral("light"));
+    trackerFollowsSchoolLife(m_tracker, m_schoolLifeStore);
+    m_view = std::make_unique<ContentView>(
+        ContentViewServices{m_store, m_schoolLifeStore, m_tracker, *m_sheets, *m_draft, m_clock, m_haptics});
+    m_palette->setColorScheme(ColorScheme::Light);
     m_autoStart = std::make_unique<AutoStartScheduler>(AutoStartServices{m_settings, m_clock, m_wakeUp, m_login, m_log},
-                                                       m_view->store(), m_view->tracker(),
+                                                       m_store, m_tracker,
                                                        [this](qint64 day) { m_view->startTrackingDay(int(day)); });
-    m_schoolLife = std::make_unique<SchoolLifeController>(m_view->schoolLife(), m_view->store(), m_view->tracker(),
-                                                          m_clock, m_schoolLifeWakeUp);
+    m_schoolLife
+        = std::make_unique<SchoolLifeController>(m_schoolLifeStore, m_store, m_tracker, m_clock, m_schoolLifeWakeUp);
     connect(m_schoolLife.get(), &SchoolLifeController::todayChanged, m_view.get(), &ContentView::refreshDayTimes);
-    m_sharing = std::make_unique<WeekSharing>(m_view->store(), m_view->schoolLife(), m_clock, m_log,
+    m_sharing = std::make_unique<WeekSharing>(m_store, m_schoolLifeStore, m_clock, m_log,
                                               m_files.filePath(QStringLiteral("kept")));
     m_events.clear();
 }
@@ -46,13 +46,19 @@ UiFixture::UiFixture(QObject *parent)
 UiFixture::~UiFixture()
 {
     // The tracker's services must outlive it: stop it before they go.
-    if (m_view && m_view->isTrackingActive())
-        m_view->tracker().stopTracking();
+    if (m_tracker.isTrackingActive())
+        m_tracker.stopTracking();
 }
 
 void UiFixture::attach(QQmlEngine *engine)
 {
-    ScreenObjects::provide(*engine, {m_view.get(), m_sharing.get(), m_autoStart.get(), m_schoolLife.get(), nullptr});
+    ScreenObjects::provide(*engine, {.contentView = m_view.get(),
+                                     .palette = m_palette.get(),
+                                     .sheets = m_sheets.get(),
+                                     .draft = m_draft.get(),
+                                     .weekSharing = m_sharing.get(),
+                                     .autoStart = m_autoStart.get(),
+                                     .schoolLife = m_schoolLife.get()});
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), this);
     engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -74,7 +80,7 @@ void UiFixture::setDay(int dayIndex, int hour, int minute, const QVariantList &i
             map.value(QStringLiteral("minutes"), 45).toLongLong(),
             map.value(QStringLiteral("icon"), QStringLiteral("book.fill")).toString()));
     }
-    m_view->store().updateSchedule(dayIndex, day);
+    m_store.updateSchedule(dayIndex, day);
 }
 
 void UiFixture::fillDay(int dayIndex, int count)
@@ -92,13 +98,13 @@ void UiFixture::fillDay(int dayIndex, int count)
             day.items.append(ScheduleItem::create(ScheduleType::Break, QStringLiteral("Перемена ") + number,
                                                   std::nullopt, 10, QStringLiteral("cup.and.saucer.fill")));
     }
-    m_view->store().updateSchedule(dayIndex, day);
+    m_store.updateSchedule(dayIndex, day);
 }
 
 QVariantList UiFixture::storedItems(int dayIndex) const
 {
     QVariantList result;
-    for (const DaySchedule &day : m_view->store().schedules()) {
+    for (const DaySchedule &day : m_store.schedules()) {
         if (day.dayOfWeek != dayIndex)
             continue;
         for (const ScheduleItem &item : day.items) {
@@ -121,9 +127,7 @@ void UiFixture::storeThemeText(const QString &text)
 {
     m_settings.setString(QStringLiteral("app_theme_color"), text);
     // Re-announces everything that follows the stored theme.
-    m_view->palette()->notifyThemeChanged();
-    Q_EMIT m_view->appThemeColorChanged();
-    Q_EMIT m_view->themeSwatchesChanged();
+    m_palette->notifyThemeChanged();
 }
 
 QString UiFixture::storedThemeText() const
@@ -140,7 +144,7 @@ QVariant UiFixture::storedSetting(const QString &key) const
 void UiFixture::storeDaysOff(const QString &json)
 {
     m_settings.setData(SchoolLifeStore::daysOffKey, json.toUtf8());
-    m_view->schoolLife().reloadIfChangedOutside();
+    m_schoolLifeStore.reloadIfChangedOutside();
 }
 
 void UiFixture::storeManyDaysOff(int count, int firstNameLength)
@@ -162,7 +166,7 @@ void UiFixture::storeManyDaysOff(int count, int firstNameLength)
     }
     json += ']';
     m_settings.setData(SchoolLifeStore::daysOffKey, json);
-    m_view->schoolLife().reloadIfChangedOutside();
+    m_schoolLifeStore.reloadIfChangedOutside();
 }
 
 double UiFixture::residentMiB() const
@@ -192,7 +196,7 @@ void UiFixture::setNow(int hour, int minute, double seconds)
 
 void UiFixture::evaluate()
 {
-    m_view->tracker().updateState();
+    m_tracker.updateState();
 }
 
 QStringList UiFixture::haptics() const
@@ -207,10 +211,10 @@ QStringList UiFixture::haptics() const
 
 QUrl UiFixture::writeSharedWeek(const QVariantList &mondayItems)
 {
-    const Week before = m_view->store().schedules();
+    const Week before = m_store.schedules();
     setDay(0, 9, 0, mondayItems);
-    const std::optional<QByteArray> bytes = SharedWeek::write(m_view->store().schedules());
-    m_view->store().replaceWeek(before);
+    const std::optional<QByteArray> bytes = SharedWeek::write(m_store.schedules());
+    m_store.replaceWeek(before);
     const QString path = m_files.filePath(QStringLiteral("classmate.korvalo-week.json"));
     QFile file(path);
     if (!bytes || !file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size())
@@ -233,24 +237,20 @@ void UiFixture::reset()
         m_login.answer();
     m_autoStart->setEnabled(false);
 
-    ContentView &view = *m_view;
-    if (view.isTrackingActive())
-        view.tracker().stopTracking();
-    view.setShowingAddLessonSheet(false);
-    view.setShowingAddBreakSheet(false);
-    view.setShowingInfoSheet(false);
-    view.setShowingSettingsSheet(false);
-    view.setShowingTodaySheet(false);
-    view.setColorScheme(QStringLiteral("light"));
+    if (m_tracker.isTrackingActive())
+        m_tracker.stopTracking();
+    m_sheets->setShowingAddLessonSheet(false);
+    m_sheets->setShowingAddBreakSheet(false);
+    m_sheets->setShowingInfoSheet(false);
+    m_sheets->setShowingSettingsSheet(false);
+    m_sheets->setShowingTodaySheet(false);
+    m_palette->setColorScheme(ColorScheme::Light);
     storeThemeText(QStringLiteral("blue"));
     for (int day = 0; day < 5; ++day)
         setDay(day, 8, 30, {});
-    view.selectDay(0);
-    view.setNewLessonTitle(QString());
-    view.setNewLessonRoom(QString());
-    view.setNewLessonDuration(45);
-    view.setNewLessonIcon(QStringLiteral("book.fill"));
-    view.setNewBreakDuration(10);
+    m_view->selectDay(0);
+    m_draft->startLesson();
+    m_draft->startBreak();
     m_clock.set(mondayAt(7, 0));
     // A switch that works clears an error line (the week is empty now, so on
     // starts nothing); then nothing the automatic start keeps is left stored.
@@ -265,7 +265,7 @@ void UiFixture::reset()
     m_login.switches.clear();
     m_login.held = LoginAutostart::EntryState::Ours;
     m_autoStart->checkLoginEntry();
-    SchoolLifeStore &schoolLife = view.schoolLife();
+    SchoolLifeStore &schoolLife = m_schoolLifeStore;
     schoolLife.setBellOffsetSeconds(0);
     schoolLife.setLessonReminderMinutes(0);
     schoolLife.setTodayOverride(std::nullopt);

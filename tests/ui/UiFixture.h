@@ -1,9 +1,14 @@
 #pragma once
 
+#include "app/AppPalette.h"
 #include "app/AutoStartScheduler.h"
 #include "app/ContentView.h"
+#include "app/ItemDraft.h"
 #include "app/SchoolLifeController.h"
+#include "app/SheetFlags.h"
 #include "app/WeekSharing.h"
+#include "model/ScheduleStore.h"
+#include "model/SchoolLifeStore.h"
 #include "support/EventLog.h"
 #include "support/FakeClock.h"
 #include "support/MemorySettingsStore.h"
@@ -28,8 +33,9 @@
 class QQmlEngine;
 
 // The root screen over recorders of every service, handed to QML as the
-// ContentView singleton (its automatic start as AutoStart, its school life as
-// SchoolLife), with the
+// ContentView singleton (its palette as AppPalette, its sheet flags as
+// SheetFlags, its draft as ItemDraft, its automatic start as AutoStart, its
+// school life as SchoolLife), with the
 // controls a screen test needs: put a day in the store, place "now" on Monday
 // 14 December 2026 (UTC), let the tracker evaluate, read the transcript of
 // haptics and saves, the stored settings and the login entry's switches.
@@ -43,12 +49,15 @@ public:
     ~UiFixture() override;
 
     ContentView *view() const { return m_view.get(); }
+    AppPalette *palette() const { return m_palette.get(); }
+    SheetFlags *sheets() const { return m_sheets.get(); }
+    ItemDraft *draft() const { return m_draft.get(); }
     AutoStartScheduler *autoStart() const { return m_autoStart.get(); }
     SchoolLifeController *schoolLife() const { return m_schoolLife.get(); }
     WeekSharing *sharing() const { return m_sharing.get(); }
 
-    // Gives the engine this fixture: the ContentView, WeekSharing, AutoStart and
-    // SchoolLife singletons, the "fixture" context property and the icon pictures.
+    // Gives the engine this fixture: ContentView, its neighbours (AppPalette,
+    // SheetFlags, ItemDraft), WeekSharing, AutoStart and SchoolLife singletons, the "fixture" context property and the icon pictures.
     // Call before the engine loads any QML.
     void attach(QQmlEngine *engine);
 
@@ -127,6 +136,13 @@ private:
     RecordingHaptics m_haptics{m_events};
     RecordingWakeUpTimer m_wakeUp;
     RecordingLoginAutostart m_login;
+    ScheduleStore m_store{m_settings, m_log, m_clock, QString()};
+    SchoolLifeStore m_schoolLifeStore{m_settings, m_log, m_clock, QString()};
+    LiveTracker m_tracker{
+        TrackerServices{m_clock, m_ticks, m_liveStatus, m_notifications, m_sleepInhibitor, m_keepAlive, m_log}};
+    std::unique_ptr<AppPalette> m_palette = std::make_unique<AppPalette>(m_settings, m_haptics);
+    std::unique_ptr<SheetFlags> m_sheets = std::make_unique<SheetFlags>();
+    std::unique_ptr<ItemDraft> m_draft = std::make_unique<ItemDraft>(m_haptics);
     std::unique_ptr<ContentView> m_view;
     std::unique_ptr<AutoStartScheduler> m_autoStart; // goes before the view it works on
     RecordingWakeUpTimer m_schoolLifeWakeUp;

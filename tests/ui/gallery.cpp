@@ -83,8 +83,8 @@ public:
             for (const QString &theme : {QStringLiteral("blue"), QStringLiteral("white")}) {
                 m_prefix = scheme + QLatin1Char('-') + theme + QLatin1Char('-');
                 m_fixture.reset();
-                view()->setColorScheme(scheme);
-                view()->chooseTheme(theme);
+                m_fixture.palette()->setColorSchemeText(scheme);
+                m_fixture.palette()->chooseTheme(theme);
                 shootEditorAndSheets();
                 shootOverlay();
                 shootSchoolLife();
@@ -96,8 +96,8 @@ public:
         for (const QString &scheme : {QStringLiteral("light"), QStringLiteral("dark")}) {
             m_prefix = QStringLiteral("wide-") + scheme + QStringLiteral("-blue-");
             m_fixture.reset();
-            view()->setColorScheme(scheme);
-            view()->chooseTheme(QStringLiteral("blue"));
+            m_fixture.palette()->setColorSchemeText(scheme);
+            m_fixture.palette()->chooseTheme(QStringLiteral("blue"));
             shootEditorAndSheets();
             shootSchoolLife();
         }
@@ -106,7 +106,7 @@ public:
         // The narrowest window the screens are made for.
         m_prefix = QStringLiteral("narrow-light-blue-");
         m_fixture.reset();
-        view()->chooseTheme(QStringLiteral("blue"));
+        m_fixture.palette()->chooseTheme(QStringLiteral("blue"));
         m_window->resize(360, 740);
         shootEditorAndSheets();
         shootOverlay();
@@ -116,7 +116,7 @@ public:
         // Texts as odd as a stored week can hold: drawn as they are, elided.
         m_prefix = QStringLiteral("light-blue-");
         m_fixture.reset();
-        view()->chooseTheme(QStringLiteral("blue"));
+        m_fixture.palette()->chooseTheme(QStringLiteral("blue"));
         shootUnusualTexts();
     }
 
@@ -205,23 +205,23 @@ private:
         shoot(QStringLiteral("editor-day"));
 
         view()->openAddLessonSheet();
-        view()->setNewLessonTitle(QStringLiteral("Геометрия"));
-        view()->chooseLessonIcon(QStringLiteral("ruler.fill"));
+        m_fixture.draft()->setNewLessonTitle(QStringLiteral("Геометрия"));
+        m_fixture.draft()->chooseLessonIcon(QStringLiteral("ruler.fill"));
         settle([this] { return sheetSettled("addLessonSheet", true); }, "lesson open");
         shoot(QStringLiteral("sheet-lesson"));
-        view()->setShowingAddLessonSheet(false);
+        m_fixture.sheets()->setShowingAddLessonSheet(false);
         settle([this] { return sheetSettled("addLessonSheet", false); }, "lesson close");
 
         view()->openAddBreakSheet();
         settle([this] { return sheetSettled("addBreakSheet", true); }, "break open");
         shoot(QStringLiteral("sheet-break"));
-        view()->setShowingAddBreakSheet(false);
+        m_fixture.sheets()->setShowingAddBreakSheet(false);
         settle([this] { return sheetSettled("addBreakSheet", false); }, "break close");
 
         view()->openInfoSheet();
         settle([this] { return sheetSettled("aboutSheet", true); }, "about open");
         shoot(QStringLiteral("sheet-about"));
-        view()->setShowingInfoSheet(false);
+        m_fixture.sheets()->setShowingInfoSheet(false);
         settle([this] { return sheetSettled("aboutSheet", false); }, "about close");
 
         // Settings: the automatic start on with its lead choices, then a
@@ -237,7 +237,7 @@ private:
         m_fixture.failLoginEntry(QString());
         settle([this] { return switchSettled(); }, "switch off");
         shoot(QStringLiteral("sheet-settings-error"));
-        view()->setShowingSettingsSheet(false);
+        m_fixture.sheets()->setShowingSettingsSheet(false);
         settle([this] { return sheetSettled("settingsSheet", false); }, "settings close");
     }
 
@@ -259,13 +259,13 @@ private:
                 qMax(0.0, scroller->property("contentHeight").toReal() - scroller->property("height").toReal()));
         settle([] { return true; });
         shoot(QStringLiteral("sheet-settings-school-life"));
-        view()->setShowingSettingsSheet(false);
+        m_fixture.sheets()->setShowingSettingsSheet(false);
         settle([this] { return sheetSettled("settingsSheet", false); }, "settings close");
 
-        view()->setShowingTodaySheet(true);
+        m_fixture.sheets()->setShowingTodaySheet(true);
         settle([this] { return sheetSettled("todaySheet", true); }, "today open");
         shoot(QStringLiteral("sheet-today"));
-        view()->setShowingTodaySheet(false);
+        m_fixture.sheets()->setShowingTodaySheet(false);
         settle([this] { return sheetSettled("todaySheet", false); }, "today close");
 
         const QString russian = view()->items()->index(2).data(DayItemsModel::ItemIdRole).toString();

@@ -20,6 +20,9 @@ void handOver(QQmlEngine &engine, const char *name, QObject *object)
 void ScreenObjects::provide(QQmlEngine &engine, const ScreenObjects &objects)
 {
     handOver(engine, "ContentView", objects.contentView);
+    handOver(engine, "AppPalette", objects.palette);
+    handOver(engine, "SheetFlags", objects.sheets);
+    handOver(engine, "ItemDraft", objects.draft);
     handOver(engine, "WeekSharing", objects.weekSharing);
     handOver(engine, "AutoStart", objects.autoStart);
     handOver(engine, "SchoolLife", objects.schoolLife);

@@ -6,7 +6,9 @@
 #include "app/ContentView.h"
 #include "app/DayItemsModel.h"
 #include "app/DaysOffListModel.h"
+#include "app/ItemDraft.h"
 #include "app/SchoolLifeController.h"
+#include "app/SheetFlags.h"
 #include "app/TrackingOverlayModel.h"
 #include "app/WeekSharing.h"
 
@@ -15,7 +17,8 @@
 class QJSEngine;
 class QQmlEngine;
 
-// The objects the screens read by name: ContentView, WeekSharing, AutoStart,
+// The objects the screens read by name: ContentView with the palette, the
+// open sheets and the item being composed beside it, WeekSharing, AutoStart,
 // SchoolLife and Fonts. They are declared in the QML module, so qmllint and
 // the QML compiler check every use against their C++ types; whoever builds
 // them (the program, a test's fixture) hands them to each engine before it
@@ -23,6 +26,9 @@ class QQmlEngine;
 struct ScreenObjects
 {
     ContentView *contentView = nullptr;
+    AppPalette *palette = nullptr;
+    SheetFlags *sheets = nullptr;
+    ItemDraft *draft = nullptr;
     WeekSharing *weekSharing = nullptr;
     AutoStartScheduler *autoStart = nullptr;
     SchoolLifeController *schoolLife = nullptr;
@@ -36,15 +42,8 @@ namespace ScreenObjectsDetail {
 QObject *handedOut(QQmlEngine *engine, const char *name);
 } // namespace ScreenObjectsDetail
 
-// The types of what those objects hand out (the palette, the day's items, the
-// overlay, the days off), known to the QML tooling but not created from QML.
-struct AppPaletteType
-{
-    Q_GADGET
-    QML_FOREIGN(AppPalette)
-    QML_ANONYMOUS
-};
-
+// The types of what those objects hand out (the day's items, the overlay,
+// the days off), known to the QML tooling but not created from QML.
 struct DayItemsModelType
 {
     Q_GADGET
@@ -76,6 +75,45 @@ public:
     static ContentView *create(QQmlEngine *engine, QJSEngine *)
     {
         return qobject_cast<ContentView *>(ScreenObjectsDetail::handedOut(engine, "ContentView"));
+    }
+};
+
+struct AppPaletteSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(AppPalette)
+    QML_NAMED_ELEMENT(AppPalette)
+    QML_SINGLETON
+public:
+    static AppPalette *create(QQmlEngine *engine, QJSEngine *)
+    {
+        return qobject_cast<AppPalette *>(ScreenObjectsDetail::handedOut(engine, "AppPalette"));
+    }
+};
+
+struct SheetFlagsSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(SheetFlags)
+    QML_NAMED_ELEMENT(SheetFlags)
+    QML_SINGLETON
+public:
+    static SheetFlags *create(QQmlEngine *engine, QJSEngine *)
+    {
+        return qobject_cast<SheetFlags *>(ScreenObjectsDetail::handedOut(engine, "SheetFlags"));
+    }
+};
+
+struct ItemDraftSingleton
+{
+    Q_GADGET
+    QML_FOREIGN(ItemDraft)
+    QML_NAMED_ELEMENT(ItemDraft)
+    QML_SINGLETON
+public:
+    static ItemDraft *create(QQmlEngine *engine, QJSEngine *)
+    {
+        return qobject_cast<ItemDraft *>(ScreenObjectsDetail::handedOut(engine, "ItemDraft"));
     }
 };
 

@@ -47,7 +47,7 @@ Window {
         // accessibility tree, and costs no drawing.
         visible: !(overlay.item && overlay.item.covering)
         // Out of reach under an open sheet, for a screen reader too.
-        enabled: !ContentView.showingSheet
+        enabled: !SheetFlags.showingSheet
 
         // Once tracking stops, focus goes back to the start button as soon as
         // the editor is in the focus chain again.
@@ -82,7 +82,7 @@ Window {
 
     // Keyboard shortcuts for the editor's main commands; they rest while a
     // sheet is up. The about sheet lists them.
-    readonly property bool sheetShown: ContentView.showingSheet
+    readonly property bool sheetShown: SheetFlags.showingSheet
     Shortcut {
         sequence: "Ctrl+N"
         enabled: !window.sheetShown && !ContentView.isTrackingActive
@@ -111,23 +111,23 @@ Window {
     }
 
     SheetLoader {
-        wanted: ContentView.showingAddLessonSheet
+        wanted: SheetFlags.showingAddLessonSheet
         url: "sheets/AddLessonSheet.qml"
     }
     SheetLoader {
-        wanted: ContentView.showingAddBreakSheet
+        wanted: SheetFlags.showingAddBreakSheet
         url: "sheets/AddBreakSheet.qml"
     }
     SheetLoader {
-        wanted: ContentView.showingInfoSheet
+        wanted: SheetFlags.showingInfoSheet
         url: "sheets/AboutSheet.qml"
     }
     SheetLoader {
-        wanted: ContentView.showingSettingsSheet
+        wanted: SheetFlags.showingSettingsSheet
         url: "sheets/SettingsSheet.qml"
     }
     SheetLoader {
-        wanted: ContentView.showingTodaySheet
+        wanted: SheetFlags.showingTodaySheet
         url: "sheets/TodaySheet.qml"
     }
 

@@ -2,20 +2,20 @@ pragma Singleton
 import QtQuick
 import Korvalo
 
-// The palette roles as QML colours (read from the screen state, which derives
+// The palette roles as QML colours (read from the app's palette, which derives
 // them from the appearance and the stored theme), the faces and the text-style
 // sizes every screen element shares.
 QtObject {
-    readonly property color background: ContentView.palette.background
-    readonly property color cardBackground: ContentView.palette.cardBackground
-    readonly property color textPrimary: ContentView.palette.textPrimary
-    readonly property color textSecondary: ContentView.palette.textSecondary
-    readonly property color timeBoxBg: ContentView.palette.timeBoxBg
-    readonly property color trashRed: ContentView.palette.trashRed
-    readonly property color buttonAccent: ContentView.palette.buttonAccent
+    readonly property color background: AppPalette.background
+    readonly property color cardBackground: AppPalette.cardBackground
+    readonly property color textPrimary: AppPalette.textPrimary
+    readonly property color textSecondary: AppPalette.textSecondary
+    readonly property color timeBoxBg: AppPalette.timeBoxBg
+    readonly property color trashRed: AppPalette.trashRed
+    readonly property color buttonAccent: AppPalette.buttonAccent
     // Keyboard focus rings: at least 3:1 against every surface they are drawn on.
-    readonly property color focusRing: ContentView.palette.focusRing
-    readonly property color prominentButtonTextColor: ContentView.palette.prominentButtonTextColor
+    readonly property color focusRing: AppPalette.focusRing
+    readonly property color prominentButtonTextColor: AppPalette.prominentButtonTextColor
 
     // The faded secondary tones every schedule card uses, worked out once for
     // all cards rather than by each card.
@@ -30,7 +30,7 @@ QtObject {
     }
 
     // Only the light appearance takes the light column; shadows follow it too.
-    readonly property bool light: ContentView.colorScheme === "light"
+    readonly property bool light: AppPalette.colorScheme === "light"
 
     // Rounded design for nearly all text, monospaced for countdowns and
     // durations, and a plain sans for the few texts drawn in the standard design.

@@ -205,7 +205,7 @@ Item {
             compare(moving.title, "Алгебра")
 
             // A new item carries no animation: its card is there at once.
-            ContentView.newLessonTitle = "Физика"
+            ItemDraft.newLessonTitle = "Физика"
             ContentView.createLesson()
             tryCompare(find("scheduleList"), "count", 4)
             compare(card(3).opacity, 1)
@@ -261,10 +261,10 @@ Item {
             const addLesson = find("addLessonButton")
             verify(addLesson.mapToItem(list, 0, addLesson.height).y <= list.height - find("bottomPanel").height)
             clickCenter(addLesson)
-            verify(ContentView.showingAddLessonSheet)
+            verify(SheetFlags.showingAddLessonSheet)
 
             // Cards of the next day start right under the header again.
-            ContentView.showingAddLessonSheet = false
+            SheetFlags.showingAddLessonSheet = false
             fixture.setDay(0, 8, 30, [algebra, shortBreak])
             tryCompare(list, "count", 2)
             const header = list.headerItem
@@ -398,7 +398,7 @@ Item {
             clickCenter(picker)
             const popup = find("firstBellPopup", picker)
             tryCompare(popup, "opened", true)
-            verify(ContentView.showingSheet, "the wheels count as a sheet")
+            verify(SheetFlags.showingSheet, "the wheels count as a sheet")
             const wheel = find(data.wheel, picker)
             const row = wheel.height / wheel.visibleItemCount
             mouseClick(wheel, wheel.width / 2, wheel.height / 2 + data.rows * row)
@@ -408,7 +408,7 @@ Item {
             compare(middleNumber(wheel).text, data.shown, "the clicked number is in the middle band")
             keyClick(Qt.Key_Escape)
             tryCompare(popup, "visible", false)
-            verify(!ContentView.showingSheet)
+            verify(!SheetFlags.showingSheet)
             compare(root.Window.activeFocusItem, picker)
         }
 
@@ -483,7 +483,7 @@ Item {
         }
         function test_buttonsOpenTheSheets(data) {
             clickCenter(find(data.button))
-            verify(ContentView[data.flag])
+            verify(SheetFlags[data.flag])
             compare(fixture.haptics(), ["light"])
         }
 
@@ -493,7 +493,7 @@ Item {
             info.forceActiveFocus(Qt.TabFocusReason)
             verify(info.activeFocus)
             keyClick(Qt.Key_Return)
-            verify(ContentView.showingInfoSheet)
+            verify(SheetFlags.showingInfoSheet)
 
             // Tab walks from the info button through the tabs to the card's controls.
             const seen = []

@@ -34,7 +34,7 @@ Item {
             return [{ tag: "light", scheme: "light" }, { tag: "dark", scheme: "dark" }]
         }
         function test_whiteTextsReadable(data) {
-            ContentView.colorScheme = data.scheme
+            AppPalette.colorScheme = data.scheme
             fixture.setDay(0, 8, 30, [{ title: "Алгебра", room: "204", minutes: 45, icon: "triangle.fill" }])
             fixture.setNow(8, 40)
             ContentView.startDayTracking()

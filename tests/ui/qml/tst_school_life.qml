@@ -86,7 +86,7 @@ Item {
             tryCompare(todaySheet, "opened", true)
         }
         function closedTodayGivesFocusBack() {
-            verify(!ContentView.showingTodaySheet)
+            verify(!SheetFlags.showingTodaySheet)
             tryCompare(todaySheet, "visible", false)
             tryVerify(() => todayButton().activeFocus, 2000, "the opener has the focus back")
         }
@@ -375,8 +375,8 @@ Item {
         }
         function test_sheetIsANamedDialogThatGivesTheFocusBack(data) {
             openToday()
-            verify(ContentView.showingTodaySheet)
-            verify(ContentView.showingSheet)
+            verify(SheetFlags.showingTodaySheet)
+            verify(SheetFlags.showingSheet)
             compare(todaySheet.contentItem.parent.Accessible.name, "Только на сегодня")
             // The first control: the chosen lesson length, framed for the keyboard.
             compare(focused(), "shortLessonChoices_2")

@@ -73,7 +73,7 @@ Item {
             } else {
                 mouseClick(gear())
             }
-            verify(ContentView.showingSettingsSheet)
+            verify(SheetFlags.showingSettingsSheet)
             compare(fixture.haptics(), ["light"])
             tryCompare(sheet, "position", 1)
             // The focus starts at the first setting, framed when the keyboard opened the sheet.
@@ -93,7 +93,7 @@ Item {
                 keyClick(Qt.Key_Return)
                 compare(fixture.haptics(), ["light", "light"])
             }
-            verify(!ContentView.showingSettingsSheet)
+            verify(!SheetFlags.showingSettingsSheet)
             tryCompare(sheet, "position", 0)
             tryVerify(() => gear().activeFocus, 2000, "the gear has the focus back")
             // Reached by the keyboard, it shows its focus frame again.

@@ -65,8 +65,8 @@ Item {
         // Add lesson.
 
         function test_lessonSheetShowsTheResetValues() {
-            ContentView.newLessonTitle = "Старое"
-            ContentView.newLessonDuration = 80
+            ItemDraft.newLessonTitle = "Старое"
+            ItemDraft.newLessonDuration = 80
             openLesson()
             compare(find(lessonSheet, "titleField").text, "")
             compare(find(lessonSheet, "roomField").text, "")
@@ -87,12 +87,12 @@ Item {
         function test_blankTitleAddsNothingAndKeepsTheSheetOpen(data) {
             openLesson()
             if (data.pasted !== undefined)
-                ContentView.newLessonTitle = data.pasted
+                ItemDraft.newLessonTitle = data.pasted
             else
                 typeInto(find(lessonSheet, "titleField"), data.typed)
             mouseClick(find(lessonSheet, "createLessonButton"))
             compare(mondayTitles(), [])
-            verify(ContentView.showingAddLessonSheet)
+            verify(SheetFlags.showingAddLessonSheet)
             compare(lessonSheet.position, 1)
             compare(fixture.haptics(), [])
         }
@@ -107,7 +107,7 @@ Item {
         function test_createLessonStoresWhatWasTyped(data) {
             openLesson()
             typeInto(find(lessonSheet, "titleField"), data.title)
-            compare(ContentView.newLessonTitle, data.title)
+            compare(ItemDraft.newLessonTitle, data.title)
             if (data.room.length > 0)
                 typeInto(find(lessonSheet, "roomField"), data.room)
             mouseClick(find(lessonSheet, "iconTile4"))
@@ -122,7 +122,7 @@ Item {
             compare(items[0].icon, "triangle.fill")
             verify(items[0].lesson)
             compare(fixture.haptics(), ["light", "medium"])
-            verify(!ContentView.showingAddLessonSheet)
+            verify(!SheetFlags.showingAddLessonSheet)
             tryCompare(lessonSheet, "position", 0)
         }
 
@@ -134,28 +134,28 @@ Item {
 
             // Dragging past either end stops at the end.
             mouseDrag(slider, slider.width / 2, slider.height / 2, slider.width, 0)
-            compare(ContentView.newLessonDuration, 90)
+            compare(ItemDraft.newLessonDuration, 90)
             compare(text.text, "90 мин")
             mouseDrag(slider, slider.width / 2, slider.height / 2, -slider.width, 0)
-            compare(ContentView.newLessonDuration, 5)
+            compare(ItemDraft.newLessonDuration, 5)
             compare(text.text, "5 мин")
 
             // Anywhere in between gives a multiple of 5.
             for (const share of [0.13, 0.37, 0.61, 0.88]) {
                 mouseClick(slider, slider.leftPadding + share * slider.availableWidth, slider.height / 2)
-                const minutes = ContentView.newLessonDuration
+                const minutes = ItemDraft.newLessonDuration
                 verify(minutes % 5 === 0 && minutes >= 5 && minutes <= 90, "stored " + minutes)
                 compare(text.text, minutes + " мин")
             }
 
             // The keyboard moves one step.
-            ContentView.newLessonDuration = 45
+            ItemDraft.newLessonDuration = 45
             slider.forceActiveFocus()
             keyClick(Qt.Key_Right)
-            compare(ContentView.newLessonDuration, 50)
+            compare(ItemDraft.newLessonDuration, 50)
             keyClick(Qt.Key_Left)
             keyClick(Qt.Key_Left)
-            compare(ContentView.newLessonDuration, 40)
+            compare(ItemDraft.newLessonDuration, 40)
         }
 
         function test_sliderJumpsWithHomeEndAndPageKeys_data() {
@@ -170,11 +170,11 @@ Item {
         }
         function test_sliderJumpsWithHomeEndAndPageKeys(data) {
             openLesson()
-            ContentView.newLessonDuration = data.from
+            ItemDraft.newLessonDuration = data.from
             const slider = find(lessonSheet, "durationSlider")
             slider.forceActiveFocus(Qt.TabFocusReason)
             keyClick(data.key)
-            compare(ContentView.newLessonDuration, data.to)
+            compare(ItemDraft.newLessonDuration, data.to)
             compare(slider.value, data.to)
             compare(find(lessonSheet, "durationText").text, data.to + " мин")
         }
@@ -205,7 +205,7 @@ Item {
             if (data.close === "escape") {
                 keyClick(Qt.Key_Escape)
             } else {
-                ContentView.newLessonTitle = "Physics"
+                ItemDraft.newLessonTitle = "Physics"
                 const button = { lesson: "createLessonButton", break: "createBreakButton",
                                  about: "closeAboutButton" }[data.sheet]
                 find(sheet, button).forceActiveFocus(Qt.TabFocusReason)
@@ -247,7 +247,7 @@ Item {
             openLesson()
             const icons = ContentView.lessonIcons
             mouseClick(find(lessonSheet, "iconTile3"))
-            compare(ContentView.newLessonIcon, "ruler.fill")
+            compare(ItemDraft.newLessonIcon, "ruler.fill")
             compare(fixture.haptics(), ["light"])
             for (let i = 0; i < icons.length; ++i) {
                 const tile = find(lessonSheet, "iconTile" + i)
@@ -270,8 +270,8 @@ Item {
             compare(seen, ["roomField", "durationSlider", "iconTile0", "iconTile1", "iconTile2", "iconTile3"])
             // Space picks the focused tile; Return on the create button creates.
             keyClick(Qt.Key_Space)
-            compare(ContentView.newLessonIcon, ContentView.lessonIcons[3])
-            ContentView.newLessonTitle = "Physics"
+            compare(ItemDraft.newLessonIcon, ContentView.lessonIcons[3])
+            ItemDraft.newLessonTitle = "Physics"
             find(lessonSheet, "createLessonButton").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
             compare(mondayTitles(), ["Physics"])
@@ -287,27 +287,27 @@ Item {
                 keyClick(Qt.Key_Escape)
             else
                 mouseClick(root, root.width / 2, 10)
-            verify(!ContentView.showingAddLessonSheet)
+            verify(!SheetFlags.showingAddLessonSheet)
             tryCompare(lessonSheet, "position", 0)
             compare(mondayTitles(), [])
             compare(fixture.haptics(), [])
-            compare(ContentView.newLessonTitle, "Physics")
+            compare(ItemDraft.newLessonTitle, "Physics")
         }
 
         // Add break.
 
         function test_breakSheetIsShortAndCreatesABreak() {
-            ContentView.newBreakDuration = 35
+            ItemDraft.newBreakDuration = 35
             openBreak()
             compare(breakSheet.height, 280)
             const slider = find(breakSheet, "durationSlider")
             compare(slider.value, 10)
             compare([slider.from, slider.to, slider.stepSize], [5, 60, 5])
             mouseDrag(slider, slider.width / 2, slider.height / 2, slider.width, 0)
-            compare(ContentView.newBreakDuration, 60)
+            compare(ItemDraft.newBreakDuration, 60)
             compare(find(breakSheet, "durationText").text, "60 мин")
             mouseDrag(slider, slider.width / 2, slider.height / 2, -slider.width, 0)
-            compare(ContentView.newBreakDuration, 5)
+            compare(ItemDraft.newBreakDuration, 5)
 
             mouseClick(find(breakSheet, "createBreakButton"))
             const items = fixture.storedItems(0)
@@ -315,7 +315,7 @@ Item {
             compare([items[0].title, items[0].lesson, items[0].hasRoom, items[0].minutes, items[0].icon],
                     ["Перемена", false, false, 5, "cup.and.saucer.fill"])
             compare(fixture.haptics(), ["medium"])
-            verify(!ContentView.showingAddBreakSheet)
+            verify(!SheetFlags.showingAddBreakSheet)
         }
 
         // About and the theme picker.
@@ -354,7 +354,7 @@ Item {
             ]
         }
         function test_ringColourAndOutlinePerAppearance(data) {
-            ContentView.colorScheme = data.scheme
+            AppPalette.colorScheme = data.scheme
             fixture.storeThemeText(data.theme)
             openAbout()
             verify(Qt.colorEqual(ringColor(data.theme), data.ring), "ring " + ringColor(data.theme))
@@ -384,7 +384,7 @@ Item {
         function test_understoodClosesWithALightHaptic() {
             openAbout()
             mouseClick(find(aboutSheet, "closeAboutButton"))
-            verify(!ContentView.showingInfoSheet)
+            verify(!SheetFlags.showingInfoSheet)
             compare(fixture.haptics(), ["light"])
             tryCompare(aboutSheet, "position", 0)
         }
@@ -394,7 +394,7 @@ Item {
             const title = aboutSheet.contentItem
             mouseDrag(title, title.width / 2, 40, 0, 500)
             tryCompare(aboutSheet, "position", 0)
-            verify(!ContentView.showingInfoSheet)
+            verify(!SheetFlags.showingInfoSheet)
             compare(fixture.haptics(), [])
         }
     }

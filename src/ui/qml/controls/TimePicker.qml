@@ -98,7 +98,7 @@ Button {
             onAboutToShow: {
                 place()
                 syncFromState()
-                ContentView.showingTimePicker = true
+                SheetFlags.showingTimePicker = true
             }
             // The popup's own item is the dialog a screen reader meets.
             Component.onCompleted: contentItem.parent.Accessible.name = "Первый звонок"
@@ -111,7 +111,7 @@ Button {
             }
             // However it closes, focus goes back to the picker that opened it.
             onClosed: {
-                ContentView.showingTimePicker = false
+                SheetFlags.showingTimePicker = false
                 control.forceActiveFocus(Qt.OtherFocusReason)
             }
 

@@ -41,7 +41,7 @@ Column {
         labelSize: 13
         verticalInset: 8
         tint: Theme.textSecondary
-        onClicked: ContentView.showingTodaySheet = true
+        onClicked: SheetFlags.showingTodaySheet = true
         // Qt drops the focus of a control as it is hidden, before telling.
         property bool heldFocus: false
         onActiveFocusChanged: if (visible) heldFocus = activeFocus

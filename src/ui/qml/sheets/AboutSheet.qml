@@ -15,9 +15,9 @@ BottomSheet {
     property int refocusSwatch: -1
 
     title: "О приложении"
-    shown: ContentView.showingInfoSheet
+    shown: SheetFlags.showingInfoSheet
     firstFocus: swatches.count > 0 ? swatches.itemAt(0) : null
-    onDismissed: ContentView.showingInfoSheet = false
+    onDismissed: SheetFlags.showingInfoSheet = false
 
     ColumnLayout {
         anchors.fill: parent
@@ -134,7 +134,7 @@ BottomSheet {
 
                 Repeater {
                     id: swatches
-                    model: ContentView.themeSwatches
+                    model: AppPalette.themeSwatches
                     ThemeSwatch {
                         required property var modelData
                         required property int index
@@ -142,7 +142,7 @@ BottomSheet {
                         theme: modelData
                         onClicked: {
                             sheet.refocusSwatch = visualFocus ? index : -1
-                            ContentView.chooseTheme(modelData.rawValue)
+                            AppPalette.chooseTheme(modelData.rawValue)
                         }
                         Component.onCompleted: {
                             if (index === sheet.refocusSwatch) {

@@ -9,9 +9,9 @@ BottomSheet {
 
     height: 280
     title: "Новая перемена"
-    shown: ContentView.showingAddBreakSheet
+    shown: SheetFlags.showingAddBreakSheet
     firstFocus: duration.slider
-    onDismissed: ContentView.showingAddBreakSheet = false
+    onDismissed: SheetFlags.showingAddBreakSheet = false
 
     ColumnLayout {
         anchors.fill: parent
@@ -44,8 +44,8 @@ BottomSheet {
                 label: "ДЛИТЕЛЬНОСТЬ ПЕРЕМЕНЫ"
                 from: 5
                 to: 60
-                minutes: ContentView.newBreakDuration
-                onMoved: value => ContentView.setNewBreakDurationFromSlider(value)
+                minutes: ItemDraft.newBreakDuration
+                onMoved: value => ItemDraft.setNewBreakDurationFromSlider(value)
             }
         }
 

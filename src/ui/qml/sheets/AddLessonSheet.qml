@@ -11,9 +11,9 @@ BottomSheet {
     objectName: "addLessonSheet"
 
     title: "Новый урок"
-    shown: ContentView.showingAddLessonSheet
+    shown: SheetFlags.showingAddLessonSheet
     firstFocus: titleField
-    onDismissed: ContentView.showingAddLessonSheet = false
+    onDismissed: SheetFlags.showingAddLessonSheet = false
 
     ColumnLayout {
         anchors.fill: parent
@@ -55,8 +55,8 @@ BottomSheet {
                     Layout.fillWidth: true
                     label: "НАЗВАНИЕ"
                     placeholderText: "Например, Алгебра"
-                    text: ContentView.newLessonTitle
-                    onTextEdited: ContentView.newLessonTitle = text
+                    text: ItemDraft.newLessonTitle
+                    onTextEdited: ItemDraft.newLessonTitle = text
                 }
 
                 SectionCaption { text: "КАБИНЕТ"; rounded: false; font.pixelSize: 11 }
@@ -65,8 +65,8 @@ BottomSheet {
                     Layout.fillWidth: true
                     label: "КАБИНЕТ"
                     placeholderText: "Например, Каб. 400"
-                    text: ContentView.newLessonRoom
-                    onTextEdited: ContentView.newLessonRoom = text
+                    text: ItemDraft.newLessonRoom
+                    onTextEdited: ItemDraft.newLessonRoom = text
                 }
 
                 SectionCaption { text: "ДЛИТЕЛЬНОСТЬ (МИНУТ)"; rounded: false; font.pixelSize: 11 }
@@ -76,8 +76,8 @@ BottomSheet {
                     label: "ДЛИТЕЛЬНОСТЬ (МИНУТ)"
                     from: 5
                     to: 90
-                    minutes: ContentView.newLessonDuration
-                    onMoved: value => ContentView.setNewLessonDurationFromSlider(value)
+                    minutes: ItemDraft.newLessonDuration
+                    onMoved: value => ItemDraft.setNewLessonDurationFromSlider(value)
                 }
 
                 SectionCaption { text: "ВЫБОР ИКОНКИ"; rounded: false; font.pixelSize: 11 }
@@ -105,8 +105,8 @@ BottomSheet {
                                 objectName: "iconTile" + index
                                 iconName: modelData
                                 spokenName: ContentView.lessonIconNames[index]
-                                chosen: modelData === ContentView.newLessonIcon
-                                onClicked: ContentView.chooseLessonIcon(modelData)
+                                chosen: modelData === ItemDraft.newLessonIcon
+                                onClicked: ItemDraft.chooseLessonIcon(modelData)
                                 onActiveFocusChanged: if (activeFocus) iconStrip.reveal(this)
                             }
                         }

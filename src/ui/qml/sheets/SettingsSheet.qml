@@ -13,8 +13,8 @@ BottomSheet {
     objectName: "settingsSheet"
 
     title: "Настройки"
-    shown: ContentView.showingSettingsSheet
-    onDismissed: ContentView.showingSettingsSheet = false
+    shown: SheetFlags.showingSettingsSheet
+    onDismissed: SheetFlags.showingSettingsSheet = false
     // Every opening starts at the first setting, for the keyboard and for
     // screen readers alike (not wherever the focus was when it last closed).
     firstFocus: autoStart.startSwitch

@@ -12,8 +12,8 @@ BottomSheet {
     objectName: "todaySheet"
 
     title: "Только на сегодня"
-    shown: ContentView.showingTodaySheet
-    onDismissed: ContentView.showingTodaySheet = false
+    shown: SheetFlags.showingTodaySheet
+    onDismissed: SheetFlags.showingTodaySheet = false
     firstFocus: lessonChoices.chosen
 
     property int lessonMinutes: 40
@@ -28,7 +28,7 @@ BottomSheet {
     }
 
     function done() {
-        ContentView.showingTodaySheet = false
+        SheetFlags.showingTodaySheet = false
     }
 
     ColumnLayout {

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "platform/Haptics.h"
+
+#include <QObject>
+#include <QString>
+
+// The lesson or break being composed in the add sheets. The sheets write it
+// while the pupil edits; only starting a new one resets it, so a sheet closed
+// half-way leaves its values for the next look. Main thread only.
+class ItemDraft : public QObject
+{
+    Q_OBJECT
+    Q_PROPERTY(QString newLessonTitle READ newLessonTitle WRITE setNewLessonTitle NOTIFY newLessonTitleChanged)
+    Q_PROPERTY(QString newLessonRoom READ newLessonRoom WRITE setNewLessonRoom NOTIFY newLessonRoomChanged)
+    Q_PROPERTY(int newLessonDuration READ newLessonDuration WRITE setNewLessonDuration NOTIFY newLessonDurationChanged)
+    Q_PROPERTY(QString newLessonIcon READ newLessonIcon WRITE setNewLessonIcon NOTIFY newLessonIconChanged)
+    Q_PROPERTY(int newBreakDuration READ newBreakDuration WRITE setNewBreakDuration NOTIFY newBreakDurationChanged)
+
+public:
+    static constexpr int defaultLessonDuration = 45;
+    static constexpr int defaultBreakDuration = 10;
+
+    explicit ItemDraft(Haptics &haptics, QObject *parent = nullptr);
+
+    QString newLessonTitle() const { return m_lessonTitle; }
+    void setNewLessonTitle(const QString &title);
+    QString newLessonRoom() const { return m_lessonRoom; }
+    void setNewLessonRoom(const QString &room);
+    int newLessonDuration() const { return m_lessonDuration; }
+    void setNewLessonDuration(int minutes);
+    QString newLessonIcon() const { return m_lessonIcon; }
+    void setNewLessonIcon(const QString &iconName);
+    int newBreakDuration() const { return m_breakDuration; }
+    void setNewBreakDuration(int minutes);
+
+    // A new lesson: no title, no room, the default length and icon.
+    void startLesson();
+    // A new break: the default length; the lesson's values stay.
+    void startBreak();
+
+public Q_SLOTS:
+    void chooseLessonIcon(const QString &iconName);
+    void setNewLessonDurationFromSlider(double value);
+    void setNewBreakDurationFromSlider(double value);
+
+Q_SIGNALS:
+    void newLessonTitleChanged();
+    void newLessonRoomChanged();
+    void newLessonDurationChanged();
+    void newLessonIconChanged();
+    void newBreakDurationChanged();
+
+private:
+    Haptics &m_haptics;
+    QString m_lessonTitle;
+    QString m_lessonRoom;
+    int m_lessonDuration = defaultLessonDuration;
+    QString m_lessonIcon;
+    int m_breakDuration = defaultBreakDuration;
+};
