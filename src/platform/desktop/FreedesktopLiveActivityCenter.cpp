@@ -171,6 +171,11 @@ void FreedesktopLiveActivityCenter::end(const std::shared_ptr<LiveActivity> &han
     }
 }
 
+void FreedesktopLiveActivityCenter::setCallTimeoutMs(int timeoutMs)
+{
+    m_server->setCallTimeoutMs(timeoutMs);
+}
+
 void FreedesktopLiveActivityCenter::closeAllBeforeQuit(std::chrono::milliseconds budget)
 {
     const QDeadlineTimer deadline(budget);
@@ -298,12 +303,12 @@ void FreedesktopLiveActivityCenter::armStartDeadline(const std::shared_ptr<Freed
 {
     // A request that took over an overdue start hears within the same time as
     // one that sent its own.
-    QTimer::singleShot(NotificationServer::callTimeoutMs, this, [this, weak = std::weak_ptr(activity)] {
+    const int callTimeoutMs = m_server->callTimeoutMs();
+    QTimer::singleShot(callTimeoutMs, this, [this, weak = std::weak_ptr(activity), callTimeoutMs] {
         const auto activity = weak.lock();
         if (activity && activity->stage == FreedesktopLiveActivity::Stage::Requested)
             failStart(activity,
-                      QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms")
-                          .arg(NotificationServer::callTimeoutMs));
+                      QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms").arg(callTimeoutMs));
     });
 }
 
