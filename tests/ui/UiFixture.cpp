@@ -73,6 +73,9 @@ void UiFixture::registerSingletons()
     registerFixtureSingleton("AutoStart", &UiFixture::autoStart);
     registerFixtureSingleton("SchoolLife", &UiFixture::schoolLife);
     registerFixtureSingleton("WeekSharing", &UiFixture::sharing);
+    // The screens start with motion still (MotionSwitch): a check of where
+    // things end up need not wait for them to get there.
+    qputenv("KORVALO_STILL_MOTION", "1");
 }
 
 void UiFixture::attach(QQmlEngine *engine)

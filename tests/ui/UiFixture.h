@@ -48,8 +48,8 @@ public:
     WeekSharing *sharing() const { return m_sharing.get(); }
 
     // Makes ContentView, AutoStart and SchoolLife resolve, in every engine, to those of the
-    // fixture the engine carries (see attach). Call once per process, before
-    // any QML is loaded.
+    // fixture the engine carries (see attach), and has the screens start with
+    // motion still. Call once per process, before any QML is loaded.
     static void registerSingletons();
     // Gives the engine this fixture: the ContentView, AutoStart and SchoolLife singletons,
     // the "fixture" context property and the icon pictures.
