@@ -16,8 +16,9 @@ QtObject {
     readonly property real stepSeconds: 0.016
 
     property var animation: ({ kind: "none", response: 0, dampingFraction: 0 })
-    // Every change lands at once (MotionSwitch): no spring, slide or fade runs.
-    readonly property bool still: MotionSwitch.still
+    // Every change lands at once (bound by Theme to MotionSwitch.still): no
+    // spring, slide or fade runs.
+    property bool still: false
     readonly property var current: animation
     readonly property bool springing: current.kind === "spring"
     readonly property bool defaulting: current.kind === "default"
