@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang (libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer) in build-fuzz and gives each a bounded run: first
-# every seed in fuzz/corpus/<target>/, then new inputs for SECONDS seconds.
-# Prints one line per target; fails on the first crash, leak, undefined
-# behaviour or broken round trip, leaving the input that caused it in
-# build-fuzz/artifacts/.
+# UndefinedBehaviorSanitizer) in build-fuzz and gives each a bounded run, both
+# at once: first every seed in fuzz/corpus/<target>/, then new inputs for
+# SECONDS seconds. Prints one line per target; fails on a crash, leak,
+# undefined behaviour or broken round trip, leaving the input that caused it
+# in build-fuzz/artifacts/.
 #
 #   bash fuzz/run.sh [SECONDS per target, default 30]
 set -euo pipefail
@@ -25,21 +25,43 @@ if [[ -x /usr/lib/llvm-14/bin/llvm-symbolizer ]]; then
 fi
 mkdir -p "$build/artifacts"
 
-for target in fuzz_schedule_json fuzz_vantik_attributes_json; do
+# One target's run; its verdict goes to $build/<target>.verdict.
+fuzz_one() {
+  local target=$1
   # New inputs go to a scratch folder, so the committed seeds stay as written.
-  work="$build/corpus/$target"
+  local work="$build/corpus/$target"
   rm -rf "$work"
   mkdir -p "$work"
-  log="$build/$target.log"
+  local log="$build/$target.log"
   if ! "$build/fuzz/$target" -max_total_time="$seconds" -print_final_stats=1 -timeout=10 \
       -dict="fuzz/$target.dict" -artifact_prefix="$build/artifacts/$target-" \
       "$work" "fuzz/corpus/$target" >"$log" 2>&1; then
-    tail -n 60 "$log" >&2
-    echo "fuzz: $target FAILED (log: $log, input in $build/artifacts/)" >&2
-    exit 1
+    { tail -n 60 "$log"
+      echo "fuzz: $target FAILED (log: $log, input in $build/artifacts/)"; } >"$build/$target.verdict"
+    return 1
   fi
+  local runs seeds coverage
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   seeds=$(find "fuzz/corpus/$target" -type f | wc -l)
   coverage=$(grep -o 'cov: [0-9]*' "$log" | tail -n 1 | cut -d' ' -f2)
-  echo "fuzz: $target passed: $runs inputs in ${seconds} s ($seeds seeds, ${coverage:-?} edges covered, 0 crashes)"
+  echo "fuzz: $target passed: $runs inputs in ${seconds} s ($seeds seeds, ${coverage:-?} edges covered, 0 crashes)" \
+    >"$build/$target.verdict"
+}
+
+# The targets share nothing, so they run side by side, each on a core of its own.
+targets=(fuzz_schedule_json fuzz_vantik_attributes_json)
+pids=()
+for target in "${targets[@]}"; do
+  fuzz_one "$target" &
+  pids+=($!)
 done
+failed=0
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    cat "$build/${targets[$i]}.verdict"
+  else
+    cat "$build/${targets[$i]}.verdict" >&2
+    failed=1
+  fi
+done
+exit "$failed"

@@ -1,10 +1,12 @@
 // Desktop notification services that answer late, against the stand-in
 // notification server on a private session bus made to answer after its
-// delay. These cases wait through the server's real delay (it is the point);
+// delay. These cases wait through the server's real delay (it is the point),
+// with the client's deadline set short and the delays in proportion to it;
 // the day itself runs on an injected clock.
 #include "peers/StandInPeer.h"
 #include "platform/desktop/DesktopNotificationCenter.h"
 #include "platform/desktop/FreedesktopLiveStatusCenter.h"
+#include "platform/desktop/NotificationServer.h"
 #include "platform/desktop/SystemClock.h"
 #include "support/RecordingLog.h"
 #include "tracking/TrackerRig.h"
@@ -19,6 +21,11 @@
 using namespace std::chrono_literals;
 
 namespace {
+
+// The client's deadline in the cases about answers that miss it, a fifth of
+// the shipped one, with the server's delay and the pace of the live status's
+// new texts scaled alike.
+constexpr int shortCallTimeoutMs = NotificationServer::defaultCallTimeoutMs / 5;
 
 // What the permission question was answered.
 struct PermissionAnswer
@@ -54,14 +61,15 @@ struct SlowServerRig
 
     ~SlowServerRig() { quit(); }
 
-    // One real second: the day's clock moves on (by a minute, the live status
-    // has new text on every tick), the tick evaluates, and the event loop runs
-    // for the second so the server's answers come in.
-    void runOneSecond(double secondsOfTheDay = 1)
+    // One tick, a third of the client's deadline apart from the next: the
+    // day's clock moves on (by a minute, the live status has new text on every
+    // tick), the tick evaluates, and the event loop runs until the next one so
+    // the server's answers come in.
+    void runOneTick(double secondsOfTheDay)
     {
         clock.advance(secondsOfTheDay);
         ticks.fire();
-        QTest::qWait(1000);
+        QTest::qWait(shortCallTimeoutMs / 3);
     }
 
     // What the app does when it quits: tracking ends, the live statuses are
@@ -100,18 +108,20 @@ private Q_SLOTS:
         QVERIFY(QDBusConnection::sessionBus().isConnected());
     }
 
-    // Every Notify answered after 5 s, past the client's 3 s deadline, while a
-    // new text is due every second: a start whose answer comes late is still
+    // Every Notify answered after 1 s, past the client's 0.6 s deadline, while
+    // a new text is due every 0.2 s: a start whose answer comes late is still
     // the one that gets updated and closed, never a second status beside it.
     void aSlowServerIsLeftWithAtMostOneLiveStatus()
     {
-        const auto server = StandInPeer::notificationServer(QStringLiteral("body"),
-                                                            {QStringLiteral("--reply-delay"), QStringLiteral("5")});
+        const auto server = StandInPeer::notificationServer(
+            QStringLiteral("body"),
+            {QStringLiteral("--reply-delay"), QString::number(shortCallTimeoutMs * 5 / 3 / 1000.0)});
         SlowServerRig rig;
+        rig.live->setCallTimeoutMs(shortCallTimeoutMs);
         rig.tracker->startTracking(SchoolDay().schedule());
         int mostOpen = 0;
-        for (int second = 0; second < 30; ++second) {
-            rig.runOneSecond(60);
+        for (int tick = 0; tick < 30; ++tick) {
+            rig.runOneTick(60);
             mostOpen = std::max(mostOpen, int(server->openNotifications().size()));
         }
         const int openAfterRun = int(server->openNotifications().size());
@@ -128,7 +138,7 @@ private Q_SLOTS:
         [[maybe_unused]] const bool allClosed
             = QTest::qWaitFor([&] { return server->openNotifications().isEmpty(); }, 2000);
         const int openAfterQuit = int(server->openNotifications().size());
-        qInfo("live statuses left by a slow server: %d open after 30 s (at most %d at once, %d created), "
+        qInfo("live statuses left by a slow server: %d open after 30 ticks (at most %d at once, %d created), "
               "%d after a quit of %lld ms",
               openAfterRun, mostOpen, int(created), openAfterQuit, quitMs);
         QCOMPARE(openAfterQuit, 0);
@@ -169,12 +179,13 @@ private Q_SLOTS:
                               QStringLiteral("CloseNotification")}));
     }
 
-    // A permission question answered late, or lost and asked again, still
-    // grants, and the bells come.
+    // A permission question answered late (after the deadline and the first
+    // pause before asking again), or lost and asked again, still grants, and
+    // the bells come.
     void permissionSurvivesASlowOrLostAnswer_data()
     {
         QTest::addColumn<QStringList>("options");
-        QTest::newRow("answered after 5 s") << QStringList{QStringLiteral("--reply-delay"), QStringLiteral("5")};
+        QTest::newRow("answered after 3 s") << QStringList{QStringLiteral("--reply-delay"), QStringLiteral("3")};
         QTest::newRow("first question lost")
             << QStringList{QStringLiteral("--unanswered"), QStringLiteral("GetServerInformation:1")};
     }
@@ -185,6 +196,7 @@ private Q_SLOTS:
         SystemClock realClock;
         RecordingLog log;
         DesktopNotificationCenter center(log);
+        center.setCallTimeoutMs(shortCallTimeoutMs);
         PermissionAnswer answer;
         center.requestAuthorization(answer.receiver());
         QTRY_VERIFY_WITH_TIMEOUT(answer.answered, 15000);

@@ -52,6 +52,9 @@ UiFixture::~UiFixture()
 
 void UiFixture::attach(QQmlEngine *engine)
 {
+    // A check of where things end up need not wait for them to get there;
+    // the cases that test an animation turn motion back on themselves.
+    qputenv("KORVALO_STILL_MOTION", "1");
     ScreenObjects::provide(*engine, {.contentView = m_view.get(),
                                      .palette = m_palette.get(),
                                      .sheets = m_sheets.get(),

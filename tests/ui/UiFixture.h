@@ -57,8 +57,9 @@ public:
     WeekSharing *sharing() const { return m_sharing.get(); }
 
     // Gives the engine this fixture: ContentView, its neighbours (AppPalette,
-    // SheetFlags, ItemDraft), WeekSharing, AutoStart and SchoolLife singletons, the "fixture" context property and the icon pictures.
-    // Call before the engine loads any QML.
+    // SheetFlags, ItemDraft), WeekSharing, AutoStart and SchoolLife, the
+    // "fixture" context property and the icon pictures; the screens start with
+    // motion still (MotionSwitch). Call before the engine loads any QML.
     void attach(QQmlEngine *engine);
 
     // Replaces day `dayIndex` in the store: first bell at hour:minute and the

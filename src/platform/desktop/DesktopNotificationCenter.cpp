@@ -115,6 +115,11 @@ void DesktopNotificationCenter::add(const NotificationRequest &request)
     armLocked();
 }
 
+void DesktopNotificationCenter::setCallTimeoutMs(int timeoutMs)
+{
+    m_server->setCallTimeoutMs(timeoutMs);
+}
+
 void DesktopNotificationCenter::removeAllPendingNotificationRequests()
 {
     QMutexLocker lock(&m_mutex);

@@ -46,6 +46,10 @@ public:
     void add(const NotificationRequest &request) override;
     void removeAllPendingNotificationRequests() override;
 
+    // How long a call to the server may take before it counts as unanswered
+    // (NotificationServer::defaultCallTimeoutMs unless set).
+    void setCallTimeoutMs(int timeoutMs);
+
     // The identifiers still waiting, earliest first.
     QStringList pendingIdentifiers() const;
     // The Unix time the kernel timer is armed for, or nothing when it is not armed.

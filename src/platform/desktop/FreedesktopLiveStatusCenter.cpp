@@ -172,6 +172,11 @@ void FreedesktopLiveStatusCenter::end(const std::shared_ptr<LiveStatus> &handle,
     }
 }
 
+void FreedesktopLiveStatusCenter::setCallTimeoutMs(int timeoutMs)
+{
+    server().setCallTimeoutMs(timeoutMs);
+}
+
 void FreedesktopLiveStatusCenter::closeAllBeforeQuit(std::chrono::milliseconds budget)
 {
     const QDeadlineTimer deadline(budget);
@@ -306,12 +311,12 @@ void FreedesktopLiveStatusCenter::armStartDeadline(const std::shared_ptr<Freedes
 {
     // A request that took over an overdue start hears within the same time as
     // one that sent its own.
-    QTimer::singleShot(NotificationServer::callTimeoutMs, this, [this, weak = std::weak_ptr(status)] {
+    const int callTimeoutMs = server().callTimeoutMs();
+    QTimer::singleShot(callTimeoutMs, this, [this, weak = std::weak_ptr(status), callTimeoutMs] {
         const auto status = weak.lock();
         if (status && status->stage == FreedesktopLiveStatus::Stage::Requested)
             failStart(status,
-                      QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms")
-                          .arg(NotificationServer::callTimeoutMs));
+                      QStringLiteral("org.freedesktop.DBus.Error.NoReply: no answer within %1 ms").arg(callTimeoutMs));
     });
 }
 

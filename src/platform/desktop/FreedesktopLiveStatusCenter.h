@@ -58,6 +58,10 @@ public:
     // budget cannot be closed.
     void closeAllBeforeQuit(std::chrono::milliseconds budget);
 
+    // How long a call to the server may take before it counts as unanswered
+    // (NotificationServer::defaultCallTimeoutMs unless set).
+    void setCallTimeoutMs(int timeoutMs);
+
     // The key of the live status's action that stops tracking.
     static inline const QString stopTrackingAction = QStringLiteral("stop-tracking");
     // The key of the action that tells the school's bell has just rung. After

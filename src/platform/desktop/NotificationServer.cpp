@@ -237,11 +237,12 @@ void NotificationServer::callAsync(const QDBusMessage &message, std::function<vo
 {
     // The bus keeps the call open for as long as an answer is still wanted;
     // the caller's own deadline is the timer below.
+    const int callTimeoutMs = m_callTimeoutMs;
     const int busTimeoutMs = onLateReply ? lateAnswerWindowMs : callTimeoutMs;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(message, busTimeoutMs), this);
     auto overdue = std::make_shared<bool>(false);
     if (onLateReply) {
-        QTimer::singleShot(callTimeoutMs, watcher, [watcher, overdue, onReply] {
+        QTimer::singleShot(callTimeoutMs, watcher, [watcher, overdue, onReply, callTimeoutMs] {
             if (watcher->isFinished())
                 return; // answered; its finished() is on its way
             *overdue = true;

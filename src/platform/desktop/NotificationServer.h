@@ -15,7 +15,7 @@ class QDBusServiceWatcher;
 // The app's client of the freedesktop notification server
 // (org.freedesktop.Notifications on the session bus). Every call is
 // asynchronous; replies arrive on the thread that owns this object (the main
-// thread). A caller hears within callTimeoutMs. Notify and the server
+// thread). A caller hears within callTimeoutMs(). Notify and the server
 // question may still be answered after that, up to lateAnswerWindowMs: a
 // server that is slow has still done what was asked, and the caller is told
 // so through its late-answer callback instead of losing the answer. Notify calls wait for the server's
@@ -32,11 +32,11 @@ public:
     static inline const QString appName = QStringLiteral("Vantik");
     // The app's id: its icon name and the base name of its desktop entry.
     static inline const QString appId = QStringLiteral("io.github.korvalo.Korvalo");
-    static constexpr int callTimeoutMs = 3000;
+    static constexpr int defaultCallTimeoutMs = 3000;
     static constexpr int lateAnswerWindowMs = 120000;
 
     // done(id, error, mayStillAnswer): the server's id, or a non-empty error;
-    // mayStillAnswer when the error is only that callTimeoutMs passed, so
+    // mayStillAnswer when the error is only that callTimeoutMs() passed, so
     // lateAnswer(id, error) follows once the server answers (or gives up).
     using NotifyDone = std::function<void(uint id, const QString &error, bool mayStillAnswer)>;
     using NotifyLate = std::function<void(uint id, const QString &error)>;
@@ -63,6 +63,11 @@ public:
     // asks the bus nothing); a call before the bus answered asks it directly,
     // bounded by a short timeout.
     bool isAvailable();
+
+    // How long a caller waits before it hears of an unanswered call; tests of
+    // slow servers set it small so they need not wait out the real one.
+    int callTimeoutMs() const { return m_callTimeoutMs; }
+    void setCallTimeoutMs(int timeoutMs) { m_callTimeoutMs = timeoutMs; }
 
     void notify(const Notification &notification, NotifyDone done, NotifyLate lateAnswer = {});
     void close(uint id, std::function<void(const QString &error)> done);
@@ -102,13 +107,14 @@ private:
         NotifyLate lateAnswer;
     };
     void sendNotify(const PendingNotify &pending);
-    // onReply hears within callTimeoutMs. With onLateReply, the call stays
-    // open for lateAnswerWindowMs and a reply after callTimeoutMs goes there.
+    // onReply hears within callTimeoutMs(). With onLateReply, the call stays
+    // open for lateAnswerWindowMs and a reply after callTimeoutMs() goes there.
     void callAsync(const QDBusMessage &message, std::function<void(const QDBusMessage &reply)> onReply,
                    std::function<void(const QDBusMessage &reply)> onLateReply = {});
     QString unavailableError() const;
 
     QDBusConnection m_bus;
+    int m_callTimeoutMs = defaultCallTimeoutMs;
     QDBusServiceWatcher *m_watcher = nullptr;
     std::optional<bool> m_hasOwner;
     std::optional<bool> m_activatable;

@@ -16,12 +16,15 @@ QtObject {
     readonly property real stepSeconds: 0.016
 
     property var animation: ({ kind: "none", response: 0, dampingFraction: 0 })
+    // Every change lands at once (bound by Theme to MotionSwitch.still): no
+    // spring, slide or fade runs.
+    property bool still: false
     readonly property var current: animation
     readonly property bool springing: current.kind === "spring"
     readonly property bool defaulting: current.kind === "default"
 
     // The toolkit's default animation: a short ease-in-out.
-    readonly property int defaultDuration: 350
+    readonly property int defaultDuration: still ? 0 : 350
     readonly property int defaultEasing: Easing.InOutQuad
 
     function springConstant(response) {

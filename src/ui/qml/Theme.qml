@@ -27,6 +27,7 @@ QtObject {
     // How changes are animated (springs, the default animation).
     readonly property Motion motion: Motion {
         animation: ContentView.animation
+        still: MotionSwitch.still
     }
 
     // Only the light appearance takes the light column; shadows follow it too.

@@ -32,6 +32,9 @@ Item {
         }
         function cleanup() {
             root.width = 390
+            // The fixture starts every screen with motion still; the tests of
+            // an animation turn it on for themselves.
+            MotionSwitch.still = true
             // A failed check must not leave the wheels open over the next test.
             const popup = findChild(editor, "firstBellPopup")
             if (popup)
@@ -194,6 +197,7 @@ Item {
         }
 
         function test_cardsSlideToTheirNewPlacesOnAMoveButNotOnAnAdd() {
+            MotionSwitch.still = false
             showMonday([algebra, shortBreak, russian])
             const moving = card(0)
             const from = moving.y

@@ -43,6 +43,11 @@ Item {
             tryCompare(overlay, "visible", false)
             fixture.setDay(0, 8, 30, monday)
         }
+        // The fixture starts every screen with motion still; the tests of an
+        // animation turn it on for themselves.
+        function cleanup() {
+            MotionSwitch.still = true
+        }
 
         function find(name) {
             const item = findChild(overlay, name)
@@ -226,6 +231,7 @@ Item {
         }
 
         function test_ringMovesLinearlyToEachNewProgress() {
+            MotionSwitch.still = false
             startAt(8, 30, 0)
             const arc = find("progressArc")
             fixture.setNow(8, 52, 30)
@@ -238,6 +244,7 @@ Item {
         }
 
         function test_ringJumpsWhileItsWindowIsHidden() {
+            MotionSwitch.still = false
             const shown = createTemporaryObject(ringInWindow, root, { visible: true })
             tryVerify(() => shown.ring.windowShown)
             shown.ring.progress = 0.7
@@ -279,7 +286,28 @@ Item {
             tryCompare(overlay, "visible", false)
         }
 
+        // With motion still (as the fixture starts every screen) the overlay is
+        // in place the moment tracking starts and gone the moment it stops;
+        // with motion it slides both ways.
+        function test_overlayMovesAtOnceOnlyWhenMotionIsStill_data() {
+            return [
+                { tag: "still", still: true },
+                { tag: "moving", still: false },
+            ]
+        }
+        function test_overlayMovesAtOnceOnlyWhenMotionIsStill(data) {
+            MotionSwitch.still = data.still
+            fixture.setNow(9, 0)
+            ContentView.startDayTracking()
+            compare(overlay.covering, data.still)
+            tryCompare(overlay, "covering", true)
+            ContentView.stopDayTracking()
+            compare(overlay.visible, !data.still)
+            tryCompare(overlay, "visible", false)
+        }
+
         function test_overlaySlidesInFromTheBottom() {
+            MotionSwitch.still = false
             fixture.setNow(9, 0)
             ContentView.startDayTracking()
             // On its way up before it covers the screen.

@@ -32,6 +32,29 @@ Item {
             tryCompare(breakSheet, "position", 0)
             tryCompare(aboutSheet, "position", 0)
         }
+        // The fixture starts every screen with motion still; a test of the
+        // sheets' own slide turns it on for itself.
+        function cleanup() {
+            MotionSwitch.still = true
+        }
+
+        // With motion still a sheet is open the moment its flag is set and
+        // closed the moment it is cleared; with motion it slides both ways.
+        function test_sheetMovesAtOnceOnlyWhenMotionIsStill_data() {
+            return [
+                { tag: "still", still: true },
+                { tag: "moving", still: false },
+            ]
+        }
+        function test_sheetMovesAtOnceOnlyWhenMotionIsStill(data) {
+            MotionSwitch.still = data.still
+            ContentView.openAddLessonSheet()
+            compare(lessonSheet.position === 1, data.still)
+            tryCompare(lessonSheet, "position", 1)
+            ContentView.showingAddLessonSheet = false
+            compare(lessonSheet.position === 0, data.still)
+            tryCompare(lessonSheet, "position", 0)
+        }
 
         function find(sheet, name) {
             const item = findChild(sheet.contentItem, name)

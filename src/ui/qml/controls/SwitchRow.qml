@@ -39,7 +39,10 @@ Switch {
         color: control.checked ? Theme.buttonAccent : Theme.alpha(Theme.textSecondary, 0.35)
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.textPrimary
-        Behavior on color { ColorAnimation { duration: 150 } }
+        Behavior on color {
+            enabled: !Theme.motion.still
+            ColorAnimation { duration: 150 }
+        }
 
         Rectangle {
             objectName: "switchKnob"
@@ -51,7 +54,10 @@ Switch {
             radius: width / 2
             // On the accent, the colour labels on it use (dark on the white theme's white).
             color: control.checked ? Theme.prominentButtonTextColor : "white"
-            Behavior on x { NumberAnimation { duration: 150; easing.type: Easing.OutCubic } }
+            Behavior on x {
+                enabled: !Theme.motion.still
+                NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
+            }
         }
     }
 

@@ -60,6 +60,7 @@ Rectangle {
             opacity: shown
             property real shown: ContentView.isTrackingActive ? 1 : 0
             Behavior on shown {
+                enabled: !Theme.motion.still
                 SpringAnimation {
                     spring: Theme.motion.springing ? Theme.motion.spring : Theme.motion.springConstant(0.45)
                     damping: Theme.motion.springing ? Theme.motion.damping : Theme.motion.springDamping(0.45, 0.82)

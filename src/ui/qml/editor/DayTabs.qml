@@ -25,7 +25,7 @@ Row {
             // marks the selection is drawn from this one animated value.
             property real selectedness: selected ? 1 : 0
             Behavior on selectedness {
-                enabled: Theme.motion.springing
+                enabled: Theme.motion.springing && !Theme.motion.still
                 SpringAnimation { spring: Theme.motion.spring; damping: Theme.motion.damping; epsilon: 0.005 }
             }
 

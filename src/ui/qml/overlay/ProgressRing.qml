@@ -50,7 +50,7 @@ Item {
         progress: ring.progress
 
         Behavior on progress {
-            enabled: ring.windowShown
+            enabled: ring.windowShown && !Theme.motion.still
             NumberAnimation { duration: 1000; easing.type: Easing.Linear }
         }
     }

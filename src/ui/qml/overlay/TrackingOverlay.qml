@@ -28,6 +28,7 @@ Item {
     // window resize from sliding it.
     property real slide: shown ? 0 : 1
     Behavior on slide {
+        enabled: !Theme.motion.still
         SpringAnimation {
             // The command's spring when it brings one, the root's own otherwise.
             spring: Theme.motion.springing ? Theme.motion.spring : Theme.motion.springConstant(0.45)

@@ -25,6 +25,14 @@ Drawer {
     dragMargin: 0
     focus: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    // The style's own slide in and out; with motion still it takes no time.
+    // (The slide is what moves the sheet: it must run, however short.)
+    enter: Transition {
+        SmoothedAnimation { velocity: 5; duration: Theme.motion.still ? 0 : -1 }
+    }
+    exit: Transition {
+        SmoothedAnimation { velocity: 5; duration: Theme.motion.still ? 0 : -1 }
+    }
     padding: 0
     topPadding: 0
 
