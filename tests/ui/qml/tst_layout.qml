@@ -23,6 +23,13 @@ Item {
 
     TextMetrics { id: firstWord }
 
+    // An editor made afresh over the day already stored, as the program opens
+    // it: made first, sized to the window after.
+    Component {
+        id: openedEditor
+        EditorScreen { }
+    }
+
     TestCase {
         name: "Layout"
         when: windowShown
@@ -144,6 +151,37 @@ Item {
                 verify(sideBySide, "a wide window keeps them side by side")
             if (sideBySide)
                 compare(lesson.height, pause.height)
+        }
+
+        // The editor opens at the top of the day, its settings and first bell
+        // in view, however many cards follow and wherever the header's texts
+        // settle after the list has placed itself.
+        function test_editorOpensAtTheTopOfTheDay_data() {
+            const rows = []
+            for (const size of sizes()) {
+                for (const count of [0, 3, 4, 12])
+                    rows.push(Object.assign({}, size, { tag: size.tag + ", " + count + " items", count: count }))
+            }
+            return rows
+        }
+        function test_editorOpensAtTheTopOfTheDay(data) {
+            const items = []
+            for (let i = 0; i < data.count; ++i)
+                items.push(i % 2 ? shortBreak : algebra)
+            fixture.setDay(0, 8, 30, items)
+            const editor = createTemporaryObject(openedEditor, root)
+            editor.width = data.width
+            editor.height = data.height
+            const list = find("scheduleList", editor)
+            tryCompare(list, "count", data.count)
+            verify(waitForItemPolished(list))
+            compare(list.contentY, list.originY, "the list opens at its top")
+            const view = rect(list)
+            for (const name of ["firstBellPicker", "firstBellTexts"]) {
+                const r = rect(find(name, editor))
+                verify(r.top >= view.top && r.bottom <= view.bottom,
+                       name + " at " + r.top + ".." + r.bottom + ", the list shows " + view.top + ".." + view.bottom)
+            }
         }
 
         // Titles break between words only: no line of a card's title runs

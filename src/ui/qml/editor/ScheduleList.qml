@@ -38,6 +38,13 @@ ListView {
 
     model: ContentView.items
 
+    // The header's columns settle their height only after the list has placed
+    // itself, and a taller header starts further up: a list resting at its top
+    // follows it there, rather than opening past the day's settings.
+    property bool restsAtTop: true
+    onContentYChanged: restsAtTop = contentY <= originY + 0.5
+    onOriginYChanged: if (restsAtTop) contentY = originY
+
     header: Column {
         x: list.columnX
         width: list.columnWidth
