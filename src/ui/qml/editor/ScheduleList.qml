@@ -30,6 +30,11 @@ ListView {
 
     clip: true
     spacing: 10
+    // Cards wholly under the opaque panel are not drawn, so they are not made
+    // for the first frame either; the buffer made after it reaches as far
+    // below as before.
+    displayMarginEnd: -coveredBelow
+    cacheBuffer: 320 + coveredBelow
     boundsBehavior: Flickable.StopAtBounds
     // The cards' own controls take the arrow keys; the list has no current card.
     keyNavigationEnabled: false
