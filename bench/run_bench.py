@@ -511,7 +511,9 @@ def main():
     parser.add_argument("--status-runs", type=int, default=50)
     parser.add_argument("--skip-instructions", action="store_true",
                         help="do not count the start-up's instructions under callgrind (slow)")
-    parser.add_argument("--instruction-runs", type=int, default=1)
+    # The least of a few runs: a rare run counts tens of millions more (a
+    # thread woken in another order), never fewer.
+    parser.add_argument("--instruction-runs", type=int, default=3)
     parser.add_argument("--screenshot-only", action="store_true",
                         help="only save and hash the first screen, and count the start-up's instructions")
     parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
