@@ -30,6 +30,14 @@ Item {
         EditorScreen { }
     }
 
+    Component {
+        id: lonelyButton
+        GlassButton {
+            text: "Добавить перемену"
+            iconName: "plus"
+        }
+    }
+
     TestCase {
         name: "Layout"
         when: windowShown
@@ -151,6 +159,36 @@ Item {
                 verify(sideBySide, "a wide window keeps them side by side")
             if (sideBySide)
                 compare(lesson.height, pause.height)
+        }
+
+        // A button's label wider than the button shrinks until it fits; one
+        // with room keeps its full type size, as does one just wide enough.
+        function test_buttonLabelShrinksOnlyWhenTooWide_data() {
+            return [
+                { tag: "room to spare", width: 320, shrinks: false },
+                { tag: "just wide enough", width: -1, shrinks: false },
+                { tag: "too narrow", width: 160, shrinks: true },
+            ]
+        }
+        function test_buttonLabelShrinksOnlyWhenTooWide(data) {
+            const button = createTemporaryObject(lonelyButton, root)
+            button.width = data.width > 0 ? data.width : button.fullLabelWidth
+            const labelOf = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    const found = child.text === button.text && child.fontInfo !== undefined ? child : labelOf(child)
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            const label = labelOf(button.contentItem)
+            verify(label !== null, "no label")
+            tryVerify(() => label.contentWidth <= label.width + 0.5, 2000,
+                      "a label " + label.contentWidth + " wide in " + label.width)
+            compare(label.fontInfo.pixelSize < button.labelSize, data.shrinks,
+                    "drawn at " + label.fontInfo.pixelSize + " px in a button " + button.width + " wide")
+            verify(label.fontInfo.pixelSize >= 10, "no smaller than 10 px")
         }
 
         // The editor opens at the top of the day, its settings and first bell
