@@ -19,13 +19,22 @@ each in turn, so the machine's load weighs on both alike:
   once a minute.
 
 Everything runs offscreen on a private session bus with a stand-in
-notification server and a PulseAudio null sink, in a throw-away home.
+notification server and a PulseAudio null sink, in a throw-away home, on a
+Monday morning made by libfaketime (what the editor shows on today's tab
+depends on the weekday), with a fontconfig cache of its own built before the
+first run: a stale system cache has every program rescan every font.
+
+The start-up is also counted in instructions under callgrind, which a busy
+machine does not change, and the first screen is saved and hashed, so a
+change meant to make the start cheaper can show it draws the same pixels.
 A preloaded probe (bench/probe) reports the first frame and hides windows, so
 no program carries code of its own for being measured.
 
   run_bench.py BUILD_DIR [--runs 15] [--cpu-seconds 30] [--cpu-rounds 2]
+                        [--skip-instructions] [--screenshot-only] [--korvalo PROGRAM]
 """
 import argparse
+import hashlib
 import json
 import os
 import signal
@@ -37,6 +46,10 @@ import time
 
 REPO = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 PEERS = os.path.join(REPO, "tests", "platform", "peers")
+FAKETIME_LIB = "/usr/lib/x86_64-linux-gnu/faketime/libfaketime.so.1"
+# Before the first bell of the bench week's Monday (08:30), in a zone without
+# summer time.
+SCHOOL_DAY = {"TZ": "Europe/Moscow", "FAKETIME": "@2026-12-14 07:30:00"}
 
 
 def load_average():
@@ -68,6 +81,28 @@ class Environment:
         for key in ("HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME"):
             os.makedirs(self.env[key], exist_ok=True)
         self.notes = []
+        self.preloads = []
+        if os.path.exists(FAKETIME_LIB):
+            self.preloads.append(FAKETIME_LIB)
+            # Files keep their real times, or fontconfig takes its cache for stale.
+            self.env.update(SCHOOL_DAY, FAKETIME_DONT_FAKE_MONOTONIC="1", NO_FAKE_STAT="1")
+        else:
+            self.notes.append("libfaketime is missing: the measured screen depends on today's weekday")
+        self.private_font_cache()
+
+    def private_font_cache(self):
+        """The system's fontconfig configuration (and with it the user's),
+        with a cache folder of its own in front, filled before any run."""
+        cache = os.path.join(self.root, "fontconfig-cache")
+        config = os.path.join(self.root, "fonts.conf")
+        with open(config, "w") as f:
+            f.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">\n'
+                    '<fontconfig>\n  <cachedir>%s</cachedir>\n'
+                    '  <include ignore_missing="no">/etc/fonts/fonts.conf</include>\n</fontconfig>\n' % cache)
+        self.env["FONTCONFIG_FILE"] = config
+        if subprocess.run(["fc-cache"], env=self.env, stdout=subprocess.DEVNULL,
+                          stderr=subprocess.DEVNULL).returncode != 0:
+            self.notes.append("fc-cache failed: every run may rescan the fonts")
 
     def start_services(self):
         bus = subprocess.Popen(
@@ -123,8 +158,9 @@ class Probe:
     def __init__(self, env, mode, extra=None):
         fd, self.path = tempfile.mkstemp(prefix="probe-", dir=env.root)
         os.close(fd)
-        self.env = dict(env.env, LD_PRELOAD=os.path.join(env.build, "probe", "libbench_probe.so"),
-                        BENCH_PROBE_OUT=self.path, BENCH_PROBE_MODE=mode, **(extra or {}))
+        preload = [os.path.join(env.build, "probe", "libbench_probe.so")] + env.preloads
+        self.env = dict(env.env, LD_PRELOAD=" ".join(preload), BENCH_PROBE_OUT=self.path, BENCH_PROBE_MODE=mode,
+                        **(extra or {}))
 
     def events(self):
         found = {}
@@ -179,6 +215,39 @@ def measure_start(env, programs, runs):
             rss[name].append(peak)
             cpu[name].append(cpu_ms)
     return times, rss, cpu
+
+
+def instructions_once(env, command):
+    """Instructions from the start to the first frame, all threads, counted by
+    callgrind: the same program on the same input counts the same however
+    busy the machine is."""
+    probe = Probe(env, "first-frame")
+    out = probe.path + ".callgrind"
+    result = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out] + command,
+                            env=probe.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if "first-frame" not in probe.events():
+        raise RuntimeError("%s under callgrind: no first frame (status %d): %s"
+                           % (command[0], result.returncode, result.stderr.decode(errors="replace")[-500:]))
+    with open(out) as f:
+        for line in f:
+            if line.startswith("summary:") or line.startswith("totals:"):
+                return int(line.split()[1])
+    raise RuntimeError("no totals in " + out)
+
+
+def measure_instructions(env, programs, runs):
+    return {name: [instructions_once(env, command) for _ in range(runs)] for name, command in programs.items()}
+
+
+def screenshot(env, command, path):
+    """The first screen as drawn, saved as PNG; returns the SHA-256 of the file."""
+    probe = Probe(env, "screenshot", {"BENCH_PROBE_SCREENSHOT": path})
+    result = subprocess.run(command, env=probe.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+    if "screenshot" not in probe.events():
+        raise RuntimeError("%s: no screenshot (status %d): %s"
+                           % (command[0], result.returncode, result.stderr.decode(errors="replace")[-500:]))
+    with open(path, "rb") as f:
+        return hashlib.sha256(f.read()).hexdigest()
 
 
 # ---- CPU
@@ -425,6 +494,8 @@ def ratio_line(label, ours, base, goal, unit, fmt="%.1f", better_below=True):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
+    parser.add_argument("--korvalo", help="the program to measure, if not the one built in BUILD_DIR "
+                                          "(say, build-release/src/app/korvalo)")
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--cpu-seconds", type=float, default=30)
     parser.add_argument("--cpu-rounds", type=int, default=2)
@@ -438,10 +509,18 @@ def main():
     parser.add_argument("--skip-life", action="store_true")
     parser.add_argument("--skip-status", action="store_true")
     parser.add_argument("--status-runs", type=int, default=50)
+    parser.add_argument("--skip-instructions", action="store_true",
+                        help="do not count the start-up's instructions under callgrind (slow)")
+    # The least of a few runs: a rare run counts tens of millions more (a
+    # thread woken in another order), never fewer.
+    parser.add_argument("--instruction-runs", type=int, default=3)
+    parser.add_argument("--screenshot-only", action="store_true",
+                        help="only save and hash the first screen, and count the start-up's instructions")
     parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    korvalo = os.path.join(build, "korvalo", "src", "app", "korvalo")
+    korvalo = os.path.abspath(args.korvalo) if args.korvalo else os.path.join(build, "korvalo", "src", "app",
+                                                                               "korvalo")
     bare_controls = os.path.join(build, "baseline", "bench_bare_controls")
     bare_ring = os.path.join(build, "baseline", "bench_bare_ring")
 
@@ -455,6 +534,19 @@ def main():
         ini = env.write_week(12)
         with open(ini, "rb") as f:
             stored = f.read()
+
+        shot = os.path.join(build, "first-screen.png")
+        shot_hash = screenshot(env, [korvalo], shot)
+        print("first screen: %s (sha256 %s)" % (shot, shot_hash))
+        instructions = None
+        if not args.skip_instructions:
+            instructions = measure_instructions(env, {"korvalo": [korvalo], "bare": [bare_controls]},
+                                                args.instruction_runs)
+            print("instructions to the first frame: korvalo %s, bare %s"
+                  % (" ".join(str(n) for n in instructions["korvalo"]),
+                     " ".join(str(n) for n in instructions["bare"])))
+        if args.screenshot_only:
+            args.skip_start = args.skip_cpu = args.skip_status = args.skip_life = args.skip_micro = True
 
         times = rss = start_cpu = None
         if not args.skip_start:
@@ -485,6 +577,9 @@ def main():
     print()
     print("%-44s %12s %12s %9s   %7s" % ("figure", "korvalo", "bare Qt", "ratio", "goal"))
     print("-" * 100)
+    if instructions:
+        ratio_line("instructions to first frame (callgrind)", min(instructions["korvalo"]) / 1e6,
+                   min(instructions["bare"]) / 1e6, 1.45, " M")
     if times:
         ratio_line("start to first frame, median of %d" % args.runs, median(times["korvalo"]),
                    median(times["bare"]), 1.15, " ms")

@@ -11,17 +11,18 @@ DaySchedule benchDay(qint64 dayOfWeek, int items)
         QStringLiteral("Химия"),           QStringLiteral("Биология"),  QStringLiteral("География"),
         QStringLiteral("Английский язык"),
     };
+    // Names from the app's lesson icon table, so every card draws its icon.
     static const QStringList icons = {
-        QStringLiteral("function"),
-        QStringLiteral("triangle"),
+        QStringLiteral("pencil"),
+        QStringLiteral("triangle.fill"),
         QStringLiteral("book.fill"),
         QStringLiteral("books.vertical.fill"),
-        QStringLiteral("globe.europe.africa.fill"),
-        QStringLiteral("bolt.fill"),
+        QStringLiteral("brain.head.profile"),
+        QStringLiteral("ruler.fill"),
         QStringLiteral("flask.fill"),
         QStringLiteral("leaf.fill"),
-        QStringLiteral("map.fill"),
-        QStringLiteral("character.bubble.fill"),
+        QStringLiteral("globe.europe.africa.fill"),
+        QStringLiteral("desktopcomputer"),
     };
     const QDateTime firstBell(QDate(2026, 12, 14), QTime(8, 30), Qt::LocalTime);
     DaySchedule day{dayOfWeek, Instant::fromUnixSeconds(double(firstBell.toSecsSinceEpoch())), {}};

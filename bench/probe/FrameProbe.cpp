@@ -6,6 +6,9 @@
 //                             "run": report the first frame and keep running;
 //                             "hide": as "run", and hide every window
 //                             BENCH_PROBE_HIDE_AFTER_MS after the first frame;
+//                             "screenshot": grab the window once its first
+//                             frame is drawn, save it to BENCH_PROBE_SCREENSHOT
+//                             (PNG) and end the process;
 //   BENCH_PROBE_REPORT_AFTER_MS  in "run" and "hide": how long after the first
 //                             frame (or the hiding) to report the frames drawn
 //                             since then.
@@ -15,6 +18,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QImage>
 #include <QObject>
 #include <QQuickWindow>
 #include <QTimer>
@@ -79,7 +83,7 @@ private:
         // frameSwapped may come from the render thread: count there, act on the main thread.
         QObject::connect(
             window, &QQuickWindow::frameSwapped, window,
-            [this] {
+            [this, window] {
                 m_frames.fetch_add(1, std::memory_order_relaxed);
                 if (m_sawFirstFrame.exchange(true))
                     return;
@@ -87,13 +91,19 @@ private:
                 if (m_mode == QStringLiteral("first-frame"))
                     std::_Exit(0); // no teardown: only the way to the first frame is measured
                 QMetaObject::invokeMethod(
-                    qApp, [this] { afterFirstFrame(); }, Qt::QueuedConnection);
+                    qApp, [this, window] { afterFirstFrame(window); }, Qt::QueuedConnection);
             },
             Qt::DirectConnection);
     }
 
-    void afterFirstFrame()
+    void afterFirstFrame(QQuickWindow *window)
     {
+        if (m_mode == QStringLiteral("screenshot")) {
+            // The scene as the first frame drew it: nothing has changed since.
+            const bool saved = window->grabWindow().save(qEnvironmentVariable("BENCH_PROBE_SCREENSHOT"), "PNG");
+            report(saved ? "screenshot" : "screenshot-failed");
+            std::_Exit(saved ? 0 : 1);
+        }
         const int reportAfter = envMilliseconds("BENCH_PROBE_REPORT_AFTER_MS", -1);
         if (m_mode != QStringLiteral("hide")) {
             startCounting(reportAfter);

@@ -23,6 +23,21 @@ Item {
 
     TextMetrics { id: firstWord }
 
+    // An editor made afresh over the day already stored, as the program opens
+    // it: made first, sized to the window after.
+    Component {
+        id: openedEditor
+        EditorScreen { }
+    }
+
+    Component {
+        id: lonelyButton
+        GlassButton {
+            text: "Добавить перемену"
+            iconName: "plus"
+        }
+    }
+
     TestCase {
         name: "Layout"
         when: windowShown
@@ -145,6 +160,67 @@ Item {
                 verify(sideBySide, "a wide window keeps them side by side")
             if (sideBySide)
                 compare(lesson.height, pause.height)
+        }
+
+        // A button's label wider than the button shrinks until it fits; one
+        // with room keeps its full type size, as does one just wide enough.
+        function test_buttonLabelShrinksOnlyWhenTooWide_data() {
+            return [
+                { tag: "room to spare", width: 320, shrinks: false },
+                { tag: "just wide enough", width: -1, shrinks: false },
+                { tag: "too narrow", width: 160, shrinks: true },
+            ]
+        }
+        function test_buttonLabelShrinksOnlyWhenTooWide(data) {
+            const button = createTemporaryObject(lonelyButton, root)
+            button.width = data.width > 0 ? data.width : button.fullLabelWidth
+            const labelOf = item => {
+                for (let i = 0; i < item.children.length; ++i) {
+                    const child = item.children[i]
+                    const found = child.text === button.text && child.fontInfo !== undefined ? child : labelOf(child)
+                    if (found)
+                        return found
+                }
+                return null
+            }
+            const label = labelOf(button.contentItem)
+            verify(label !== null, "no label")
+            tryVerify(() => label.contentWidth <= label.width + 0.5, 2000,
+                      "a label " + label.contentWidth + " wide in " + label.width)
+            compare(label.fontInfo.pixelSize < button.labelSize, data.shrinks,
+                    "drawn at " + label.fontInfo.pixelSize + " px in a button " + button.width + " wide")
+            verify(label.fontInfo.pixelSize >= 10, "no smaller than 10 px")
+        }
+
+        // The editor opens at the top of the day, its settings and first bell
+        // in view, however many cards follow and wherever the header's texts
+        // settle after the list has placed itself.
+        function test_editorOpensAtTheTopOfTheDay_data() {
+            const rows = []
+            for (const size of sizes()) {
+                for (const count of [0, 3, 4, 12])
+                    rows.push(Object.assign({}, size, { tag: size.tag + ", " + count + " items", count: count }))
+            }
+            return rows
+        }
+        function test_editorOpensAtTheTopOfTheDay(data) {
+            const items = []
+            for (let i = 0; i < data.count; ++i)
+                items.push(i % 2 ? shortBreak : algebra)
+            fixture.setDay(0, 8, 30, items)
+            const editor = createTemporaryObject(openedEditor, root)
+            editor.width = data.width
+            editor.height = data.height
+            const list = find("scheduleList", editor)
+            tryCompare(list, "count", data.count)
+            verify(waitForItemPolished(list))
+            compare(list.contentY, list.originY, "the list opens at its top")
+            const view = rect(list)
+            for (const name of ["firstBellPicker", "firstBellTexts"]) {
+                const r = rect(find(name, editor))
+                verify(r.top >= view.top && r.bottom <= view.bottom,
+                       name + " at " + r.top + ".." + r.bottom + ", the list shows " + view.top + ".." + view.bottom)
+            }
         }
 
         // Titles break between words only: no line of a card's title runs

@@ -61,7 +61,9 @@ Button {
                 text: control.text
                 color: control.labelColor
                 font: fullWidth.font
-                fontSizeMode: Text.HorizontalFit
+                // Only then: fitting lays the label out at size after size,
+                // also while the button's width is not known yet.
+                fontSizeMode: room > 0 && room < fullWidth.width ? Text.HorizontalFit : Text.FixedSize
                 minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -110,15 +110,16 @@ Item {
                 font.weight: Font.Bold
                 font.strikeout: card.cancelledToday
             }
+            // An empty, hidden Text still loads the face of its font: while
+            // hidden, the label borrows the type label's, loaded for every card.
             Text {
                 objectName: "cancelledLabel"
                 visible: card.cancelledToday
                 textFormat: Text.PlainText
                 text: card.cancelledToday ? "ОТМЕНЕНО СЕГОДНЯ" : ""
                 color: Theme.trashRed
-                font.family: Theme.roundedFamily
-                font.pixelSize: 11
-                font.weight: Font.Bold
+                font: card.cancelledToday ? Qt.font({ family: Theme.roundedFamily, pixelSize: 11, weight: Font.Bold })
+                                          : typeCaption.font
             }
             Rectangle {
                 objectName: "roomChip"
@@ -149,12 +150,11 @@ Item {
                 objectName: "roomPlaceholder"
                 visible: card.showsRoomPlaceholder
                 // Laid out only while shown: a card with a room never
-                // needs the note's font.
+                // needs the note's font (hidden, it borrows the room's).
                 textFormat: Text.PlainText
                 text: card.showsRoomPlaceholder ? "Кабинет не указан" : ""
                 color: Theme.cardNote
-                font.family: Theme.standardFamily
-                font.pixelSize: 11
+                font: card.showsRoomPlaceholder ? Qt.font({ family: Theme.standardFamily, pixelSize: 11 }) : roomText.font
                 Accessible.role: Accessible.StaticText
                 Accessible.name: text
             }
@@ -227,6 +227,7 @@ Item {
         // Type label in the card's bottom right corner, over everything; in
         // the row so that it is read before the controls.
         Text {
+            id: typeCaption
             objectName: "typeLabel"
             x: row.width - 6 - width
             y: card.height - row.y - 6 - height

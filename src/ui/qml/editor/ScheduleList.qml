@@ -30,6 +30,11 @@ ListView {
 
     clip: true
     spacing: 10
+    // Cards wholly under the opaque panel are not drawn, so they are not made
+    // for the first frame either; the buffer made after it reaches as far
+    // below as before.
+    displayMarginEnd: -coveredBelow
+    cacheBuffer: 320 + coveredBelow
     boundsBehavior: Flickable.StopAtBounds
     // The cards' own controls take the arrow keys; the list has no current card.
     keyNavigationEnabled: false
@@ -37,6 +42,13 @@ ListView {
     ScrollBar.vertical: ScrollBar { }
 
     model: ContentView.items
+
+    // The header's columns settle their height only after the list has placed
+    // itself, and a taller header starts further up: a list resting at its top
+    // follows it there, rather than opening past the day's settings.
+    property bool restsAtTop: true
+    onContentYChanged: restsAtTop = contentY <= originY + 0.5
+    onOriginYChanged: if (restsAtTop) contentY = originY
 
     header: Column {
         x: list.columnX
