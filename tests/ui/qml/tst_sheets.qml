@@ -51,7 +51,7 @@ Item {
             ContentView.openAddLessonSheet()
             compare(lessonSheet.position === 1, data.still)
             tryCompare(lessonSheet, "position", 1)
-            ContentView.showingAddLessonSheet = false
+            SheetFlags.showingAddLessonSheet = false
             compare(lessonSheet.position === 0, data.still)
             tryCompare(lessonSheet, "position", 0)
         }
