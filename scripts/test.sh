@@ -3,12 +3,15 @@
 # first: the optimized build with the core's unit tests (a compile error or a
 # broken rule of the core shows within minutes), then everything under
 # AddressSanitizer and UndefinedBehaviorSanitizer, then the quit cases on the
-# optimized binary, the fuzzers and the ThreadSanitizer run.
+# optimized binary and the fuzzers.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 bash scripts/fetch-assets.sh
+
+# Every C++ file laid out as .clang-format says: seconds, before any build.
+bash scripts/lint.sh format
 
 # As a distribution builds and tests a package: optimized, with the tests,
 # warnings as errors. Everything is built, so code only an optimizer rejects

@@ -166,7 +166,7 @@ int main(int argc, char *argv[])
     SchoolLifeStore schoolLifeStore(*settings, log, clock, unreadableCopies);
     LiveTracker tracker(TrackerServices{clock, ticks, liveStatus, notifications, sleepInhibitor, keepAlive, log});
     trackerFollowsSchoolLife(tracker, schoolLifeStore);
-    
+
     // The root screen: its palette, its open sheets, the item being composed
     // and the day editor working on them.
     AppPalette palette(*settings, haptics);
@@ -259,14 +259,15 @@ int main(int argc, char *argv[])
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     engine.addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     AccessibleStates::install(engine);
-    ScreenObjects::provide(engine, {.contentView = &contentView,
-                                    .palette = &palette,
-                                    .sheets = &sheets,
-                                    .draft = &draft,
-                                    .weekSharing = &weekSharing,
-                                    .autoStart = &autoStart,
-                                    .schoolLife = &schoolLife,
-                                    .fonts = &fonts});
+    ScreenObjects::provide(engine,
+                           {.contentView = &contentView,
+                            .palette = &palette,
+                            .sheets = &sheets,
+                            .draft = &draft,
+                            .weekSharing = &weekSharing,
+                            .autoStart = &autoStart,
+                            .schoolLife = &schoolLife,
+                            .fonts = &fonts});
 
     // The first text is laid out while the window is built.
     for (const QString &face : missingFacesLater.get())

@@ -14,7 +14,6 @@
 
 #include <array>
 
-
 namespace {
 
 using AliveToken = std::weak_ptr<LiveTracker *>;

@@ -55,13 +55,14 @@ void UiFixture::attach(QQmlEngine *engine)
     // A check of where things end up need not wait for them to get there;
     // the cases that test an animation turn motion back on themselves.
     qputenv("KORVALO_STILL_MOTION", "1");
-    ScreenObjects::provide(*engine, {.contentView = m_view.get(),
-                                     .palette = m_palette.get(),
-                                     .sheets = m_sheets.get(),
-                                     .draft = m_draft.get(),
-                                     .weekSharing = m_sharing.get(),
-                                     .autoStart = m_autoStart.get(),
-                                     .schoolLife = m_schoolLife.get()});
+    ScreenObjects::provide(*engine,
+                           {.contentView = m_view.get(),
+                            .palette = m_palette.get(),
+                            .sheets = m_sheets.get(),
+                            .draft = m_draft.get(),
+                            .weekSharing = m_sharing.get(),
+                            .autoStart = m_autoStart.get(),
+                            .schoolLife = m_schoolLife.get()});
     engine->rootContext()->setContextProperty(QStringLiteral("fixture"), this);
     engine->addImageProvider(QStringLiteral("icon"), new IconImageProvider);
     engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
