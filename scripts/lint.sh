@@ -2,7 +2,7 @@
 # The checks that need no test run: every tracked C++ file laid out as
 # .clang-format says, and every QML file of the app's module clean under
 # qmllint. Any finding fails. `lint.sh format` or `lint.sh qml` runs one of
-# the two; scripts/test.sh runs the layout check first.
+# the two; scripts/test.sh runs both first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 what=${1:-all}

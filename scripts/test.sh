@@ -10,8 +10,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 bash scripts/fetch-assets.sh
 
-# Every C++ file laid out as .clang-format says: seconds, before any build.
-bash scripts/lint.sh format
+# Every C++ file laid out as .clang-format says and the app's QML clean under
+# qmllint, before any build: the lint needs only the module's type descriptions.
+bash scripts/lint.sh
 
 # As a distribution builds and tests a package: optimized, with the tests,
 # warnings as errors. Everything is built, so code only an optimizer rejects

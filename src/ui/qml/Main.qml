@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Window
 import Korvalo
@@ -32,7 +33,8 @@ Window {
         target: window
         enabled: !window.startedUp
         // Once the frame is fully out, not while it is being handed over.
-        function onFrameSwapped() { Qt.callLater(() => { window.startedUp = true }) }
+        // The linter cannot type Qt.callLater, a function value on the Qt object.
+        function onFrameSwapped() { Qt.callLater(() => { window.startedUp = true }) } // qmllint disable type
     }
     Timer {
         interval: 1000
@@ -45,7 +47,7 @@ Window {
         anchors.fill: parent
         // Once the overlay covers it, the editor leaves the focus chain and the
         // accessibility tree, and costs no drawing.
-        visible: !(overlay.item && overlay.item.covering)
+        visible: !(overlay.item && (overlay.item as TrackingOverlay).covering)
         // Out of reach under an open sheet, for a screen reader too.
         enabled: !SheetFlags.showingSheet
 
@@ -101,11 +103,12 @@ Window {
     Repeater {
         model: Math.min(5, ContentView.days.length)
         Item {
+            id: dayShortcut
             required property int index
             Shortcut {
-                sequence: "Ctrl+" + (index + 1)
+                sequence: "Ctrl+" + (dayShortcut.index + 1)
                 enabled: !window.sheetShown && !ContentView.isTrackingActive
-                onActivated: ContentView.selectDay(index)
+                onActivated: ContentView.selectDay(dayShortcut.index)
             }
         }
     }

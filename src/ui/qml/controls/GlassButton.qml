@@ -16,8 +16,21 @@ Button {
     property int iconPointSize: 14
     property real verticalInset: 10
     // The width the label needs at its full size, icon and padding included.
-    readonly property real fullLabelWidth: Math.ceil(leftPadding + rightPadding + fullWidth.width
-                                                     + (labelIcon.visible ? labelIcon.width + label.spacing : 0))
+    readonly property real fullLabelWidth: Math.ceil(leftPadding + rightPadding + fullWidth.width + iconRoom)
+    // What the icon takes beside the text, the gap included; none without one.
+    readonly property real iconRoom: iconName.length > 0 ? Theme.iconPixels(iconPointSize) + 6 : 0
+    // The surface's tint grows stronger under the pointer and while pressed.
+    readonly property real surfaceStrength: down ? 0.30 : (hovered ? 0.22 : 0.16)
+
+    // The label's text at its full size. It lives on the button, not in the
+    // label, so that the deferred label and surface keep no ids.
+    TextMetrics {
+        id: fullWidth
+        text: control.text
+        font.family: Theme.roundedFamily
+        font.pixelSize: control.labelSize
+        font.weight: Font.Bold
+    }
 
     topPadding: verticalInset
     bottomPadding: verticalInset
@@ -33,16 +46,15 @@ Button {
     opacity: enabled ? 1 : 0.45
 
     contentItem: Item {
-        implicitWidth: label.implicitWidth
-        implicitHeight: label.implicitHeight
+        // The row's own size, which leaves out a part with no width (no text).
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
 
         Row {
-            id: label
             anchors.centerIn: parent
             spacing: 6
 
             Icon {
-                id: labelIcon
                 visible: control.iconName.length > 0
                 anchors.verticalCenter: parent.verticalCenter
                 name: control.iconName
@@ -52,8 +64,7 @@ Button {
             Text {
                 // A label wider than the button shrinks to fit rather than
                 // running over the edge (narrow windows, long words).
-                readonly property real room: control.availableWidth
-                                             - (labelIcon.visible ? labelIcon.width + label.spacing : 0)
+                readonly property real room: control.availableWidth - control.iconRoom
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.min(fullWidth.width, room)
                 height: fullWidth.height
@@ -67,26 +78,16 @@ Button {
                 minimumPixelSize: 10
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
-
-                TextMetrics {
-                    id: fullWidth
-                    text: control.text
-                    font.family: Theme.roundedFamily
-                    font.pixelSize: control.labelSize
-                    font.weight: Font.Bold
-                }
             }
         }
     }
 
     background: Rectangle {
-        id: surface
         radius: control.cornerRadius
-        readonly property real strength: control.down ? 0.30 : (control.hovered ? 0.22 : 0.16)
         // Translucent tint, a touch lighter along the top edge.
         gradient: Gradient {
-            GradientStop { position: 0; color: Theme.alpha(control.tint, surface.strength + 0.06) }
-            GradientStop { position: 0.6; color: Theme.alpha(control.tint, surface.strength) }
+            GradientStop { position: 0; color: Theme.alpha(control.tint, control.surfaceStrength + 0.06) }
+            GradientStop { position: 0.6; color: Theme.alpha(control.tint, control.surfaceStrength) }
         }
         border.width: control.visualFocus ? 2 : 1
         border.color: control.visualFocus ? Theme.focusRing : Theme.alpha(control.tint, 0.25)

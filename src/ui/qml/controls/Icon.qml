@@ -16,7 +16,8 @@ Image {
     width: size
     height: size
     // Drawn at the screen's pixel density so it stays sharp on dense screens.
-    sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
+    sourceSize.width: Math.ceil(size * Screen.devicePixelRatio)
+    sourceSize.height: Math.ceil(size * Screen.devicePixelRatio)
     fillMode: Image.PreserveAspectFit
     smooth: true
     asynchronous: false

@@ -22,6 +22,10 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
+    // The surface's colour; the disabled look is the tint washed out towards grey.
+    readonly property color surfaceColor: !enabled ? Theme.alpha(Theme.textSecondary, 0.35)
+                                          : down ? Qt.darker(tint, 1.15) : tint
+
     contentItem: Text {
         textFormat: Text.PlainText
         text: control.text
@@ -36,16 +40,12 @@ Button {
     }
 
     background: Rectangle {
-        id: fill
         implicitHeight: 44
         radius: height / 2
-        // The disabled look: the tint washed out towards grey.
-        readonly property color base: !control.enabled ? Theme.alpha(Theme.textSecondary, 0.35)
-                                    : control.down ? Qt.darker(control.tint, 1.15) : control.tint
         // A slightly lighter top edge gives the filled surface its glassy look.
         gradient: Gradient {
-            GradientStop { position: 0; color: control.enabled ? Theme.mix(fill.base, Qt.rgba(1, 1, 1, 1), 0.12) : fill.base }
-            GradientStop { position: 0.55; color: fill.base }
+            GradientStop { position: 0; color: control.enabled ? Theme.mix(control.surfaceColor, Qt.rgba(1, 1, 1, 1), 0.12) : control.surfaceColor }
+            GradientStop { position: 0.55; color: control.surfaceColor }
         }
         border.width: control.visualFocus ? 2 : 0
         border.color: Theme.textPrimary

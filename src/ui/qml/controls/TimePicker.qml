@@ -24,12 +24,16 @@ Button {
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
 
-    readonly property bool popupOpened: popupLoader.item !== null && popupLoader.item.opened
+    // The loader's item is a plain object to the linter. Asserting its type
+    // (as T.Popup) satisfies the linter, but in Qt 6.4 the compiled call to
+    // open() on it then fails with "undefined is not a function", so the
+    // popup is reached untyped.
+    readonly property bool popupOpened: popupLoader.item !== null && popupLoader.item.opened // qmllint disable type
 
     onClicked: {
         if (!popupLoader.item)
             popupLoader.setSource("TimePickerWheels.qml", { picker: control })
-        popupLoader.item.open()
+        popupLoader.item.open() // qmllint disable type
     }
 
     contentItem: Text {

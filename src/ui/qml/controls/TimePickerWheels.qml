@@ -78,7 +78,10 @@ Popup {
         border.color: Theme.alpha(Theme.textSecondary, 0.25)
     }
 
-    contentItem: Row {
+    // The wheels name each other, which builds them with the popup rather than
+    // deferred; the popup itself is built only when first opened, so deferring
+    // gains nothing here.
+    contentItem: Row { // qmllint disable deferred-property-id
         spacing: 4
 
         // The wheel as a screen reader meets it: a spin box with the

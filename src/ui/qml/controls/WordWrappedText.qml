@@ -1,5 +1,4 @@
 import QtQuick
-import Korvalo
 
 // Text that breaks only between words and ends in "…" where it stops: after
 // maximumLines lines, or at the first line holding a word too wide for it, so

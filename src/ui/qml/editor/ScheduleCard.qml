@@ -38,7 +38,11 @@ Item {
         const order = name === "moveUpButton" ? [moveUpButton, moveDownButton, deleteButton]
                     : name === "moveDownButton" ? [moveDownButton, moveUpButton, deleteButton]
                     : [deleteButton]
-        return order.find(c => c.enabled) || null
+        for (const control of order) {
+            if (control.enabled)
+                return control
+        }
+        return null
     }
 
     // Fill, then the stripe down the left edge following the card's rounded corners.
@@ -217,7 +221,8 @@ Item {
                     y: Math.round(durationLabel.baselineOffset) - 10
                     width: 13
                     height: 12
-                    sourceSize: Qt.size(width * Screen.devicePixelRatio, height * Screen.devicePixelRatio)
+                    sourceSize.width: Math.round(width * Screen.devicePixelRatio)
+                    sourceSize.height: Math.round(height * Screen.devicePixelRatio)
                     smooth: true
                     source: "image://icon/emoji.stopwatch"
                 }

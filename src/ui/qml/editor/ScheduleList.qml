@@ -50,6 +50,10 @@ ListView {
     onContentYChanged: restsAtTop = contentY <= originY + 0.5
     onOriginYChanged: if (restsAtTop) contentY = originY
 
+    // The header, the cards and the footer read the list by its id from the
+    // document they are written in. Qt 6.4 builds no header or footer from a
+    // bound component, so they stay unbound, which the linter cannot follow.
+    // qmllint disable unqualified
     header: Column {
         x: list.columnX
         width: list.columnWidth
@@ -96,7 +100,6 @@ ListView {
     // buttons, with room under them for the panel resting over the list's end
     // and its shadow: scrolled to the end, the panel covers none of them.
     footer: Column {
-        readonly property alias addButtons: addButtons
         x: list.columnX
         width: list.columnWidth
         topPadding: ContentView.hasItems ? 25 : 0
@@ -116,10 +119,17 @@ ListView {
             x: 16
             width: parent.width - 32
         }
+        Binding {
+            target: list
+            property: "addLessonButton"
+            value: addButtons.lessonButton
+        }
     }
+    // qmllint enable unqualified
 
-    // The add-lesson button under the cards: where focus goes when no card is left.
-    readonly property Item addLessonButton: footerItem ? footerItem.addButtons.lessonButton : null
+    // The add-lesson button under the cards: where focus goes when no card is
+    // left. The footer hands it over while it exists.
+    property Item addLessonButton: null
 
     // Puts keyboard focus on the control `name` of the card now at `index`, or
     // on the add-lesson button when there is no such card. Called right after a
@@ -137,7 +147,7 @@ ListView {
             positionViewAtIndex(index, ListView.Contain)
             card = itemAtIndex(index)
         }
-        const control = card ? card.focusableControl(name) : null
+        const control = card ? (card as ScheduleCard).focusableControl(name) : null
         if (control)
             control.forceActiveFocus(Qt.TabFocusReason)
     }
@@ -172,16 +182,16 @@ ListView {
 
     Connections {
         target: ContentView.items
-        function onRowsInserted() { list.changeKind = ContentView.animation.kind }
-        function onRowsRemoved() { list.changeKind = ContentView.animation.kind }
-        function onRowsMoved() { list.changeKind = ContentView.animation.kind }
-        function onModelReset() { list.changeKind = ContentView.animation.kind }
+        function onRowsInserted() { list.changeKind = Theme.motion.current.kind }
+        function onRowsRemoved() { list.changeKind = Theme.motion.current.kind }
+        function onRowsMoved() { list.changeKind = Theme.motion.current.kind }
+        function onModelReset() { list.changeKind = Theme.motion.current.kind }
     }
 
     // Cards slide to their new places; one left half-faded by an interrupted
     // fade-in is brought back to full.
     component Slide: Transition {
-        enabled: list.animateChange
+        enabled: list.animateChange // qmllint disable unqualified
         NumberAnimation {
             properties: "y"
             duration: Theme.motion.defaultDuration

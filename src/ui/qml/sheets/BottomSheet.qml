@@ -78,9 +78,19 @@ Drawer {
     }
     // Opened from the keyboard, the first control shows its focus frame too.
     onOpened: {
-        if (firstFocus && firstFocus.activeFocus && returnFocusReason === Qt.TabFocusReason
-                && firstFocus.focusReason !== undefined)
-            firstFocus.focusReason = Qt.TabFocusReason
+        if (!firstFocus || !firstFocus.activeFocus || returnFocusReason !== Qt.TabFocusReason)
+            return
+        // Controls and the text editors draw their frame from the reason they
+        // took the focus for; other items have none.
+        const control = firstFocus as T.Control
+        const field = firstFocus as T.TextField
+        const area = firstFocus as T.TextArea
+        if (control)
+            control.focusReason = Qt.TabFocusReason
+        else if (field)
+            field.focusReason = Qt.TabFocusReason
+        else if (area)
+            area.focusReason = Qt.TabFocusReason
     }
     onClosed: {
         if (shown)

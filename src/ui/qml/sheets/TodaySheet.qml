@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -89,7 +90,7 @@ BottomSheet {
                         objectName: "shortLessonChoices"
                         name: "Уроки"
                         values: SchoolLife.shortenedLessonChoices
-                        textOf: minutes => "Уроки по " + minutes + " мин"
+                        texts: values.map(minutes => "Уроки по " + minutes + " мин")
                         chosenValue: sheet.lessonMinutes
                         onChose: value => sheet.lessonMinutes = value
                     }
@@ -97,7 +98,7 @@ BottomSheet {
                         objectName: "shortBreakChoices"
                         name: "Перемены"
                         values: [-1, 5, 10, 15]
-                        textOf: minutes => minutes < 0 ? "Перемены как есть" : "Перемены по " + minutes + " мин"
+                        texts: values.map(minutes => minutes < 0 ? "Перемены как есть" : "Перемены по " + minutes + " мин")
                         chosenValue: sheet.breakMinutes
                         onChose: value => sheet.breakMinutes = value
                     }
@@ -123,8 +124,11 @@ BottomSheet {
                         Accessible.role: Accessible.Grouping
                         Accessible.name: "Что отменить"
                         // The item chosen, the first one until the pupil picks another.
+                        // The rows' item id is their own property, which the linter
+                        // cannot see on the repeater's items (typing them needs an
+                        // inline component, which a type assertion fails on in Qt 6.4).
                         readonly property string chosenId: sheet.cancelItemId.length > 0 ? sheet.cancelItemId
-                                                           : (itemRepeater.count > 0 ? itemRepeater.itemAt(0).itemId : "")
+                                                           : (itemRepeater.count > 0 ? itemRepeater.itemAt(0).itemId : "") // qmllint disable type
 
                         Repeater {
                             id: itemRepeater
@@ -218,7 +222,8 @@ BottomSheet {
         id: group
         property string name
         property var values: []
-        property var textOf
+        // The choices' texts, one for each value.
+        property var texts: []
         property var chosenValue
         readonly property Item chosen: repeater.count > 0 ? repeater.itemAt(Math.max(0, values.indexOf(chosenValue))) : null
         signal chose(var value)
@@ -248,7 +253,7 @@ BottomSheet {
                 required property int index
                 objectName: group.objectName + "_" + index
                 width: group.width
-                text: group.textOf(modelData)
+                text: group.texts[index]
                 checked: group.chosenValue === modelData
                 onToggled: group.chose(modelData)
                 onStepped: delta => {
