@@ -495,7 +495,7 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("build")
     parser.add_argument("--korvalo", help="the program to measure, if not the one built in BUILD_DIR "
-                                          "(say, build-release/src/app/korvalo)")
+                                          "(say, build-release/src/program/korvalo)")
     parser.add_argument("--runs", type=int, default=15)
     parser.add_argument("--cpu-seconds", type=float, default=30)
     parser.add_argument("--cpu-rounds", type=int, default=2)

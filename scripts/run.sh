@@ -10,7 +10,7 @@ bash scripts/fetch-assets.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 
-app=build-release/src/app/korvalo
+app=build-release/src/program/korvalo
 if [[ -n "${DISPLAY:-}" || -n "${WAYLAND_DISPLAY:-}" ]]; then
   exec "$app" "$@"
 fi

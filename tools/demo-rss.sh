@@ -6,7 +6,7 @@
 #   tools/demo-rss.sh [path/to/korvalo] [seconds=600] [interval=10]
 set -euo pipefail
 
-program=${1:-build/src/app/korvalo}
+program=${1:-build/src/program/korvalo}
 duration=${2:-600}
 interval=${3:-10}
 

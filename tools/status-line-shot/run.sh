@@ -16,5 +16,5 @@ s.write(sys.argv[1], bell, {0: [s.item("LESSON", "Физика", "Каб. 400", 
 PY
 c++ -std=c++20 -fPIC tools/status-line-shot/main.cpp -o "$home/shot" $(pkg-config --cflags --libs Qt6Gui)
 TZ=Europe/Moscow XDG_CONFIG_HOME="$home" ASAN_OPTIONS=detect_leaks=0 \
-  "$build/src/app/korvalo" --status --format waybar --now 2026-12-14T09:03:00 |
+  "$build/src/program/korvalo" --status --format waybar --now 2026-12-14T09:03:00 |
   QT_QPA_PLATFORM=offscreen "$home/shot" docs/screenshots/status-line.png
