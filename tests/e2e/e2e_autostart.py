@@ -104,6 +104,9 @@ class AppRun:
         env.update({
             "LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "@%s %s%s" % (WEDNESDAY, start, "" if speed == 1 else " x%d" % speed),
             "FAKETIME_DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
+            # File times stay real: faked ones would leave caches that others share
+            # (fontconfig's) stamped in the future, and every later program rescans.
+            "NO_FAKE_STAT": "1",
         })
         self.start_unix = local_unix(WEDNESDAY, start)
         self.speed = speed

@@ -72,11 +72,16 @@ class KeyboardPerson:
             for _ in range(5):
                 subprocess.run(["xdotool", "type", "--delay", "50", letter], check=True, timeout=30)
                 try:
-                    self.p.wait_for(lambda: self.p.field_text(field) == typed, repr(typed), timeout=1)
+                    # A lost key never arrives; a slow one (a loaded machine) does,
+                    # so the wait is long enough not to type it twice.
+                    self.p.wait_for(lambda: self.p.field_text(field) == typed, repr(typed), timeout=4)
                     break
                 except StepFailed:
-                    if self.p.field_text(field) != text[:i]:
-                        raise StepFailed("typing %r gave %r" % (text, self.p.field_text(field)))
+                    now = self.p.field_text(field)
+                    if now == typed:
+                        break
+                    if now != text[:i]:
+                        raise StepFailed("typing %r gave %r" % (text, now))
             else:
                 raise StepFailed("the letter %r never arrived" % letter)
 

@@ -80,6 +80,9 @@ def main():
             "LANG": "C.UTF-8", "TZ": ZONE,
             "LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "@%s %s x%d" % (WEDNESDAY, LAUNCH, SPEED),
             "FAKETIME_DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
+            # File times stay real: faked ones would leave caches that others share
+            # (fontconfig's) stamped in the future, and every later program rescans.
+            "NO_FAKE_STAT": "1",
             "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
         })
         os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)

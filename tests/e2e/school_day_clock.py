@@ -23,6 +23,9 @@ def app_env(hh_mm_ss, date=MONDAY):
         "TZ": ZONE,
         "LD_PRELOAD": FAKETIME_LIB, "FAKETIME": "@%s %s" % (date, hh_mm_ss),
         "FAKETIME_DONT_FAKE_MONOTONIC": "1", "FAKETIME_NO_CACHE": "1",
+        # File times stay real: faked ones would leave caches that others share
+        # (fontconfig's) stamped in the future, and every later program rescans.
+        "NO_FAKE_STAT": "1",
         # The sanitizer runtime must not insist on coming first.
         "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":verify_asan_link_order=0",
     }
