@@ -51,6 +51,13 @@ struct DayItemsModelType
     QML_ANONYMOUS
 };
 
+struct SuggestionListType
+{
+    Q_GADGET
+    QML_FOREIGN(SuggestionList)
+    QML_ANONYMOUS
+};
+
 struct TrackingOverlayModelType
 {
     Q_GADGET
