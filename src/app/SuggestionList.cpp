@@ -64,7 +64,7 @@ QVariant SuggestionList::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> SuggestionList::roleNames() const
 {
-    return {{TextRole, QByteArrayLiteral("text")}};
+    return {{TextRole, QByteArrayLiteral("suggestion")}};
 }
 
 void SuggestionList::refresh()
