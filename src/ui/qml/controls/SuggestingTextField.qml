@@ -79,7 +79,6 @@ FormTextField {
     }
 
     Popup {
-        id: list
         objectName: "suggestionPopup"
         y: field.height + 4
         width: field.width
@@ -95,7 +94,7 @@ FormTextField {
             border.color: Theme.alpha(Theme.textSecondary, 0.3)
         }
 
-        contentItem: Column {
+        contentItem: Column { // qmllint disable deferred-property-id
             // How many texts are offered, read out as the list appears.
             Text {
                 objectName: "suggestionCount"

@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -17,6 +18,16 @@ BottomSheet {
     onDismissed: SheetFlags.showingAddLessonSheet = false
     // The strip shows the chosen icon, wherever the arrows left it last time.
     onAboutToShow: iconStrip.revealChosen()
+
+    // Where the chosen icon is among the tiles; -1 when none shows it.
+    function chosenIconIndex(): int {
+        const icons = ContentView.lessonIcons
+        for (let i = 0; i < icons.length; ++i) {
+            if (icons[i] === ItemDraft.newLessonIcon)
+                return i
+        }
+        return -1
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -111,7 +122,7 @@ BottomSheet {
                         Accessible.role: Accessible.Grouping
                         Accessible.name: "Иконка урока"
 
-                        readonly property bool anyChosen: ContentView.lessonIcons.indexOf(ItemDraft.newLessonIcon) >= 0
+                        readonly property bool anyChosen: sheet.chosenIconIndex() >= 0
 
                         Repeater {
                             id: iconRepeater
@@ -138,7 +149,7 @@ BottomSheet {
                     }
 
                     function revealChosen() {
-                        const chosen = iconRepeater.itemAt(ContentView.lessonIcons.indexOf(ItemDraft.newLessonIcon))
+                        const chosen = iconRepeater.itemAt(sheet.chosenIconIndex())
                         contentX = 0
                         if (chosen)
                             reveal(chosen)
