@@ -7,6 +7,7 @@
 #include "app/SchoolLifeText.h"
 #include "app/SheetFlags.h"
 #include "app/TrackingOverlayModel.h"
+#include "app/TypedClockTime.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -46,6 +47,8 @@ ContentView::ContentView(ContentViewServices services, QObject *parent)
 {
     m_items = new DayItemsModel(this);
     m_overlay = new TrackingOverlayModel(this);
+    m_titleSuggestions = new SuggestionList(m_store, RecentTextKind::Title, this);
+    m_roomSuggestions = new SuggestionList(m_store, RecentTextKind::Room, this);
 
     connect(&m_store, &ScheduleStore::schedulesChanged, this, &ContentView::refreshSelectedDay);
     connect(&m_schoolLife, &SchoolLifeStore::changed, this, &ContentView::refreshSelectedDay);
@@ -194,6 +197,16 @@ void ContentView::setFirstBellTime(int hour, int minute)
     if (!picked)
         return;
     setFirstBellTime(*picked);
+}
+
+QString ContentView::typeFirstBellTime(const QString &typed)
+{
+    const TypedClockTime time = TypedClockTime::parse(typed);
+    if (!time.accepted)
+        return time.problem;
+    if (time.hour != firstBellHour() || time.minute != firstBellMinute())
+        setFirstBellTime(time.hour, time.minute);
+    return {};
 }
 
 void ContentView::moveItemUp(int position)

@@ -2,6 +2,7 @@
 
 #include "app/CommandAnimation.h"
 #include "app/DayItemsModel.h"
+#include "app/SuggestionList.h"
 #include "app/TrackingOverlayModel.h"
 #include "model/DaySchedule.h"
 #include "platform/Haptics.h"
@@ -51,6 +52,9 @@ class ContentView : public QObject
     Q_PROPERTY(bool isTrackingActive READ isTrackingActive NOTIFY isTrackingActiveChanged)
     Q_PROPERTY(TrackingOverlayModel *overlay READ overlay CONSTANT)
     Q_PROPERTY(QVariantMap animation READ animation NOTIFY animationChanged)
+    // What the week offers while a lesson's title or room is typed.
+    Q_PROPERTY(SuggestionList *titleSuggestions READ titleSuggestions CONSTANT)
+    Q_PROPERTY(SuggestionList *roomSuggestions READ roomSuggestions CONSTANT)
 
 public:
     explicit ContentView(ContentViewServices services, QObject *parent = nullptr);
@@ -76,6 +80,8 @@ public:
     QString firstBellText() const;
     bool isTrackingActive() const;
     TrackingOverlayModel *overlay() const { return m_overlay; }
+    SuggestionList *titleSuggestions() const { return m_titleSuggestions; }
+    SuggestionList *roomSuggestions() const { return m_roomSuggestions; }
 
     const CommandAnimation &currentAnimation() const { return m_animation; }
     QVariantMap animation() const { return m_animation.toVariantMap(); }
@@ -93,6 +99,10 @@ public Q_SLOTS:
     void selectDay(int dayIndex);
     // The picker's hour and minute, placed on the date the day's first bell has.
     void setFirstBellTime(int hour, int minute);
+    // A first bell typed into the picker ("0800", "8:00"): taken as the
+    // wheels' choice would be, or refused with the reason, which comes back
+    // (empty when taken). A refused time leaves the first bell as it was.
+    QString typeFirstBellTime(const QString &typed);
     void moveItemUp(int position);
     void moveItemDown(int position);
     void deleteItem(int position);
@@ -141,6 +151,8 @@ private:
     Haptics &m_haptics;
     DayItemsModel *m_items = nullptr;
     TrackingOverlayModel *m_overlay = nullptr;
+    SuggestionList *m_titleSuggestions = nullptr;
+    SuggestionList *m_roomSuggestions = nullptr;
 
     int m_selectedDayIndex = 0;
     CommandAnimation m_animation;

@@ -243,6 +243,29 @@ private Q_SLOTS:
         QCOMPARE(screen.view->firstBellText(), u"08:30"_s);
     }
 
+    // A typed first bell goes the wheels' way when it exists; a refused one
+    // comes back with its reason and touches nothing.
+    void typedFirstBell()
+    {
+        ScreenFixture screen;
+        const Instant before = screen.storedDay(0)->firstBellTime;
+        QCOMPARE(screen.view->typeFirstBellTime(u"0800"_s), QString());
+        QCOMPARE(screen.view->firstBellText(), u"08:00"_s);
+        QCOMPARE(screen.storedDay(0)->firstBellTime - before, -30.0 * 60); // same date as the stored 08:30
+        QVERIFY(compareTranscripts(screen.screenEvents(),
+                                   {u"store: replace day"_s, u"state: firstBell 08:00"_s,
+                                    u"settings: set weekly_schedule_v1"_s, u"haptic: light"_s}));
+
+        screen.events.clear();
+        QCOMPARE(screen.view->typeFirstBellTime(u"25:00"_s), u"Нет такого времени: часы — от 00 до 23"_s);
+        QCOMPARE(screen.view->typeFirstBellTime(u"0860"_s), u"Нет такого времени: минуты — от 00 до 59"_s);
+        QCOMPARE(screen.view->typeFirstBellTime(u"восемь"_s), u"Введите время как 08:00 или 0800"_s);
+        // The time already set is taken without a store write.
+        QCOMPARE(screen.view->typeFirstBellTime(u"8:00"_s), QString());
+        QVERIFY(compareTranscripts(screen.screenEvents(), {}));
+        QCOMPARE(screen.view->firstBellText(), u"08:00"_s);
+    }
+
     void openCommandsResetOnlyTheirOwnValues()
     {
         ScreenFixture screen;

@@ -2,7 +2,8 @@
 """Uses the real Korvalo with the keyboard alone, through its accessibility tree.
 
 Adds a lesson with a room and a break, moves and deletes cards, picks a theme,
-starts and stops tracking, pressing only keys (xdotool, never the pointer).
+types the first bell, adds a lesson by its suggested title, starts and stops
+tracking, pressing only keys (xdotool, never the pointer).
 After every key it reads which control has keyboard focus (the AT-SPI focused
 state) and fails the moment nothing has it: focus is never lost, and after
 each step it is where the pupil would look for it.
@@ -142,6 +143,29 @@ def scenario(person):
         kb.key(key)
         tab_checked(day)
         kb.expect_focus("О приложении", key)
+
+    # The first bell typed: digits on the picker go into its field, Enter
+    # takes the time and gives focus back to the picker.
+    picker = kb.tab_to("Первый звонок", role=at.ROLE_PUSH_BUTTON)
+    kb.key("0", "8", "0", "0")
+    field = kb.expect_focus("Ввести время", "typing the first bell")
+    person.wait_for(lambda: person.field_text(field) == "0800", "0800 in the field")
+    picker = kb.press_key_expect("Return", "Первый звонок", "taking the typed time", at.ROLE_PUSH_BUTTON)
+    person.wait_for(lambda: picker.description == "08:00", "the first bell at 08:00")
+
+    # A lesson by its suggested title: the week's own "Алгебра" is offered
+    # after two letters, Down and Return take it, the next Return creates.
+    title = kb.press_key_expect("ctrl+n", "НАЗВАНИЕ", "Ctrl+N")
+    kb.type_text(title, "Ал")
+    person.wait_for_node(lambda n: n.getRole() == at.ROLE_LIST_ITEM and n.name == "Алгебра" and person.showing(n),
+                         "Алгебра offered")
+    person.wait_for_node(lambda n: n.name == "1 подсказка" and person.showing(n), "the offer counted")
+    kb.press_key_expect("Down", "НАЗВАНИЕ", "Down to the suggestion")
+    kb.press_key_expect("Return", "НАЗВАНИЕ", "taking the suggestion")
+    person.wait_for(lambda: person.field_text(title) == "Алгебра", "the suggested title taken")
+    expect(person.card_titles(titles) == ["Алгебра"], "taking a suggestion does not create the lesson")
+    kb.press_key_expect("Return", "Первый звонок", "creating the lesson by Return", at.ROLE_PUSH_BUTTON)
+    person.wait_for(lambda: person.card_titles(titles) == ["Алгебра", "Алгебра"], "the suggested lesson's card")
 
     # Tracking: Ctrl+Enter brings up the overlay with focus on its stop
     # button; stopping gives focus to the start button.

@@ -51,6 +51,15 @@ struct DayItemsModelType
     QML_ANONYMOUS
 };
 
+// Named: the fields that show one declare it as the type they take.
+struct SuggestionListType
+{
+    Q_GADGET
+    QML_FOREIGN(SuggestionList)
+    QML_NAMED_ELEMENT(SuggestionList)
+    QML_UNCREATABLE("handed out by ContentView")
+};
+
 struct TrackingOverlayModelType
 {
     Q_GADGET

@@ -366,6 +366,94 @@ Item {
             compare(root.Window.activeFocusItem, picker)
         }
 
+        // Digits typed on the picker (or on a wheel) go into the wheels' field;
+        // Enter hands the text to the screen state. A time that is taken closes
+        // the wheels with focus back on the picker; a refused one stays in the
+        // field with the reason beside it, and the first bell stays as it was.
+        function test_firstBellIsTyped_data() {
+            return [
+                { tag: "four digits", keys: "0800", text: "08:00", problem: "" },
+                { tag: "three digits", keys: "745", text: "07:45", problem: "" },
+                { tag: "colon", keys: "9:05", text: "09:05", problem: "" },
+                { tag: "dot", keys: "08.15", text: "08:15", problem: "" },
+                { tag: "from a wheel", keys: "1230", onWheel: true, text: "12:30", problem: "" },
+                { tag: "no hour 25", keys: "25:00", text: "08:30", problem: "Нет такого времени: часы — от 00 до 23" },
+                { tag: "no minute 60", keys: "0860", text: "08:30", problem: "Нет такого времени: минуты — от 00 до 59" },
+                { tag: "one-digit minute", keys: "8:5", text: "08:30", problem: "Введите время как 08:00 или 0800" },
+            ]
+        }
+        function test_firstBellIsTyped(data) {
+            const picker = find("firstBellPicker")
+            picker.forceActiveFocus(Qt.TabFocusReason)
+            if (data.onWheel) {
+                keyClick(Qt.Key_Space)
+                tryCompare(find("firstBellPopup", picker), "opened", true)
+                tryVerify(() => find("hourTumbler", picker).activeFocus)
+            }
+            for (const key of data.keys)
+                keyClick(key)
+            const popup = find("firstBellPopup", picker)
+            const field = find("firstBellField", picker)
+            tryVerify(() => field.activeFocus, 1000, "the typed digits go into the field")
+            compare(field.text, data.keys)
+            // Nothing changes before Enter.
+            compare(picker.text, "08:30")
+            compare(fixture.haptics(), [])
+
+            keyClick(Qt.Key_Return)
+            compare(picker.text, data.text)
+            compare(fixture.storedItems(0).length, 0)
+            const problem = find("firstBellProblem", picker)
+            if (data.problem === "") {
+                tryCompare(popup, "visible", false)
+                compare(root.Window.activeFocusItem, picker)
+                compare(fixture.haptics(), ["light"])
+                return
+            }
+            // Refused: the wheels stay open on the old time, the field keeps
+            // the text and says why, to the eye and to the screen reader.
+            verify(popup.opened)
+            verify(field.activeFocus)
+            compare(field.text, data.keys)
+            verify(problem.visible)
+            compare(problem.text, data.problem)
+            compare(problem.Accessible.role, Accessible.AlertMessage)
+            compare(field.Accessible.description, data.problem)
+            compare(find("hourTumbler", picker).currentIndex, 8)
+            compare(fixture.haptics(), [])
+
+            // Typing again clears the reason; a good time then goes through.
+            keyClick(Qt.Key_Backspace)
+            verify(!problem.visible)
+            field.selectAll()
+            for (const key of "0715")
+                keyClick(key)
+            keyClick(Qt.Key_Enter)
+            tryCompare(popup, "visible", false)
+            compare(picker.text, "07:15")
+            compare(root.Window.activeFocusItem, picker)
+
+            // Opened again, the field starts empty and the hours have the focus.
+            keyClick(Qt.Key_Space)
+            tryCompare(popup, "opened", true)
+            tryVerify(() => find("hourTumbler", picker).activeFocus)
+            compare(field.text, "")
+            verify(!problem.visible)
+        }
+
+        // Escape in the field closes the wheels and takes nothing typed.
+        function test_escapeLeavesTheTypedTimeUntaken() {
+            const picker = find("firstBellPicker")
+            picker.forceActiveFocus(Qt.TabFocusReason)
+            for (const key of "0900")
+                keyClick(key)
+            const popup = find("firstBellPopup", picker)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+            compare(picker.text, "08:30")
+            compare(root.Window.activeFocusItem, picker)
+        }
+
         // The number drawn in a wheel's middle band, found by where it is on
         // screen rather than by the wheel's own account.
         function middleNumber(wheel) {

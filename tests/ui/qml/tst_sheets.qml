@@ -280,24 +280,261 @@ Item {
             }
         }
 
+        // The icon tiles are one stop on the Tab path (the chosen tile), as the
+        // settings' radio groups are.
         function test_keyboardWalksTheLessonForm() {
             openLesson()
             const title = find(lessonSheet, "titleField")
             title.forceActiveFocus(Qt.TabFocusReason)
             const seen = []
-            for (let i = 0; i < 6; ++i) {
+            for (let i = 0; i < 4; ++i) {
                 keyClick(Qt.Key_Tab)
                 const focused = root.Window.activeFocusItem
                 seen.push(focused ? focused.objectName : "")
             }
-            compare(seen, ["roomField", "durationSlider", "iconTile0", "iconTile1", "iconTile2", "iconTile3"])
-            // Space picks the focused tile; Return on the create button creates.
-            keyClick(Qt.Key_Space)
-            compare(ItemDraft.newLessonIcon, ContentView.lessonIcons[3])
+            compare(seen, ["roomField", "durationSlider", "iconTile0", "createLessonButton"])
+            // Back into the group, Shift+Tab lands on the chosen tile too.
+            ItemDraft.chooseLessonIcon(ContentView.lessonIcons[3])
+            keyClick(Qt.Key_Backtab)
+            compare(root.Window.activeFocusItem.objectName, "iconTile3")
+            keyClick(Qt.Key_Backtab)
+            compare(root.Window.activeFocusItem.objectName, "durationSlider")
+            // Return on the create button creates.
             ItemDraft.newLessonTitle = "Physics"
             find(lessonSheet, "createLessonButton").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
             compare(mondayTitles(), ["Physics"])
+        }
+
+        // The arrows move the choice and the focus with it, one tile at a
+        // time, stopping at either end as the settings' choices do.
+        function test_arrowsMoveTheIconChoice_data() {
+            const last = ContentView.lessonIcons.length - 1
+            return [
+                { tag: "Right", from: 0, keys: [Qt.Key_Right], to: 1 },
+                { tag: "Down", from: 2, keys: [Qt.Key_Down], to: 3 },
+                { tag: "Left", from: 3, keys: [Qt.Key_Left], to: 2 },
+                { tag: "Up", from: 3, keys: [Qt.Key_Up], to: 2 },
+                { tag: "there and back", from: 1, keys: [Qt.Key_Right, Qt.Key_Right, Qt.Key_Left], to: 2 },
+                { tag: "Left at the first stays", from: 0, keys: [Qt.Key_Left, Qt.Key_Up], to: 0 },
+                { tag: "Right at the last stays", from: last, keys: [Qt.Key_Right, Qt.Key_Down], to: last },
+            ]
+        }
+        function test_arrowsMoveTheIconChoice(data) {
+            openLesson()
+            ItemDraft.chooseLessonIcon(ContentView.lessonIcons[data.from])
+            fixture.clearEvents()
+            find(lessonSheet, "roomField").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem.objectName, "iconTile" + data.from)
+            for (const key of data.keys)
+                keyClick(key)
+            const tile = find(lessonSheet, "iconTile" + data.to)
+            compare(root.Window.activeFocusItem, tile)
+            compare(ItemDraft.newLessonIcon, ContentView.lessonIcons[data.to])
+            verify(tile.visualFocus)
+            for (let i = 0; i < ContentView.lessonIcons.length; ++i) {
+                const other = find(lessonSheet, "iconTile" + i)
+                compare(other.Accessible.checked, i === data.to, "tile " + i)
+                compare(other.activeFocusOnTab, i === data.to, "Tab stop " + i)
+            }
+            // The chosen tile is scrolled into the strip's view.
+            const strip = find(lessonSheet, "iconStrip")
+            verify(tile.x >= strip.contentX && tile.x + tile.width <= strip.contentX + strip.width)
+        }
+
+        // An icon the tiles do not hold (a lesson from an older week): the
+        // first tile keeps the group on the Tab path.
+        function test_firstTileIsTheTabStopWhileNoneIsChosen() {
+            openLesson()
+            ItemDraft.newLessonIcon = "no.such.icon"
+            find(lessonSheet, "durationSlider").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem.objectName, "iconTile0")
+            keyClick(Qt.Key_Tab)
+            compare(root.Window.activeFocusItem.objectName, "createLessonButton")
+        }
+
+        // Enter in a field is the create button: it creates as a click does,
+        // and a title that a click would not add is not added either.
+        function test_enterInAFieldCreates_data() {
+            return [
+                { tag: "title", field: "titleField", title: "Physics", created: true },
+                { tag: "room", field: "roomField", title: "Physics", created: true },
+                { tag: "length", field: "durationSlider", title: "Physics", created: true },
+                { tag: "keypad Enter", field: "titleField", title: "Physics", key: Qt.Key_Enter, created: true },
+                { tag: "blank title", field: "titleField", title: "  ", created: false },
+            ]
+        }
+        function test_enterInAFieldCreates(data) {
+            openLesson()
+            typeInto(find(lessonSheet, "titleField"), data.title)
+            find(lessonSheet, data.field).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(data.key || Qt.Key_Return)
+            compare(mondayTitles(), data.created ? [data.title] : [])
+            compare(SheetFlags.showingAddLessonSheet, !data.created)
+        }
+
+        // A disabled create button is not pressed by Enter either.
+        function test_enterLeavesADisabledButtonAlone() {
+            openLesson()
+            typeInto(find(lessonSheet, "titleField"), "Physics")
+            const button = find(lessonSheet, "createLessonButton")
+            button.enabled = false
+            keyClick(Qt.Key_Return)
+            compare(mondayTitles(), [])
+            verify(SheetFlags.showingAddLessonSheet)
+            button.enabled = true
+        }
+
+        function test_enterOnTheBreakLengthCreatesTheBreak() {
+            openBreak()
+            tryVerify(() => find(breakSheet, "durationSlider").activeFocus)
+            keyClick(Qt.Key_Right)
+            keyClick(Qt.Key_Return)
+            const items = fixture.storedItems(0)
+            compare(items.length, 1)
+            compare(items[0].minutes, 15)
+            verify(!SheetFlags.showingAddBreakSheet)
+        }
+
+        // The week's own titles and rooms are offered as the pupil types.
+        readonly property var weekForSuggestions: [
+            { title: "Physics", room: "Lab 2", minutes: 45, icon: "book.fill" },
+            { title: "Physical training", room: "Gym", minutes: 45, icon: "book.fill" },
+            { title: "Geophysics", minutes: 45, icon: "book.fill" },
+            { title: "Physics", room: "Lab 2", minutes: 45, icon: "book.fill" },
+        ]
+        function suggestionTexts(field) {
+            const list = findChild(field, "suggestionList")
+            const texts = []
+            for (let i = 0; i < list.count; ++i)
+                texts.push(list.itemAtIndex(i).text)
+            return texts
+        }
+
+        function test_suggestionsAreChosenByKeyboard_data() {
+            return [
+                { tag: "first, Return", keys: [Qt.Key_Down, Qt.Key_Return], title: "Physics" },
+                { tag: "second, Enter", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Enter], title: "Physical training" },
+                { tag: "down past the end stays", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Down, Qt.Key_Return],
+                  title: "Geophysics" },
+                { tag: "up from the second", keys: [Qt.Key_Down, Qt.Key_Down, Qt.Key_Up, Qt.Key_Return], title: "Physics" },
+            ]
+        }
+        function test_suggestionsAreChosenByKeyboard(data) {
+            fixture.setDay(1, 8, 0, weekForSuggestions)
+            openLesson()
+            const title = find(lessonSheet, "titleField")
+            typeInto(title, "phys")
+            const popup = findChild(title, "suggestionPopup")
+            tryCompare(popup, "visible", true)
+            // Those it begins first, the most used first; then those it is in.
+            compare(suggestionTexts(title), ["Physics", "Physical training", "Geophysics"])
+            const count = findChild(title, "suggestionCount")
+            compare(count.text, "3 подсказки")
+            compare(count.Accessible.role, Accessible.AlertMessage)
+            const list = findChild(title, "suggestionList")
+            compare(list.Accessible.role, Accessible.List)
+            compare(list.itemAtIndex(0).Accessible.role, Accessible.ListItem)
+            compare(list.itemAtIndex(0).Accessible.name, "Physics")
+
+            for (const key of data.keys)
+                keyClick(key)
+            // Taken into the field and the draft, the sheet still open.
+            compare(title.text, data.title)
+            compare(ItemDraft.newLessonTitle, data.title)
+            verify(title.activeFocus)
+            tryCompare(popup, "visible", false)
+            verify(SheetFlags.showingAddLessonSheet)
+            compare(mondayTitles(), [])
+            // The next Enter commits.
+            keyClick(Qt.Key_Return)
+            compare(mondayTitles(), [data.title])
+        }
+
+        function test_highlightIsSelectedForTheScreenReader() {
+            fixture.setDay(1, 8, 0, weekForSuggestions)
+            openLesson()
+            const title = find(lessonSheet, "titleField")
+            typeInto(title, "phys")
+            const list = findChild(title, "suggestionList")
+            tryCompare(findChild(title, "suggestionPopup"), "visible", true)
+            compare(list.itemAtIndex(0).Accessible.selected, false)
+            keyClick(Qt.Key_Down)
+            keyClick(Qt.Key_Down)
+            compare([list.itemAtIndex(0).Accessible.selected, list.itemAtIndex(1).Accessible.selected], [false, true])
+            // Up past the first row goes back to the typing point: Enter commits what is typed.
+            keyClick(Qt.Key_Up)
+            keyClick(Qt.Key_Up)
+            compare(list.itemAtIndex(0).Accessible.selected, false)
+            keyClick(Qt.Key_Return)
+            compare(mondayTitles(), ["phys"])
+        }
+
+        // Escape closes the list first and the sheet only at the second press;
+        // Down opens the list again.
+        function test_escapeClosesTheListBeforeTheSheet() {
+            fixture.setDay(1, 8, 0, weekForSuggestions)
+            openLesson()
+            const title = find(lessonSheet, "titleField")
+            typeInto(title, "phys")
+            const popup = findChild(title, "suggestionPopup")
+            tryCompare(popup, "visible", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+            verify(SheetFlags.showingAddLessonSheet)
+            verify(title.activeFocus)
+            keyClick(Qt.Key_Down)
+            tryCompare(popup, "visible", true)
+            keyClick(Qt.Key_Escape)
+            tryCompare(popup, "visible", false)
+            keyClick(Qt.Key_Escape)
+            verify(!SheetFlags.showingAddLessonSheet)
+            compare(mondayTitles(), [])
+            compare(ItemDraft.newLessonTitle, "phys")
+        }
+
+        function test_roomSuggestionIsTakenByMouse() {
+            fixture.setDay(1, 8, 0, weekForSuggestions)
+            openLesson()
+            typeInto(find(lessonSheet, "titleField"), "Chemistry")
+            const room = find(lessonSheet, "roomField")
+            typeInto(room, "l")
+            const popup = findChild(room, "suggestionPopup")
+            tryCompare(popup, "visible", true)
+            compare(suggestionTexts(room), ["Lab 2"])
+            compare(findChild(room, "suggestionCount").text, "1 подсказка")
+            mouseClick(findChild(room, "suggestionList").itemAtIndex(0))
+            compare(ItemDraft.newLessonRoom, "Lab 2")
+            compare(room.text, "Lab 2")
+            verify(room.activeFocus)
+            tryCompare(popup, "visible", false)
+            mouseClick(find(lessonSheet, "createLessonButton"))
+            const items = fixture.storedItems(0)
+            compare([items[0].title, items[0].room], ["Chemistry", "Lab 2"])
+        }
+
+        // Nothing is offered for a text put in by the sheet, nor once the
+        // very text is typed.
+        function test_nothingIsOfferedUntilThePupilTypes() {
+            fixture.setDay(1, 8, 0, weekForSuggestions)
+            ItemDraft.newLessonTitle = "Geo"
+            const title = find(lessonSheet, "titleField")
+            SheetFlags.showingAddLessonSheet = true
+            tryCompare(lessonSheet, "position", 1)
+            tryVerify(() => title.activeFocus)
+            compare(title.text, "Geo")
+            verify(!findChild(title, "suggestionPopup").visible)
+            typeInto(title, "p")
+            tryVerify(() => findChild(title, "suggestionPopup").visible)
+            typeInto(title, "hysics")
+            compare(title.text, "Geophysics")
+            verify(!findChild(title, "suggestionPopup").visible)
+            // Enter then commits at once.
+            keyClick(Qt.Key_Return)
+            compare(mondayTitles(), ["Geophysics"])
         }
 
         function test_dismissingTheLessonSheetOnlyClosesIt_data() {

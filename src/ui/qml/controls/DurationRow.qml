@@ -5,7 +5,8 @@ import Korvalo
 
 // A minutes slider in steps of 5 beside the chosen length ("45 мин"). The slider
 // shows `minutes` and reports every move through `moved(value)`; the owner
-// stores it, so the row keeps no value of its own.
+// stores it, so the row keeps no value of its own. Enter on the slider is
+// `accepted`, for the owner's default button.
 Rectangle {
     id: row
 
@@ -14,6 +15,7 @@ Rectangle {
     property real from: 5
     property real to: 90
     signal moved(real value)
+    signal accepted()
 
     readonly property alias slider: slider
 
@@ -39,6 +41,8 @@ Rectangle {
             focusPolicy: Qt.StrongFocus
             Accessible.name: row.label
             onMoved: row.moved(value)
+            Keys.onReturnPressed: row.accepted()
+            Keys.onEnterPressed: row.accepted()
             // Beside the arrows' single steps: Home and End jump to the ends,
             // Page Up and Page Down take 15 minutes at a time.
             Keys.onPressed: event => {

@@ -3,9 +3,11 @@ import QtQuick.Controls.Basic
 import Korvalo
 
 // The compact first-bell picker: a small control showing "HH:MM" that opens an
-// hour and a minute wheel. Every change the user makes goes straight to
-// ContentView.setFirstBellTime(hour, minute); the shown time always comes back
-// from the screen state. The wheels are built the first time they are opened.
+// hour and a minute wheel, and a field to type the time into. Every change the
+// user makes goes straight to the screen state (ContentView.setFirstBellTime,
+// or typeFirstBellTime for typed text); the shown time always comes back from
+// it. A digit typed on the picker opens the wheels with the field holding it.
+// The wheels are built the first time they are opened.
 Button {
     id: control
     objectName: "firstBellPicker"
@@ -23,6 +25,12 @@ Button {
     Accessible.onPressAction: control.clicked()
     Keys.onReturnPressed: control.clicked()
     Keys.onEnterPressed: control.clicked()
+    Keys.onPressed: event => {
+        if (!/^[0-9]$/.test(event.text))
+            return
+        event.accepted = true
+        control.openWheels(event.text)
+    }
 
     // The loader's item is a plain object to the linter. Asserting its type
     // (as T.Popup) satisfies the linter, but in Qt 6.4 the compiled call to
@@ -30,10 +38,13 @@ Button {
     // popup is reached untyped.
     readonly property bool popupOpened: popupLoader.item !== null && popupLoader.item.opened // qmllint disable type
 
-    onClicked: {
+    onClicked: openWheels("")
+
+    // `typed`: the start of a time typed on the closed picker, for the field.
+    function openWheels(typed) {
         if (!popupLoader.item)
             popupLoader.setSource("TimePickerWheels.qml", { picker: control })
-        popupLoader.item.open() // qmllint disable type
+        popupLoader.item.openTyping(typed) // qmllint disable type
     }
 
     contentItem: Text {

@@ -3,7 +3,10 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Korvalo
 
-// The first-bell picker's hour and minute wheels, in a popup under the picker.
+// The first-bell picker's hour and minute wheels, in a popup under the picker,
+// and below them a field that takes a typed time ("0800", "8:00") on Enter.
+// The screen state judges the typed text: a time that does not exist is
+// refused in place with its reason, and the first bell stays as it was.
 // A file of its own, loaded on the first opening: the window's first frame
 // neither builds nor compiles the wheels.
 Popup {
@@ -33,6 +36,37 @@ Popup {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     property bool syncing: false
+    // Why the typed time was refused; empty while there is nothing to say.
+    property string typingProblem: ""
+    // What was typed on the closed picker, for the field once shown.
+    property string typedAtOpening: ""
+
+    // Opens the wheels; with `typed` (a digit typed on the picker) the field
+    // takes the focus and goes on from it.
+    function openTyping(typed) {
+        typedAtOpening = typed
+        open()
+    }
+
+    // The field's Enter: taken and closed, or refused with the reason.
+    function takeTyped() {
+        const problem = ContentView.typeFirstBellTime(typedField.text)
+        typingProblem = problem
+        if (problem === "")
+            close()
+        else
+            typedField.selectAll()
+    }
+
+    // A digit typed on a wheel starts the typed time in the field.
+    function typeFromWheel(event) {
+        if (!/^[0-9]$/.test(event.text))
+            return
+        event.accepted = true
+        typedField.text = event.text
+        typingProblem = ""
+        typedField.forceActiveFocus(Qt.TabFocusReason)
+    }
 
     function syncFromState() {
         syncing = true
@@ -54,6 +88,8 @@ Popup {
     onAboutToShow: {
         place()
         syncFromState()
+        typedField.text = typedAtOpening
+        typingProblem = ""
         SheetFlags.showingTimePicker = true
     }
     // The popup's own item is the dialog a screen reader meets.
@@ -63,7 +99,13 @@ Popup {
         // put the chosen numbers in the middle band once they are shown.
         hours.positionViewAtIndex(hours.currentIndex, Tumbler.Center)
         minutes.positionViewAtIndex(minutes.currentIndex, Tumbler.Center)
-        hours.forceActiveFocus(Qt.TabFocusReason)
+        if (typedAtOpening !== "") {
+            typedAtOpening = ""
+            typedField.forceActiveFocus(Qt.TabFocusReason)
+            typedField.cursorPosition = typedField.length
+        } else {
+            hours.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
     // However it closes, focus goes back to the picker that opened it.
     onClosed: {
@@ -81,97 +123,150 @@ Popup {
     // The wheels name each other, which builds them with the popup rather than
     // deferred; the popup itself is built only when first opened, so deferring
     // gains nothing here.
-    contentItem: Row { // qmllint disable deferred-property-id
-        spacing: 4
+    contentItem: Column { // qmllint disable deferred-property-id
+        spacing: 8
 
-        // The wheel as a screen reader meets it: a spin box with the
-        // wheel's number as its value. (Qt 6.4 gives a Tumbler no role of
-        // its own and no value.)
-        FocusScope {
-            width: hours.width
-            height: hours.height
-            readonly property int value: hours.currentIndex
-            readonly property int minimumValue: 0
-            readonly property int maximumValue: hours.count - 1
-            Accessible.role: Accessible.SpinBox
-            Accessible.name: "Часы"
-            Accessible.description: ContentView.firstBellText
-            Accessible.onIncreaseAction: hours.currentIndex = (hours.currentIndex + 1) % hours.count
-            Accessible.onDecreaseAction: hours.currentIndex = (hours.currentIndex + hours.count - 1) % hours.count
+        Row {
+            id: wheelsRow
+            spacing: 4
 
-            Tumbler {
-                id: hours
-                objectName: "hourTumbler"
-                model: 24
-                width: 64
-                height: 170
-                visibleItemCount: 5
-                focusPolicy: Qt.StrongFocus
-                delegate: wheelText
-                // Heard through the wheel around it.
-                Accessible.ignored: true
-                onCurrentIndexChanged: if (!moving) popup.commit()
-                onMovingChanged: if (!moving) popup.commit()
-                Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
-                Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
-                // Enter or Space takes the time shown and closes the wheels.
-                Keys.onReturnPressed: popup.close()
-                Keys.onEnterPressed: popup.close()
-                Keys.onSpacePressed: popup.close()
+            // The wheel as a screen reader meets it: a spin box with the
+            // wheel's number as its value. (Qt 6.4 gives a Tumbler no role of
+            // its own and no value.)
+            FocusScope {
+                width: hours.width
+                height: hours.height
+                readonly property int value: hours.currentIndex
+                readonly property int minimumValue: 0
+                readonly property int maximumValue: hours.count - 1
+                Accessible.role: Accessible.SpinBox
+                Accessible.name: "Часы"
+                Accessible.description: ContentView.firstBellText
+                Accessible.onIncreaseAction: hours.currentIndex = (hours.currentIndex + 1) % hours.count
+                Accessible.onDecreaseAction: hours.currentIndex = (hours.currentIndex + hours.count - 1) % hours.count
 
-                WheelBand { wheel: hours }
-                WheelMouse { wheel: hours }
+                Tumbler {
+                    id: hours
+                    objectName: "hourTumbler"
+                    model: 24
+                    width: 64
+                    height: 170
+                    visibleItemCount: 5
+                    focusPolicy: Qt.StrongFocus
+                    delegate: wheelText
+                    // Heard through the wheel around it.
+                    Accessible.ignored: true
+                    onCurrentIndexChanged: if (!moving) popup.commit()
+                    onMovingChanged: if (!moving) popup.commit()
+                    Keys.onPressed: event => popup.typeFromWheel(event)
+                    Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
+                    Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                    // Enter or Space takes the time shown and closes the wheels.
+                    Keys.onReturnPressed: popup.close()
+                    Keys.onEnterPressed: popup.close()
+                    Keys.onSpacePressed: popup.close()
+
+                    WheelBand { wheel: hours }
+                    WheelMouse { wheel: hours }
+                }
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                textFormat: Text.PlainText
+                text: ":"
+                color: Theme.textPrimary
+                font.family: Theme.roundedFamily
+                font.pixelSize: 22
+                font.weight: Font.Bold
+            }
+
+            // The wheel as a screen reader meets it: a spin box with the
+            // wheel's number as its value. (Qt 6.4 gives a Tumbler no role of
+            // its own and no value.)
+            FocusScope {
+                width: minutes.width
+                height: minutes.height
+                readonly property int value: minutes.currentIndex
+                readonly property int minimumValue: 0
+                readonly property int maximumValue: minutes.count - 1
+                Accessible.role: Accessible.SpinBox
+                Accessible.name: "Минуты"
+                Accessible.description: ContentView.firstBellText
+                Accessible.onIncreaseAction: minutes.currentIndex = (minutes.currentIndex + 1) % minutes.count
+                Accessible.onDecreaseAction: minutes.currentIndex = (minutes.currentIndex + minutes.count - 1) % minutes.count
+
+                Tumbler {
+                    id: minutes
+                    objectName: "minuteTumbler"
+                    model: 60
+                    width: 64
+                    height: 170
+                    visibleItemCount: 5
+                    focusPolicy: Qt.StrongFocus
+                    delegate: wheelText
+                    // Heard through the wheel around it.
+                    Accessible.ignored: true
+                    onCurrentIndexChanged: if (!moving) popup.commit()
+                    onMovingChanged: if (!moving) popup.commit()
+                    Keys.onPressed: event => popup.typeFromWheel(event)
+                    Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
+                    Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
+                    // Enter or Space takes the time shown and closes the wheels.
+                    Keys.onReturnPressed: popup.close()
+                    Keys.onEnterPressed: popup.close()
+                    Keys.onSpacePressed: popup.close()
+
+                    WheelBand { wheel: minutes }
+                    WheelMouse { wheel: minutes }
+                }
             }
         }
 
-        Text {
-            anchors.verticalCenter: parent.verticalCenter
-            textFormat: Text.PlainText
-            text: ":"
+        // The time typed instead of turned: taken on Enter, checked by the
+        // screen state.
+        TextField {
+            id: typedField
+            objectName: "firstBellField"
+            width: wheelsRow.width
             color: Theme.textPrimary
+            placeholderText: "08:00"
+            placeholderTextColor: Theme.alpha(Theme.textSecondary, 0.8)
+            selectionColor: Theme.alpha(Theme.buttonAccent, 0.5)
+            selectedTextColor: Theme.textPrimary
             font.family: Theme.roundedFamily
-            font.pixelSize: 22
-            font.weight: Font.Bold
+            font.pixelSize: Theme.bodySize
+            horizontalAlignment: TextInput.AlignHCenter
+            inputMethodHints: Qt.ImhPreferNumbers
+            maximumLength: 8
+            Accessible.name: "Ввести время"
+            Accessible.description: popup.typingProblem !== "" ? popup.typingProblem : "Например, 0800 или 8:00"
+            onTextEdited: popup.typingProblem = ""
+            onAccepted: popup.takeTyped()
+
+            background: Rectangle {
+                implicitHeight: 40
+                radius: 8
+                color: Theme.background
+                border.width: typedField.activeFocus || popup.typingProblem !== "" ? 2 : 1
+                border.color: popup.typingProblem !== "" ? Theme.trashRed
+                            : typedField.activeFocus ? Theme.focusRing : Theme.alpha(Theme.textSecondary, 0.3)
+            }
         }
 
-        // The wheel as a screen reader meets it: a spin box with the
-        // wheel's number as its value. (Qt 6.4 gives a Tumbler no role of
-        // its own and no value.)
-        FocusScope {
-            width: minutes.width
-            height: minutes.height
-            readonly property int value: minutes.currentIndex
-            readonly property int minimumValue: 0
-            readonly property int maximumValue: minutes.count - 1
-            Accessible.role: Accessible.SpinBox
-            Accessible.name: "Минуты"
-            Accessible.description: ContentView.firstBellText
-            Accessible.onIncreaseAction: minutes.currentIndex = (minutes.currentIndex + 1) % minutes.count
-            Accessible.onDecreaseAction: minutes.currentIndex = (minutes.currentIndex + minutes.count - 1) % minutes.count
-
-            Tumbler {
-                id: minutes
-                objectName: "minuteTumbler"
-                model: 60
-                width: 64
-                height: 170
-                visibleItemCount: 5
-                focusPolicy: Qt.StrongFocus
-                delegate: wheelText
-                // Heard through the wheel around it.
-                Accessible.ignored: true
-                onCurrentIndexChanged: if (!moving) popup.commit()
-                onMovingChanged: if (!moving) popup.commit()
-                Keys.onUpPressed: currentIndex = (currentIndex + count - 1) % count
-                Keys.onDownPressed: currentIndex = (currentIndex + 1) % count
-                // Enter or Space takes the time shown and closes the wheels.
-                Keys.onReturnPressed: popup.close()
-                Keys.onEnterPressed: popup.close()
-                Keys.onSpacePressed: popup.close()
-
-                WheelBand { wheel: minutes }
-                WheelMouse { wheel: minutes }
-            }
+        // Why the typed time was refused, beside the field, read out as it appears.
+        Text {
+            objectName: "firstBellProblem"
+            width: wheelsRow.width
+            visible: popup.typingProblem !== ""
+            textFormat: Text.PlainText
+            text: popup.typingProblem
+            color: Theme.trashRed
+            font.family: Theme.roundedFamily
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.AlertMessage
+            Accessible.name: text
         }
     }
 

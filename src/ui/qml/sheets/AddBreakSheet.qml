@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Korvalo
 
-// Chooses the length of a new break; "Создать перемену" appends it.
+// Chooses the length of a new break; "Создать перемену" appends it, as does
+// Enter on the length.
 BottomSheet {
     id: sheet
     objectName: "addBreakSheet"
@@ -46,12 +47,14 @@ BottomSheet {
                 to: 60
                 minutes: ItemDraft.newBreakDuration
                 onMoved: value => ItemDraft.setNewBreakDurationFromSlider(value)
+                onAccepted: createButton.commit()
             }
         }
 
         Item { Layout.fillHeight: true }
 
         ProminentGlassButton {
+            id: createButton
             objectName: "createBreakButton"
             Layout.fillWidth: true
             Layout.leftMargin: 24
@@ -60,6 +63,11 @@ BottomSheet {
             text: "Создать перемену"
             tint: Theme.buttonAccent
             onClicked: ContentView.createBreak()
+            // Enter on the length: as a click, and only when a click would do.
+            function commit() {
+                if (enabled)
+                    clicked()
+            }
         }
     }
 }

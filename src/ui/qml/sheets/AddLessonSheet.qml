@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
@@ -5,7 +6,8 @@ import Korvalo
 
 // Composes a new lesson in the screen state's new-lesson values: title, room,
 // length and icon. "Создать урок" hands it to the screen state, which decides
-// whether it is added and closes the sheet when it is.
+// whether it is added and closes the sheet when it is; Enter in a field does
+// the same. The title and the room offer what the week already holds.
 BottomSheet {
     id: sheet
     objectName: "addLessonSheet"
@@ -14,6 +16,18 @@ BottomSheet {
     shown: SheetFlags.showingAddLessonSheet
     firstFocus: titleField
     onDismissed: SheetFlags.showingAddLessonSheet = false
+    // The strip shows the chosen icon, wherever the arrows left it last time.
+    onAboutToShow: iconStrip.revealChosen()
+
+    // Where the chosen icon is among the tiles; -1 when none shows it.
+    function chosenIconIndex(): int {
+        const icons = ContentView.lessonIcons
+        for (let i = 0; i < icons.length; ++i) {
+            if (icons[i] === ItemDraft.newLessonIcon)
+                return i
+        }
+        return -1
+    }
 
     ColumnLayout {
         anchors.fill: parent
@@ -49,24 +63,30 @@ BottomSheet {
                 spacing: 15
 
                 SectionCaption { text: "НАЗВАНИЕ"; rounded: false; font.pixelSize: 11 }
-                FormTextField {
+                SuggestingTextField {
                     id: titleField
                     objectName: "titleField"
                     Layout.fillWidth: true
                     label: "НАЗВАНИЕ"
                     placeholderText: "Например, Алгебра"
                     text: ItemDraft.newLessonTitle
+                    suggestions: ContentView.titleSuggestions
                     onTextEdited: ItemDraft.newLessonTitle = text
+                    onTaken: chosen => ItemDraft.newLessonTitle = chosen
+                    onAccepted: createButton.commit()
                 }
 
                 SectionCaption { text: "КАБИНЕТ"; rounded: false; font.pixelSize: 11 }
-                FormTextField {
+                SuggestingTextField {
                     objectName: "roomField"
                     Layout.fillWidth: true
                     label: "КАБИНЕТ"
                     placeholderText: "Например, Каб. 400"
                     text: ItemDraft.newLessonRoom
+                    suggestions: ContentView.roomSuggestions
                     onTextEdited: ItemDraft.newLessonRoom = text
+                    onTaken: chosen => ItemDraft.newLessonRoom = chosen
+                    onAccepted: createButton.commit()
                 }
 
                 SectionCaption { text: "ДЛИТЕЛЬНОСТЬ (МИНУТ)"; rounded: false; font.pixelSize: 11 }
@@ -78,6 +98,7 @@ BottomSheet {
                     to: 90
                     minutes: ItemDraft.newLessonDuration
                     onMoved: value => ItemDraft.setNewLessonDurationFromSlider(value)
+                    onAccepted: createButton.commit()
                 }
 
                 SectionCaption { text: "ВЫБОР ИКОНКИ"; rounded: false; font.pixelSize: 11 }
@@ -92,12 +113,19 @@ BottomSheet {
                     boundsBehavior: Flickable.StopAtBounds
                     clip: true
 
+                    // One radio group: the chosen tile is its one Tab stop
+                    // (the first while none is chosen), the arrows move the choice.
                     Row {
                         id: tiles
                         y: 4
                         spacing: 12
+                        Accessible.role: Accessible.Grouping
+                        Accessible.name: "Иконка урока"
+
+                        readonly property bool anyChosen: sheet.chosenIconIndex() >= 0
 
                         Repeater {
+                            id: iconRepeater
                             model: ContentView.lessonIcons
                             IconTile {
                                 required property string modelData
@@ -106,12 +134,26 @@ BottomSheet {
                                 iconName: modelData
                                 spokenName: ContentView.lessonIconNames[index]
                                 chosen: modelData === ItemDraft.newLessonIcon
+                                tabStop: chosen || (index === 0 && !tiles.anyChosen)
                                 onClicked: ItemDraft.chooseLessonIcon(modelData)
                                 onActiveFocusChanged: if (activeFocus) iconStrip.reveal(this)
+                                onStepped: delta => {
+                                    const next = iconRepeater.itemAt(index + delta) as IconTile
+                                    if (!next)
+                                        return
+                                    next.forceActiveFocus(Qt.TabFocusReason)
+                                    ItemDraft.chooseLessonIcon(next.iconName)
+                                }
                             }
                         }
                     }
 
+                    function revealChosen() {
+                        const chosen = iconRepeater.itemAt(sheet.chosenIconIndex())
+                        contentX = 0
+                        if (chosen)
+                            reveal(chosen)
+                    }
                     function reveal(tile) {
                         if (tile.x < contentX)
                             contentX = tile.x
@@ -123,6 +165,7 @@ BottomSheet {
         }
 
         ProminentGlassButton {
+            id: createButton
             objectName: "createLessonButton"
             Layout.fillWidth: true
             Layout.leftMargin: 24
@@ -131,6 +174,11 @@ BottomSheet {
             text: "Создать урок"
             tint: Theme.buttonAccent
             onClicked: ContentView.createLesson()
+            // Enter in a field: as a click, and only when a click would do.
+            function commit() {
+                if (enabled)
+                    clicked()
+            }
         }
     }
 }

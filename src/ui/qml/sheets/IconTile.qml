@@ -4,7 +4,9 @@ import Korvalo
 
 // One icon choice for a new lesson. The chosen tile is filled with the accent
 // and its icon drawn in the background colour; the others carry a thin border.
-// A radio button, so a screen reader says which icon is chosen.
+// A radio button, so a screen reader says which icon is chosen. As in the
+// settings' radio groups only `tabStop` is on the Tab path; the arrow keys
+// ask the owner for the neighbouring tile through `stepped`.
 RadioButton {
     id: tile
 
@@ -12,11 +14,13 @@ RadioButton {
     // What the icon shows, in words ("Книга").
     property string spokenName
     property bool chosen: false
+    property bool tabStop: chosen
+    signal stepped(int delta)
 
     width: 48
     height: 48
     padding: 0
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: tabStop ? Qt.StrongFocus : Qt.ClickFocus
     // Follows the screen state's choice; a press only asks for it.
     checked: chosen
     indicator: null
@@ -26,6 +30,10 @@ RadioButton {
     Accessible.onPressAction: tile.clicked()
     Keys.onReturnPressed: tile.clicked()
     Keys.onEnterPressed: tile.clicked()
+    Keys.onUpPressed: stepped(-1)
+    Keys.onLeftPressed: stepped(-1)
+    Keys.onDownPressed: stepped(1)
+    Keys.onRightPressed: stepped(1)
 
     background: Rectangle {
         radius: 10
