@@ -1,7 +1,7 @@
 // The editor drawn in a few states and compared pixel by pixel with the PNG
 // files kept in tests/ui/goldens. It proves that a week drawn without any of
-// the later additions switched on looks exactly as it did when the files were
-// made.
+// the later additions switched on (the times on the cards off) looks exactly
+// as it did when the files were made.
 //
 // Usage: korvalo_editor_goldens [--update]
 //   --update   writes the drawn screens over the kept files (review the
@@ -173,6 +173,9 @@ int main(int argc, char *argv[])
     int failed = 0;
     for (const Screen &screen : screens()) {
         fixture.reset();
+        // The times on the cards came after the kept screens: off, the
+        // editor must draw exactly as it did.
+        fixture.view()->setShowsCardTimes(false);
         window->resize(screen.width, screen.height);
         screen.arrange(fixture);
         const QImage drawn = settledFrame(window);
