@@ -280,6 +280,81 @@ Item {
             tryCompare(tip, "visible", false)
         }
 
+        // With the times shown, a card gives its title the width up to the
+        // controls (about 95 of 328 before, at 360), so "Физкультура" shows
+        // whole, and nothing on a card lies over anything else: the type
+        // label keeps clear of the ▾ button.
+        function test_cardPartsDoNotOverlap_data() {
+            const rows = []
+            for (const size of sizes()) {
+                rows.push(Object.assign({}, size, { tag: size.tag, offset: 0 }))
+                rows.push(Object.assign({}, size, { tag: size.tag + ", bell 40 s early", offset: -40 }))
+            }
+            return rows
+        }
+        function test_cardPartsDoNotOverlap(data) {
+            fixture.setDay(0, 8, 30, [
+                { title: "Физкультура", room: "Спортзал", minutes: 45, icon: "figure.run" },
+                shortBreak,
+                { title: "Русский язык", minutes: 45, icon: "book.fill" },
+            ])
+            SchoolLife.bellOffsetSeconds = data.offset
+            sized(data)
+            const list = find("scheduleList")
+            tryCompare(list, "count", 3)
+            verify(waitForItemPolished(list))
+            const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5
+                                    && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5
+            for (let i = 0; i < 3; ++i) {
+                const card = list.itemAtIndex(i)
+                const cardRect = rect(card)
+                const title = find("cardTitle", card)
+                const controlsLeft = rect(find("moveUpButton", card)).left
+                // Only the 16 gap lies between the title's room and the controls.
+                fuzzyCompare(rect(title).right, controlsLeft - 16, 0.5)
+                const parts = [
+                    ["title", title],
+                    ["time", find("cardTimeRange", card)],
+                    ["duration", find("durationBadge", card)],
+                    ["type label", find("typeLabel", card)],
+                    ["▴", find("moveUpButton", card)],
+                    ["delete", find("deleteButton", card)],
+                    ["▾", find("moveDownButton", card)],
+                ]
+                if (i === 0)
+                    parts.push(["room", find("roomChip", card)])
+                for (let a = 0; a < parts.length; ++a) {
+                    const ra = rect(parts[a][1])
+                    verify(parts[a][1].visible, parts[a][0] + " of card " + i + " shown")
+                    verify(ra.left >= cardRect.left && ra.right <= cardRect.right
+                           && ra.top >= cardRect.top && ra.bottom <= cardRect.bottom,
+                           parts[a][0] + " of card " + i + " inside the card")
+                    for (let b = a + 1; b < parts.length; ++b) {
+                        verify(!overlaps(ra, rect(parts[b][1])),
+                               parts[a][0] + " and " + parts[b][0] + " of card " + i + " overlap")
+                    }
+                }
+            }
+            verify(!find("cardTitle", list.itemAtIndex(0)).truncated, "Физкультура shown whole")
+            compare(find("cardTimeRange", list.itemAtIndex(0)).text,
+                    data.offset === 0 ? "08:30–09:15" : "08:29:20–09:14:20")
+        }
+
+        // Off, the card is laid out as it always was: the duration badge at
+        // the controls, the type label in the corner, no time.
+        function test_cardWithoutTimes() {
+            fixture.setDay(0, 8, 30, [algebra])
+            ContentView.showsCardTimes = false
+            const list = find("scheduleList")
+            tryCompare(list, "count", 1)
+            verify(waitForItemPolished(list))
+            const card = list.itemAtIndex(0)
+            verify(!find("cardTimeRange", card).visible)
+            fuzzyCompare(rect(find("durationBadge", card)).right, rect(find("moveUpButton", card)).left - 16, 0.5)
+            fuzzyCompare(rect(find("cardTitle", card)).right, rect(find("durationBadge", card)).left - 16, 0.5)
+            fuzzyCompare(rect(find("typeLabel", card)).right, rect(card).right - 6, 0.5)
+        }
+
         // While tracking, the overlay's column is centred and at most 600 wide;
         // the stop button is always whole in the window, and what does not fit
         // above it scrolls, down to the end of the lock-screen preview.
