@@ -95,9 +95,16 @@ Item {
             sized(data)
             const list = find("scheduleList")
             tryCompare(list, "count", data.count)
-            // Scrolled as far as it goes, as a pupil would.
-            list.contentY = Math.max(list.originY, list.originY + list.contentHeight - list.height)
-            verify(waitForItemPolished(list))
+            // Scrolled as far as it goes, as a pupil would: cards of different
+            // heights leave the list's length an estimate until it has made
+            // the last ones, so again until the end stays put.
+            for (let tries = 0; tries < 20; ++tries) {
+                const end = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+                if (Math.abs(list.contentY - end) < 0.5)
+                    break
+                list.contentY = end
+                verify(waitForItemPolished(list))
+            }
             const panelTop = rect(find("bottomPanel")).top
             for (const name of ["addLessonButton", "addBreakButton"]) {
                 const r = rect(find(name))
@@ -266,6 +273,10 @@ Item {
             if (!whole.cut)
                 return
             compare(whole.text, data.title + "\n" + data.room)
+            // The card whole above the bottom panel, where a tap reaches it
+            // (with its time, a long card reaches under the panel on a small window).
+            list.positionViewAtEnd()
+            verify(waitForItemPolished(list))
             // A tap shows it and the next tap hides it (on a touch screen).
             // The tip is built only once it is first wanted.
             mouseClick(whole)

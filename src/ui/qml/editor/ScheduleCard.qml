@@ -143,20 +143,21 @@ Item {
                 id: timeLine
                 objectName: "timeLine"
                 readonly property bool badgeBeside: timeText.implicitWidth + 8 + durationBadge.width <= width
+                readonly property real timeHeight: Math.ceil(timeText.implicitHeight)
                 readonly property real badgeX: timeText.text.length === 0 ? 0
                                                : badgeBeside ? Math.ceil(timeText.implicitWidth) + 8 : 0
-                readonly property real badgeY: badgeBeside ? Math.round((height - durationBadge.height) / 2)
-                                                           : Math.ceil(timeText.implicitHeight) + 4
+                readonly property real badgeY: badgeBeside ? Math.round(Math.max(0, timeHeight - durationBadge.height) / 2)
+                                                           : timeHeight + 4
                 visible: card.timesShown
                 width: parent.width
                 height: !visible ? 0
-                        : badgeBeside ? Math.max(Math.ceil(timeText.implicitHeight), durationBadge.height)
-                        : badgeY + durationBadge.height
+                        : badgeBeside ? Math.max(timeHeight, durationBadge.height)
+                        : timeHeight + 4 + durationBadge.height
 
                 Text {
                     id: timeText
                     objectName: "cardTimeRange"
-                    y: timeLine.badgeBeside ? Math.round((timeLine.height - height) / 2) : 0
+                    y: timeLine.badgeBeside ? Math.round((timeLine.height - timeLine.timeHeight) / 2) : 0
                     width: Math.min(implicitWidth, timeLine.width)
                     visible: text.length > 0
                     textFormat: Text.PlainText
