@@ -1,6 +1,7 @@
 #include "app/ContentView.h"
 
 #include "IconTable.h"
+#include "app/CardTimesText.h"
 #include "app/DayItemsModel.h"
 #include "app/ItemDraft.h"
 #include "app/OverlayContent.h"
@@ -12,6 +13,7 @@
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "platform/Clock.h"
+#include "platform/SettingsStore.h"
 
 #include <optional>
 
@@ -44,8 +46,11 @@ ContentView::ContentView(ContentViewServices services, QObject *parent)
     , m_draft(services.draft)
     , m_clock(services.clock)
     , m_haptics(services.haptics)
+    , m_settings(services.settings)
+    , m_showsCardTimes(m_settings.string(cardTimesKey) != QStringLiteral("false"))
 {
     m_items = new DayItemsModel(this);
+    m_items->setShowsTimes(m_showsCardTimes);
     m_overlay = new TrackingOverlayModel(this);
     m_titleSuggestions = new SuggestionList(m_store, RecentTextKind::Title, this);
     m_roomSuggestions = new SuggestionList(m_store, RecentTextKind::Room, this);
@@ -58,7 +63,7 @@ ContentView::ContentView(ContentViewServices services, QObject *parent)
 
     const DaySchedule day = currentDaySchedule();
     m_items->setItems(day.items);
-    m_items->setTimeHints(timeHints(day));
+    showDayTimes(day);
     m_lastHasItems = !day.items.isEmpty();
     const Calendar::HourMinute bell = Calendar::hourMinute(day.firstBellTime);
     m_lastFirstBellMinutes = bell.hour * 60 + bell.minute;
@@ -356,38 +361,77 @@ void ContentView::refreshDayTimes()
     refreshSelectedDay();
 }
 
-QList<DayItemsModel::TimeHint> ContentView::timeHints(const DaySchedule &day) const
+ContentView::DayTimes ContentView::dayTimes(const DaySchedule &day) const
 {
     // Today's change and days off belong to today's weekday only; every
     // other day shows the week's times with the bell offset.
     const Instant now = m_clock.now();
     SchoolLife::Settings settings = m_schoolLife.settings();
     const std::optional<QDate> today = Calendar::localDate(now);
-    if (!today || today->dayOfWeek() - 1 != day.dayOfWeek) {
+    const bool isToday = today && today->dayOfWeek() - 1 == day.dayOfWeek;
+    if (!isToday) {
         settings.todayOverride.reset();
         settings.daysOff.clear();
     }
     const TrackedDay tracked = trackedDay(day, settings, now);
-    QList<DayItemsModel::TimeHint> hints;
-    hints.reserve(day.items.size());
+    DayTimes times;
+    times.hints.reserve(day.items.size());
     qsizetype next = 0;
     for (const ScheduleItem &item : day.items) {
         // A cancelled item pulled forward is missing from the tracked day.
         if (next < tracked.items.size() && tracked.items.at(next).item.id == item.id) {
             const TimeRangeItem &entry = tracked.items.at(next++);
-            hints.append({entry.startTime, entry.cancelled});
+            const std::optional<qint64> minutesToday = entry.item.durationMinutes != item.durationMinutes
+                ? std::optional(entry.item.durationMinutes)
+                : std::nullopt;
+            times.hints.append({entry.startTime, entry.cancelled, entry.endTime, minutesToday});
         } else {
-            hints.append({std::nullopt, true});
+            times.hints.append({std::nullopt, true, std::nullopt, std::nullopt});
         }
     }
-    return hints;
+    if (!m_showsCardTimes || tracked.items.isEmpty())
+        return times;
+    times.endText = CardTimesText::dayEnd(tracked.items.constLast().endTime);
+    if (isToday) {
+        // Only a shortened day or a cancelled item pulled forward moves a
+        // time; a free period or a day off keeps every one.
+        const std::optional<SchoolLife::TodayOverride> change = settings.overrideOn(*today);
+        const auto *cancelled = change ? std::get_if<SchoolLife::CancelledItem>(&change->change) : nullptr;
+        const bool changed = change
+            && (std::holds_alternative<SchoolLife::ShortenedDay>(change->change)
+                || (cancelled && cancelled->pullForward));
+        times.note = CardTimesText::todayNote(changed, settings.bellOffsetSeconds != 0);
+    }
+    return times;
+}
+
+void ContentView::showDayTimes(const DaySchedule &day)
+{
+    DayTimes times = dayTimes(day);
+    m_items->setTimeHints(times.hints);
+    if (times.endText == m_dayEndText && times.note == m_cardTimesNote)
+        return;
+    m_dayEndText = std::move(times.endText);
+    m_cardTimesNote = std::move(times.note);
+    Q_EMIT dayTimesChanged();
+}
+
+void ContentView::setShowsCardTimes(bool shows)
+{
+    if (shows == m_showsCardTimes)
+        return;
+    m_showsCardTimes = shows;
+    m_settings.setString(cardTimesKey, shows ? QStringLiteral("true") : QStringLiteral("false"));
+    m_items->setShowsTimes(shows);
+    showDayTimes(currentDaySchedule());
+    Q_EMIT showsCardTimesChanged();
 }
 
 void ContentView::refreshSelectedDay()
 {
     const DaySchedule day = currentDaySchedule();
     m_items->setItems(day.items);
-    m_items->setTimeHints(timeHints(day));
+    showDayTimes(day);
     const bool hasItemsNow = !day.items.isEmpty();
     if (hasItemsNow != m_lastHasItems) {
         m_lastHasItems = hasItemsNow;

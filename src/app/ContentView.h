@@ -17,6 +17,7 @@ class Clock;
 class ItemDraft;
 class ScheduleStore;
 class SchoolLifeStore;
+class SettingsStore;
 class SheetFlags;
 
 // What the root screen works on; all of it is built by the app and outlives it.
@@ -30,6 +31,8 @@ struct ContentViewServices
     ItemDraft &draft;
     Clock &clock;
     Haptics &haptics;
+    // Where the pupil's choice of times on the cards is kept.
+    SettingsStore &settings;
 };
 
 // The root screen's day editor, without any drawing: the selected day, its
@@ -55,8 +58,15 @@ class ContentView : public QObject
     // What the week offers while a lesson's title or room is typed.
     Q_PROPERTY(SuggestionList *titleSuggestions READ titleSuggestions CONSTANT)
     Q_PROPERTY(SuggestionList *roomSuggestions READ roomSuggestions CONSTANT)
+    Q_PROPERTY(bool showsCardTimes READ showsCardTimes WRITE setShowsCardTimes NOTIFY showsCardTimesChanged)
+    Q_PROPERTY(QString dayEndText READ dayEndText NOTIFY dayTimesChanged)
+    Q_PROPERTY(QString cardTimesNote READ cardTimesNote NOTIFY dayTimesChanged)
 
 public:
+    // "Время на карточках": "false" when the pupil turned the times off,
+    // "true" when back on; absent (never touched) is on.
+    static inline const QString cardTimesKey = QStringLiteral("card_times_shown");
+
     explicit ContentView(ContentViewServices services, QObject *parent = nullptr);
     ~ContentView() override;
 
@@ -82,6 +92,18 @@ public:
     TrackingOverlayModel *overlay() const { return m_overlay; }
     SuggestionList *titleSuggestions() const { return m_titleSuggestions; }
     SuggestionList *roomSuggestions() const { return m_roomSuggestions; }
+
+    // The cards show their start and end ("08:30–09:15"), the first bell's
+    // row the day's end; off, the cards are the week's as stored. Stored only
+    // once the pupil flips it.
+    bool showsCardTimes() const { return m_showsCardTimes; }
+    void setShowsCardTimes(bool shows);
+    // "Конец в 13:05" for the selected day as the tracked day places it; ""
+    // for an empty day or with the times off.
+    QString dayEndText() const { return m_dayEndText; }
+    // On today's tab, when the cards show today's times rather than the
+    // week's (CardTimesText::todayNote); "" otherwise.
+    QString cardTimesNote() const { return m_cardTimesNote; }
 
     const CommandAnimation &currentAnimation() const { return m_animation; }
     QVariantMap animation() const { return m_animation.toVariantMap(); }
@@ -126,6 +148,8 @@ Q_SIGNALS:
     void firstBellChanged();
     void isTrackingActiveChanged();
     void animationChanged();
+    void showsCardTimesChanged();
+    void dayTimesChanged();
 
 private:
     // Hands the edited copy of the selected day to the store.
@@ -139,8 +163,17 @@ private:
     // Brings the day-derived properties up to date with the store and the selection.
     void refreshSelectedDay();
     void refreshOverlay();
-    // The selected day's start times as the tracked day places them.
-    QList<DayItemsModel::TimeHint> timeHints(const DaySchedule &day) const;
+    // The selected day's times as the tracked day places them: by row, the
+    // day's end, and the note on today's tab.
+    struct DayTimes
+    {
+        QList<DayItemsModel::TimeHint> hints;
+        QString endText;
+        QString note;
+    };
+    DayTimes dayTimes(const DaySchedule &day) const;
+    // Hands the selected day's times to the cards and the properties.
+    void showDayTimes(const DaySchedule &day);
 
     ScheduleStore &m_store;
     SchoolLifeStore &m_schoolLife;
@@ -149,6 +182,7 @@ private:
     ItemDraft &m_draft;
     Clock &m_clock;
     Haptics &m_haptics;
+    SettingsStore &m_settings;
     DayItemsModel *m_items = nullptr;
     TrackingOverlayModel *m_overlay = nullptr;
     SuggestionList *m_titleSuggestions = nullptr;
@@ -160,4 +194,7 @@ private:
     // What was last announced, so only real changes are signalled.
     bool m_lastHasItems = false;
     int m_lastFirstBellMinutes = -1;
+    bool m_showsCardTimes = true;
+    QString m_dayEndText;
+    QString m_cardTimesNote;
 };

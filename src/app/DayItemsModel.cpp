@@ -1,5 +1,6 @@
 #include "app/DayItemsModel.h"
 
+#include "app/CardTimesText.h"
 #include "app/DisplayText.h"
 #include "app/SchoolLifeText.h"
 
@@ -48,6 +49,7 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
 {
     if (items == m_items)
         return;
+    m_neighboursStale = true;
     const qsizetype oldCount = m_items.size();
     const std::optional<QHash<QUuid, qsizetype>> wantedAt = positionsById(items);
     const std::optional<QHash<QUuid, qsizetype>> previousAt = positionsById(m_items);
@@ -130,11 +132,65 @@ void DayItemsModel::setItems(const QList<ScheduleItem> &items)
 
 void DayItemsModel::setTimeHints(const QList<TimeHint> &hints)
 {
-    if (hints == m_hints)
+    if (hints == m_hints && !m_neighboursStale)
         return;
     m_hints = hints;
+    announceTimes();
+}
+
+void DayItemsModel::setShowsTimes(bool shows)
+{
+    if (shows == m_showsTimes)
+        return;
+    m_showsTimes = shows;
+    announceTimes();
+}
+
+void DayItemsModel::announceTimes()
+{
+    m_neighboursStale = false;
     if (!m_items.isEmpty())
-        Q_EMIT dataChanged(index(0), index(int(m_items.size() - 1)), {StartTimeTextRole, CancelledTodayRole});
+        Q_EMIT dataChanged(index(0), index(int(m_items.size() - 1)),
+                           {StartTimeTextRole, CancelledTodayRole, TimeRangeTextRole, MinutesTextRole, DurationTextRole,
+                            AccessibleNameRole, ControlSubjectRole});
+}
+
+const DayItemsModel::TimeHint *DayItemsModel::hint(int row) const
+{
+    return m_showsTimes && row < m_hints.size() ? &m_hints.at(row) : nullptr;
+}
+
+qint64 DayItemsModel::shownMinutes(int row) const
+{
+    const TimeHint *times = hint(row);
+    return times && times->minutesToday ? *times->minutesToday : m_items.at(row).durationMinutes;
+}
+
+QString DayItemsModel::accessibleText(int row, bool subject) const
+{
+    const ScheduleItem &item = m_items.at(row);
+    const bool cancelled = row < m_hints.size() && m_hints.at(row).cancelledToday;
+    if (!m_showsTimes) {
+        const QString title = DisplayText::shown(item.title);
+        return cancelled && !subject ? title + QStringLiteral(", отменено сегодня") : title;
+    }
+    CardTimesText::Card card;
+    card.isLesson = item.type == ScheduleType::Lesson;
+    card.title = DisplayText::shown(item.title);
+    if (const TimeHint *times = hint(row))
+        card.range = CardTimesText::range(times->start, times->end);
+    if (card.isLesson)
+        card.room = DisplayText::shown(item.room.value_or(QString()));
+    card.minutes = minutesText(shownMinutes(row));
+    card.cancelledToday = cancelled;
+    if (!card.isLesson) {
+        const int neighbour = row > 0 ? row - 1 : row + 1;
+        if (neighbour < m_items.size()) {
+            card.neighbour = DisplayText::shown(m_items.at(neighbour).title);
+            card.neighbourIsBefore = neighbour < row;
+        }
+    }
+    return subject ? CardTimesText::controlSubject(card) : CardTimesText::cardName(card);
 }
 
 int DayItemsModel::rowCount(const QModelIndex &parent) const
@@ -157,8 +213,8 @@ QVariant DayItemsModel::data(const QModelIndex &index, int role) const
     case HasRoomRole: return item.room.has_value();
     case RoomRole: return DisplayText::shown(item.room.value_or(QString()));
     case DurationMinutesRole: return qlonglong(item.durationMinutes);
-    case DurationTextRole: return QStringLiteral("\u23F1 ") + minutesText(item.durationMinutes);
-    case MinutesTextRole: return minutesText(item.durationMinutes);
+    case DurationTextRole: return QStringLiteral("\u23F1 ") + minutesText(shownMinutes(row));
+    case MinutesTextRole: return minutesText(shownMinutes(row));
     case TypeLabelRole: return isLesson ? QStringLiteral("УРОК") : QStringLiteral("ПЕРЕМЕНА");
     case IconNameRole: return item.iconName;
     case CanMoveUpRole: return row != 0;
@@ -169,6 +225,12 @@ QVariant DayItemsModel::data(const QModelIndex &index, int role) const
         return row < m_hints.size() && m_hints.at(row).start ? SchoolLifeText::clockTime(*m_hints.at(row).start)
                                                              : QString();
     case CancelledTodayRole: return row < m_hints.size() && m_hints.at(row).cancelledToday;
+    case TimeRangeTextRole: {
+        const TimeHint *times = hint(row);
+        return times ? CardTimesText::range(times->start, times->end) : QString();
+    }
+    case AccessibleNameRole: return accessibleText(row, false);
+    case ControlSubjectRole: return accessibleText(row, true);
     default: return {};
     }
 }
@@ -188,6 +250,9 @@ QHash<int, QByteArray> DayItemsModel::roleNames() const
         {IconNameRole, "iconName"},
         {StartTimeTextRole, "startTimeText"},
         {CancelledTodayRole, "cancelledToday"},
+        {TimeRangeTextRole, "timeRangeText"},
+        {AccessibleNameRole, "accessibleName"},
+        {ControlSubjectRole, "controlSubject"},
         {CanMoveUpRole, "canMoveUp"},
         {CanMoveDownRole, "canMoveDown"},
         {ShowsRoomChipRole, "showsRoomChip"},

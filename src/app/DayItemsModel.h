@@ -18,6 +18,12 @@
 //
 // Titles and rooms are handed out as they are drawn (see DisplayText); the
 // minutes as text made here, so no number is narrowed on its way to the screen.
+//
+// With the times shown (the default), each row also says when it starts and
+// ends and how long it lasts as the tracked day places it (today's change on
+// today's tab), and how a screen reader reads it, a break with its neighbour
+// (CardTimesText). With the times not shown, every text is the week's as
+// stored and a card reads as its title alone.
 class DayItemsModel : public QAbstractListModel
 {
     Q_OBJECT
@@ -42,6 +48,9 @@ public:
         StartTimeTextRole, // when it starts in the tracked day: "08:30" ("08:29:20" with a bell offset); "" when it
                            // does not take place
         CancelledTodayRole, // cancelled by today's change
+        TimeRangeTextRole, // "08:30–09:15"; "" when it does not take place or the times are not shown
+        AccessibleNameRole, // the card as read out: "Алгебра, 08:30–09:15, Каб. 301, 45 мин, урок"
+        ControlSubjectRole, // what the card's buttons name: "Алгебра", "Перемена 10 мин, после Алгебра"
     };
     Q_ENUM(Role)
 
@@ -59,9 +68,17 @@ public:
     {
         std::optional<Instant> start; // absent: it does not take place
         bool cancelledToday = false;
+        std::optional<Instant> end;
+        // Today's length when today's change sets another than the stored one.
+        std::optional<qint64> minutesToday;
         friend bool operator==(const TimeHint &, const TimeHint &) = default;
     };
+    // Also brings the texts that name a row's neighbours up to date after
+    // setItems: call it after each new list.
     void setTimeHints(const QList<TimeHint> &hints);
+
+    bool showsTimes() const { return m_showsTimes; }
+    void setShowsTimes(bool shows);
 
     int count() const { return int(m_items.size()); }
 
@@ -73,6 +90,14 @@ Q_SIGNALS:
     void countChanged();
 
 private:
+    const TimeHint *hint(int row) const;
+    qint64 shownMinutes(int row) const;
+    QString accessibleText(int row, bool subject) const;
+    void announceTimes();
+
     QList<ScheduleItem> m_items;
     QList<TimeHint> m_hints;
+    bool m_showsTimes = true;
+    // The list changed since the texts naming neighbours were last announced.
+    bool m_neighboursStale = false;
 };

@@ -172,7 +172,8 @@ int main(int argc, char *argv[])
     AppPalette palette(*settings, haptics);
     SheetFlags sheets;
     ItemDraft draft(haptics);
-    ContentView contentView(ContentViewServices{store, schoolLifeStore, tracker, sheets, draft, clock, haptics});
+    ContentView contentView(
+        ContentViewServices{store, schoolLifeStore, tracker, sheets, draft, clock, haptics, *settings});
 
     // The week (and the school life beside it) changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.

@@ -46,7 +46,7 @@ public:
     {
         trackerFollowsSchoolLife(tracker, schoolLife);
         view = std::make_unique<ContentView>(
-            ContentViewServices{store, schoolLife, tracker, sheets, draft, clock, haptics});
+            ContentViewServices{store, schoolLife, tracker, sheets, draft, clock, haptics, settings});
         recordAnnouncements();
         events.clear();
     }

@@ -113,12 +113,13 @@ def scenario(person):
 
     # The break moves to the top: its own move-up button is then disabled, so
     # focus stays on the card through its move-down button.
-    kb.tab_to("Переместить вверх: Перемена", backwards=True)
-    kb.press_key_expect("Return", "Переместить вниз: Перемена", "moving the break to the top")
+    # A break's controls name it with its length and neighbour.
+    kb.tab_to("Переместить вверх: Перемена 10 мин, после Алгебра", backwards=True)
+    kb.press_key_expect("Return", "Переместить вниз: Перемена 10 мин, перед Алгебра", "moving the break to the top")
     person.wait_for(lambda: person.card_titles(titles) == ["Перемена", "Алгебра"], "the break on top")
 
     # Deleting the break puts focus on the neighbouring card's delete button.
-    kb.press_key_expect("shift+Tab", "Удалить: Перемена", "Shift+Tab to the break's delete")
+    kb.press_key_expect("shift+Tab", "Удалить: Перемена 10 мин, перед Алгебра", "Shift+Tab to the break's delete")
     kb.press_key_expect("Return", "Удалить: Алгебра", "deleting the break")
     person.wait_for(lambda: person.card_titles(titles) == ["Алгебра"], "the break deleted")
 

@@ -57,6 +57,9 @@ def scenario(person):
     kb.tab_to("Настройки", role=at.ROLE_PUSH_BUTTON)
     kb.press_key_expect("space", "Запускать трекинг автоматически", "opening Настройки")
 
+    # Past the switch for the times on the cards, left as it is.
+    kb.press_key_expect("Tab", "Время на карточках", "Tab to the times switch", at.ROLE_CHECK_BOX)
+
     # The bell 40 s early: Page Down four times on the slider.
     slider = kb.press_key_expect("Tab", "Сдвиг звонков", "Tab to the bell offset", at.ROLE_SLIDER)
     for _ in range(4):

@@ -329,11 +329,15 @@ class Person:
 
     def card_control(self, title, control):
         """The control (move up, delete, move down) on the card titled `title`:
-        each is named with its card's title ("Удалить: Алгебра")."""
+        each is named with its card's title ("Удалить: Алгебра"), a break's
+        with its length and neighbour after it ("Удалить: Перемена 10 мин,
+        после Алгебра")."""
         label = self.wait_for_node(lambda n: n.name == title and n.getRole() in (
             self.pyatspi.ROLE_STATIC, self.pyatspi.ROLE_LABEL) and self.showing(n), "the card " + title)
         cy = self.center_y(label)
-        controls = self.nodes(lambda n: self.is_button(n, "%s: %s" % (control, title)))
+        named = "%s: %s" % (control, title)
+        controls = self.nodes(lambda n: n.getRole() == self.pyatspi.ROLE_PUSH_BUTTON and self.showing(n) and (
+            n.name == named or n.name.startswith(named + " ") or n.name.startswith(named + ",")))
         if not controls:
             raise StepFailed("no %s controls" % control)
         return min(controls, key=lambda n: abs(self.center_y(n) - cy))

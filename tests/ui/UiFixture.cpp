@@ -29,8 +29,8 @@ UiFixture::UiFixture(QObject *parent)
     , m_clock(mondayAt(7, 0))
 {
     trackerFollowsSchoolLife(m_tracker, m_schoolLifeStore);
-    m_view = std::make_unique<ContentView>(
-        ContentViewServices{m_store, m_schoolLifeStore, m_tracker, *m_sheets, *m_draft, m_clock, m_haptics});
+    m_view = std::make_unique<ContentView>(ContentViewServices{m_store, m_schoolLifeStore, m_tracker, *m_sheets,
+                                                               *m_draft, m_clock, m_haptics, m_settings});
     m_palette->setColorScheme(ColorScheme::Light);
     m_autoStart = std::make_unique<AutoStartScheduler>(AutoStartServices{m_settings, m_clock, m_wakeUp, m_login, m_log},
                                                        m_store, m_tracker,
@@ -269,6 +269,8 @@ void UiFixture::reset()
     m_login.switches.clear();
     m_login.held = LoginAutostart::EntryState::Ours;
     m_autoStart->checkLoginEntry();
+    m_view->setShowsCardTimes(true);
+    m_settings.remove(ContentView::cardTimesKey);
     SchoolLifeStore &schoolLife = m_schoolLifeStore;
     schoolLife.setBellOffsetSeconds(0);
     schoolLife.setLessonReminderMinutes(0);

@@ -201,7 +201,8 @@ Item {
             showMonday([algebra, shortBreak, russian])
             const moving = card(0)
             const from = moving.y
-            const to = card(1).y
+            // Below the card that takes its place (cards differ in height).
+            const to = card(1).y - moving.height + card(1).height
             clickCenter(find("moveDownButton", moving))
             // The same card travels, through the places in between.
             tryVerify(() => moving.y > from && moving.y < to, 1000, "the card is on its way")
@@ -653,8 +654,11 @@ Item {
             compare(right(picker), x1 - 16 - 20)
             compare(right(find("firstBellTexts")), left(picker) - 8)
 
-            // Every card: controls 12 from its right edge, duration badge 16 before
-            // them, texts ending 16 before the badge, all centred in the row.
+            // Every card: controls 12 from its right edge. With the times on the
+            // cards, the texts end 16 before the controls and the duration badge
+            // sits among them, under the title; without, the duration badge is
+            // 16 before the controls, the texts end 16 before the badge, all
+            // centred in the row.
             for (let i = 0; i < 3; ++i) {
                 const c = card(i)
                 const controls = find("moveUpButton", c)
@@ -662,6 +666,19 @@ Item {
                 const cardTitle = find("cardTitle", c)
                 compare(left(c), x0 + 16)
                 compare(right(c), x1 - 16)
+                compare(right(controls), right(c) - 12)
+                compare(right(cardTitle), left(controls) - 16)
+                verify(left(badge) >= left(cardTitle) && right(badge) <= right(cardTitle), "badge among the texts")
+                verify(badge.mapToItem(c, 0, 0).y >= cardTitle.mapToItem(c, 0, cardTitle.height).y,
+                       "badge under the title in card " + i)
+            }
+            ContentView.showsCardTimes = false
+            verify(waitForItemPolished(find("scheduleList")))
+            for (let i = 0; i < 3; ++i) {
+                const c = card(i)
+                const controls = find("moveUpButton", c)
+                const badge = find("durationBadge", c)
+                const cardTitle = find("cardTitle", c)
                 compare(right(controls), right(c) - 12)
                 compare(right(badge), left(controls) - 16)
                 compare(right(cardTitle), left(badge) - 16)

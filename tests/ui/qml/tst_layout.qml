@@ -95,9 +95,16 @@ Item {
             sized(data)
             const list = find("scheduleList")
             tryCompare(list, "count", data.count)
-            // Scrolled as far as it goes, as a pupil would.
-            list.contentY = Math.max(list.originY, list.originY + list.contentHeight - list.height)
-            verify(waitForItemPolished(list))
+            // Scrolled as far as it goes, as a pupil would: cards of different
+            // heights leave the list's length an estimate until it has made
+            // the last ones, so again until the end stays put.
+            for (let tries = 0; tries < 20; ++tries) {
+                const end = Math.max(list.originY, list.originY + list.contentHeight - list.height)
+                if (Math.abs(list.contentY - end) < 0.5)
+                    break
+                list.contentY = end
+                verify(waitForItemPolished(list))
+            }
             const panelTop = rect(find("bottomPanel")).top
             for (const name of ["addLessonButton", "addBreakButton"]) {
                 const r = rect(find(name))
@@ -266,6 +273,10 @@ Item {
             if (!whole.cut)
                 return
             compare(whole.text, data.title + "\n" + data.room)
+            // The card whole above the bottom panel, where a tap reaches it
+            // (with its time, a long card reaches under the panel on a small window).
+            list.positionViewAtEnd()
+            verify(waitForItemPolished(list))
             // A tap shows it and the next tap hides it (on a touch screen).
             // The tip is built only once it is first wanted.
             mouseClick(whole)
@@ -278,6 +289,81 @@ Item {
             tryCompare(tip, "visible", true)
             find("deleteButton", card).focus = false
             tryCompare(tip, "visible", false)
+        }
+
+        // With the times shown, a card gives its title the width up to the
+        // controls (about 95 of 328 before, at 360), so "Физкультура" shows
+        // whole, and nothing on a card lies over anything else: the type
+        // label keeps clear of the ▾ button.
+        function test_cardPartsDoNotOverlap_data() {
+            const rows = []
+            for (const size of sizes()) {
+                rows.push(Object.assign({}, size, { tag: size.tag, offset: 0 }))
+                rows.push(Object.assign({}, size, { tag: size.tag + ", bell 40 s early", offset: -40 }))
+            }
+            return rows
+        }
+        function test_cardPartsDoNotOverlap(data) {
+            fixture.setDay(0, 8, 30, [
+                { title: "Физкультура", room: "Спортзал", minutes: 45, icon: "figure.run" },
+                shortBreak,
+                { title: "Русский язык", minutes: 45, icon: "book.fill" },
+            ])
+            SchoolLife.bellOffsetSeconds = data.offset
+            sized(data)
+            const list = find("scheduleList")
+            tryCompare(list, "count", 3)
+            verify(waitForItemPolished(list))
+            const overlaps = (a, b) => a.left < b.right - 0.5 && b.left < a.right - 0.5
+                                    && a.top < b.bottom - 0.5 && b.top < a.bottom - 0.5
+            for (let i = 0; i < 3; ++i) {
+                const card = list.itemAtIndex(i)
+                const cardRect = rect(card)
+                const title = find("cardTitle", card)
+                const controlsLeft = rect(find("moveUpButton", card)).left
+                // Only the 16 gap lies between the title's room and the controls.
+                fuzzyCompare(rect(title).right, controlsLeft - 16, 0.5)
+                const parts = [
+                    ["title", title],
+                    ["time", find("cardTimeRange", card)],
+                    ["duration", find("durationBadge", card)],
+                    ["type label", find("typeLabel", card)],
+                    ["▴", find("moveUpButton", card)],
+                    ["delete", find("deleteButton", card)],
+                    ["▾", find("moveDownButton", card)],
+                ]
+                if (i === 0)
+                    parts.push(["room", find("roomChip", card)])
+                for (let a = 0; a < parts.length; ++a) {
+                    const ra = rect(parts[a][1])
+                    verify(parts[a][1].visible, parts[a][0] + " of card " + i + " shown")
+                    verify(ra.left >= cardRect.left && ra.right <= cardRect.right
+                           && ra.top >= cardRect.top && ra.bottom <= cardRect.bottom,
+                           parts[a][0] + " of card " + i + " inside the card")
+                    for (let b = a + 1; b < parts.length; ++b) {
+                        verify(!overlaps(ra, rect(parts[b][1])),
+                               parts[a][0] + " and " + parts[b][0] + " of card " + i + " overlap")
+                    }
+                }
+            }
+            verify(!find("cardTitle", list.itemAtIndex(0)).truncated, "Физкультура shown whole")
+            compare(find("cardTimeRange", list.itemAtIndex(0)).text,
+                    data.offset === 0 ? "08:30–09:15" : "08:29:20–09:14:20")
+        }
+
+        // Off, the card is laid out as it always was: the duration badge at
+        // the controls, the type label in the corner, no time.
+        function test_cardWithoutTimes() {
+            fixture.setDay(0, 8, 30, [algebra])
+            ContentView.showsCardTimes = false
+            const list = find("scheduleList")
+            tryCompare(list, "count", 1)
+            verify(waitForItemPolished(list))
+            const card = list.itemAtIndex(0)
+            verify(!find("cardTimeRange", card).visible)
+            fuzzyCompare(rect(find("durationBadge", card)).right, rect(find("moveUpButton", card)).left - 16, 0.5)
+            fuzzyCompare(rect(find("cardTitle", card)).right, rect(find("durationBadge", card)).left - 16, 0.5)
+            fuzzyCompare(rect(find("typeLabel", card)).right, rect(card).right - 6, 0.5)
         }
 
         // While tracking, the overlay's column is centred and at most 600 wide;

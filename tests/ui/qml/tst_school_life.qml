@@ -449,11 +449,17 @@ Item {
             compare(visibleTexts(editor, "todayNote"), ["Отменено: Физика"])
             const physics = card("Физика")
             verify(physics.cancelledToday)
-            compare(physics.Accessible.name, "Физика, отменено сегодня")
+            // A free period keeps Physics' time; pulled forward, it has none.
+            compare(physics.Accessible.name, data.pull ? "Физика, 400, 40 мин, урок, отменено сегодня"
+                                                       : "Физика, 09:25–10:05, 400, 40 мин, урок, отменено сегодня")
             verify(find(physics, "cardTitle").font.strikeout)
             verify(find(physics, "cancelledLabel").visible)
             const algebra = card("Алгебра")
             verify(!algebra.cancelledToday)
+            compare(algebra.Accessible.name, "Алгебра, 08:30–09:15, 204, 45 мин, урок")
+            // Without the times on the cards, as the card always read.
+            ContentView.showsCardTimes = false
+            compare(physics.Accessible.name, "Физика, отменено сегодня")
             compare(algebra.Accessible.name, "Алгебра")
             verify(!find(algebra, "cancelledLabel").visible)
             compare(fixture.storedItems(0).length, 3)

@@ -25,7 +25,7 @@ Item {
 
         readonly property var leads: [5, 10, 15, 30, 60]
         // The Tab stops after the automatic start's, down to "Готово".
-        readonly property var afterAutoStart: ["bellOffsetSlider", "reminderChoice0", "daysOffStartField",
+        readonly property var afterAutoStart: ["cardTimesSwitch", "bellOffsetSlider", "reminderChoice0", "daysOffStartField",
             "daysOffEndField", "daysOffNameField", "addDaysOffButton", "shareWeekButton", "openWeekButton",
             "exportFromField", "exportUntilField", "exportBreaksSwitch", "exportCalendarButton", "closeSettingsButton"]
 
@@ -128,6 +128,31 @@ Item {
             // A change made elsewhere (another window, a restart) shows too.
             AutoStart.enabled = true
             verify(autoSwitch.checked)
+        }
+
+        // "Время на карточках": on while nothing is stored; Space turns the
+        // times off on the cards (and the day's end with them) and stores
+        // that, and on again.
+        function test_cardTimesSwitch() {
+            fixture.setDay(0, 8, 30, [{ title: "Алгебра", minutes: 45 }])
+            open()
+            const toggle = find("cardTimesSwitch")
+            const timeOfCard = () => findChild(findChild(editor, "scheduleCard0"), "cardTimeRange")
+            verify(toggle.checked)
+            compare(fixture.storedSetting("card_times_shown"), undefined)
+            tryVerify(() => findChild(editor, "scheduleCard0") !== null, 2000, "the day's card")
+            compare(timeOfCard().text, "08:30–09:15")
+            toggle.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(!toggle.checked)
+            compare(fixture.storedSetting("card_times_shown"), "false")
+            verify(!timeOfCard().visible)
+            compare(ContentView.dayEndText, "")
+            keyClick(Qt.Key_Space)
+            verify(toggle.checked)
+            compare(fixture.storedSetting("card_times_shown"), "true")
+            compare(timeOfCard().text, "08:30–09:15")
+            compare(ContentView.dayEndText, "Конец в 09:15")
         }
 
         function test_leadIsChosenByMouseAndArrowKeys() {

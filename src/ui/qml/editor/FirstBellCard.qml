@@ -1,7 +1,8 @@
 import QtQuick
 import Korvalo
 
-// The day's first bell: what it is, and the compact picker that sets it.
+// The day's first bell: what it is, and the compact picker that sets it;
+// with the times on the cards, also where the day ends ("Конец в 13:05").
 Rectangle {
     id: card
 
@@ -39,6 +40,19 @@ Rectangle {
             textFormat: Text.PlainText
             text: "Во сколько начинается первый урок?"
             color: Theme.textSecondary
+            font.family: Theme.roundedFamily
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+        Text {
+            objectName: "dayEnd"
+            width: parent.width
+            visible: text.length > 0
+            textFormat: Text.PlainText
+            text: ContentView.dayEndText
+            color: Theme.textPrimary
             font.family: Theme.roundedFamily
             font.pixelSize: 13
             wrapMode: Text.Wrap

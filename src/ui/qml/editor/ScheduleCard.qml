@@ -5,7 +5,11 @@ import Korvalo
 
 // One lesson or break of the selected day with its move and delete controls.
 // Everything shown comes from the item's row; the controls pass the card's own
-// position to the screen state.
+// position to the screen state. With the times shown ("Время на карточках")
+// the length sits under the title beside the start and end, so the title has
+// the card's width up to the controls, and the type label sits under the icon
+// instead of in the corner by the ▾ button; with them off the card is drawn
+// as it always was.
 Item {
     id: card
     objectName: "scheduleCard" + index
@@ -25,12 +29,19 @@ Item {
     required property bool showsRoomPlaceholder
     // Today's change cancelled it: faded, struck through and said so.
     required property bool cancelledToday
+    // "08:30–09:15" while the times are shown and it takes place.
+    required property string timeRangeText
+    // What a screen reader says for the card, and what its buttons name.
+    required property string accessibleName
+    required property string controlSubject
+
+    readonly property bool timesShown: ContentView.showsCardTimes
 
     implicitHeight: Math.max(row.implicitHeight, 46) + 28
 
     // One group per card, read title, room, length, type, then its controls.
     Accessible.role: Accessible.Grouping
-    Accessible.name: cancelledToday ? title + ", отменено сегодня" : title
+    Accessible.name: accessibleName
 
     // The control named `name` when it can take focus; for a move button
     // disabled at an end of the day, the other move button.
@@ -78,6 +89,7 @@ Item {
 
         // Icon badge.
         Rectangle {
+            id: iconBadge
             x: 12
             y: Math.round((row.height - height) / 2)
             width: 46
@@ -98,7 +110,7 @@ Item {
             id: texts
             x: 12 + 46 + 16
             y: Math.round((row.height - height) / 2)
-            width: Math.max(0, durationBadge.x - 16 - x)
+            width: Math.max(0, (card.timesShown ? controls.x : durationBadge.x) - 16 - x)
             height: Math.ceil(implicitHeight)
             spacing: 4
 
@@ -124,6 +136,39 @@ Item {
                 color: Theme.trashRed
                 font: card.cancelledToday ? Qt.font({ family: Theme.roundedFamily, pixelSize: 11, weight: Font.Bold })
                                           : typeCaption.font
+            }
+            // The start and end, and beside them (or under them, when both
+            // do not fit) the duration badge, placed from the row.
+            Item {
+                id: timeLine
+                objectName: "timeLine"
+                readonly property bool badgeBeside: timeText.implicitWidth + 8 + durationBadge.width <= width
+                readonly property real timeHeight: Math.ceil(timeText.implicitHeight)
+                readonly property real badgeX: timeText.text.length === 0 ? 0
+                                               : badgeBeside ? Math.ceil(timeText.implicitWidth) + 8 : 0
+                readonly property real badgeY: badgeBeside ? Math.round(Math.max(0, timeHeight - durationBadge.height) / 2)
+                                                           : timeHeight + 4
+                visible: card.timesShown
+                width: parent.width
+                height: !visible ? 0
+                        : badgeBeside ? Math.max(timeHeight, durationBadge.height)
+                        : timeHeight + 4 + durationBadge.height
+
+                Text {
+                    id: timeText
+                    objectName: "cardTimeRange"
+                    y: timeLine.badgeBeside ? Math.round((timeLine.height - timeLine.timeHeight) / 2) : 0
+                    width: Math.min(implicitWidth, timeLine.width)
+                    visible: text.length > 0
+                    textFormat: Text.PlainText
+                    text: card.timesShown ? card.timeRangeText : ""
+                    elide: Text.ElideRight
+                    color: Theme.textSecondary
+                    // The duration's face, so no other is loaded for it.
+                    font: durationLabel.font
+                    Accessible.role: Accessible.StaticText
+                    Accessible.name: text
+                }
             }
             Rectangle {
                 objectName: "roomChip"
@@ -181,8 +226,8 @@ Item {
             id: durationBadge
             objectName: "durationBadge"
             // Whole pixels wide and high, so its edges and the texts beside it stay sharp.
-            x: controls.x - 16 - width
-            y: Math.round((row.height - height) / 2)
+            x: card.timesShown ? texts.x + timeLine.badgeX : controls.x - 16 - width
+            y: card.timesShown ? texts.y + timeLine.y + timeLine.badgeY : Math.round((row.height - height) / 2)
             width: Math.ceil(implicitWidth)
             height: Math.ceil(implicitHeight)
             implicitWidth: durationLabel.width + 20
@@ -234,8 +279,8 @@ Item {
         Text {
             id: typeCaption
             objectName: "typeLabel"
-            x: row.width - 6 - width
-            y: card.height - row.y - 6 - height
+            x: card.timesShown ? iconBadge.x + Math.round((iconBadge.width - width) / 2) : row.width - 6 - width
+            y: card.timesShown ? iconBadge.y + iconBadge.height + 4 : card.height - row.y - 6 - height
             z: 1
             textFormat: Text.PlainText
             text: card.typeLabel
@@ -263,7 +308,7 @@ Item {
                 iconName: "chevron.up"
                 iconPointSize: 12
                 iconColor: Theme.textSecondary
-                Accessible.name: "Переместить вверх: " + card.title
+                Accessible.name: "Переместить вверх: " + card.controlSubject
                 enabled: card.canMoveUp
                 onClicked: {
                     const view = card.ListView.view
@@ -278,7 +323,7 @@ Item {
                 iconName: "trash.fill"
                 iconPointSize: 13
                 iconColor: Theme.trashRed
-                Accessible.name: "Удалить: " + card.title
+                Accessible.name: "Удалить: " + card.controlSubject
                 onClicked: {
                     const view = card.ListView.view
                     const at = card.index
@@ -292,7 +337,7 @@ Item {
                 iconName: "chevron.down"
                 iconPointSize: 12
                 iconColor: Theme.textSecondary
-                Accessible.name: "Переместить вниз: " + card.title
+                Accessible.name: "Переместить вниз: " + card.controlSubject
                 enabled: card.canMoveDown
                 onClicked: {
                     const view = card.ListView.view

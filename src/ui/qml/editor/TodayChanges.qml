@@ -4,7 +4,8 @@ import Korvalo
 
 // On today's tab: how today differs from the week ("Сегодня: сокращённые
 // уроки", "Отменено: Физика"), then the quiet button opening "Только на
-// сегодня…". On other days, nothing: the button goes with another day chosen
+// сегодня…", and whether the cards show today's times rather than the
+// week's ("Время на карточках — на сегодня, …"). On other days, nothing: the button goes with another day chosen
 // or at midnight, and its focus to `focusWhenHidden` (the first bell above).
 Column {
     id: today
@@ -32,6 +33,21 @@ Column {
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }
+    }
+
+    Text {
+        objectName: "cardTimesNote"
+        x: 4
+        width: today.width - 8
+        visible: text.length > 0
+        textFormat: Text.PlainText
+        text: ContentView.cardTimesNote
+        color: Theme.textSecondary
+        font.family: Theme.roundedFamily
+        font.pixelSize: 13
+        wrapMode: Text.Wrap
+        Accessible.role: Accessible.StaticText
+        Accessible.name: text
     }
 
     GlassButton {

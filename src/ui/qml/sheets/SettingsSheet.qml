@@ -80,6 +80,10 @@ BottomSheet {
                     width: parent.width
                 }
 
+                CardTimesSection {
+                    width: parent.width
+                }
+
                 BellOffsetSection {
                     width: parent.width
                 }
