@@ -1,6 +1,6 @@
 #include "app/WeekSharing.h"
 
-#include "export/CalendarExport.h"
+#include "export/CalendarWriter.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -23,12 +23,13 @@ QString localPath(const QUrl &file)
 } // namespace
 
 WeekSharing::WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
-                         QString copiesDir, QObject *parent)
+                         CalendarWriter &calendar, QString copiesDir, QObject *parent)
     : QObject(parent)
     , m_store(store)
     , m_schoolLife(schoolLife)
     , m_clock(clock)
     , m_log(log)
+    , m_calendar(calendar)
     , m_copiesDir(std::move(copiesDir))
 {
 }
@@ -166,7 +167,7 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
         // The days off are left out of the events; the bell offset is not
         // applied: a calendar shows the timetable.
         const QList<QDate> daysOff = SchoolLife::datesOff(m_schoolLife.settings().daysOff, *first, *last);
-        const CalendarExport::Result calendar = CalendarExport::exportWeek(
+        const CalendarExport::Result calendar = m_calendar.exportWeek(
             m_store.schedules(),
             CalendarExport::Options{ExportRange{*first, *last}, includeBreaks, daysOff, m_clock.now()});
         problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text).russianText : calendar.error;

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class CalendarWriter;
 class Clock;
 class ConsoleLog;
 class ScheduleStore;
@@ -32,8 +33,9 @@ class WeekSharing : public QObject
     Q_PROPERTY(QString exportUntil READ exportUntil CONSTANT)
 
 public:
+    // `calendar` makes the calendar files.
     WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
-                QString copiesDir, QObject *parent = nullptr);
+                CalendarWriter &calendar, QString copiesDir, QObject *parent = nullptr);
 
     bool askingToReplace() const { return m_pending.has_value(); }
     QString pendingSummary() const { return m_pendingSummary; }
@@ -77,6 +79,7 @@ private:
     const SchoolLifeStore &m_schoolLife;
     const Clock &m_clock;
     ConsoleLog &m_log;
+    CalendarWriter &m_calendar;
     QString m_copiesDir;
     std::optional<Week> m_pending;
     QString m_pendingSummary;

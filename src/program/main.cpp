@@ -37,6 +37,7 @@
 #include "platform/desktop/FreedesktopLiveStatusCenter.h"
 #include "platform/desktop/IniSettingsStore.h"
 #include "platform/desktop/LazyAudioService.h"
+#include "platform/desktop/LazyCalendarWriter.h"
 #include "platform/desktop/LogindSleepInhibitor.h"
 #include "platform/desktop/RealTimeAlarm.h"
 #include "platform/desktop/StderrLog.h"
@@ -244,7 +245,9 @@ int main(int argc, char *argv[])
     // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
     // Either way the Настройки sheet opens: on the question, or on why the
     // file was refused (the console has the reason too).
-    WeekSharing weekSharing(store, schoolLifeStore, clock, log, unreadableCopies);
+    // libical comes into the process only when a calendar file is made.
+    LazyCalendarWriter calendarWriter;
+    WeekSharing weekSharing(store, schoolLifeStore, clock, log, calendarWriter, unreadableCopies);
     if (weekFile) {
         weekSharing.openWeekFile(*weekFile);
         sheets.setShowingSettingsSheet(true);

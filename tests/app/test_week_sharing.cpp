@@ -3,6 +3,7 @@
 // could have made or not a regular file, and the week it replaces kept as a
 // copy first.
 #include "app/WeekSharing.h"
+#include "export/IcalCalendarWriter.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -86,11 +87,12 @@ struct Pupil
         settings.setData(ScheduleStore::saveKey, *ScheduleJson::encodeWeek(week).bytes);
         store = std::make_unique<ScheduleStore>(settings, log, clock, copies);
         schoolLife = std::make_unique<SchoolLifeStore>(settings, log, clock, copies);
-        sharing = std::make_unique<WeekSharing>(*store, *schoolLife, clock, log, copies);
+        sharing = std::make_unique<WeekSharing>(*store, *schoolLife, clock, log, calendar, copies);
     }
     MemorySettingsStore settings;
     RecordingLog log;
     FakeClock clock{now};
+    IcalCalendarWriter calendar;
     std::unique_ptr<ScheduleStore> store;
     std::unique_ptr<SchoolLifeStore> schoolLife;
     std::unique_ptr<WeekSharing> sharing;

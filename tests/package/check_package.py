@@ -2,8 +2,8 @@
 """Checks the desktop package: the desktop entry and the AppStream metainfo
 pass their validators, the files agree with each other and with the program,
 and `cmake --install` puts exactly the expected files into a fresh prefix,
-where the installed program runs, finds its audio module, and the installed
-tree validates as a whole.
+where the installed program runs, finds its audio and calendar modules, and
+the installed tree validates as a whole.
 
 Usage: check_package.py --source-dir DATA --screenshots-dir SHOTS --build-dir BUILD
                         --app-id ID --version X.Y.Z [--cmake CMAKE]
@@ -22,6 +22,7 @@ import xml.etree.ElementTree as ElementTree
 
 BINARY = "korvalo"
 AUDIO_MODULE = "libkorvalo_audio.so"
+CALENDAR_MODULE = "libkorvalo_calendar.so"
 AUDIO_FAILURE = "Failed to start background audio: "
 
 # Debian 12's desktop-file-validate (0.26) predates version 1.5 of the desktop
@@ -172,11 +173,14 @@ def check_install(checks, cmake, build_dir, app_id, version):
         for directory, _, files in os.walk(prefix):
             for name in files:
                 installed.add(os.path.relpath(os.path.join(directory, name), prefix))
-        # The audio module goes into the program's own folder under the
-        # library directory, whose name depends on the configured prefix.
-        modules = sorted(path for path in installed
-                         if path.startswith("lib") and path.endswith(f"/korvalo/{AUDIO_MODULE}"))
-        checks.check(len(modules) == 1, f"the prefix holds the audio module in a korvalo folder under lib: {modules}")
+        # The modules go into the program's own folder under the library
+        # directory, whose name depends on the configured prefix.
+        modules = []
+        for module in (AUDIO_MODULE, CALENDAR_MODULE):
+            found = sorted(path for path in installed
+                           if path.startswith("lib") and path.endswith(f"/korvalo/{module}"))
+            checks.check(len(found) == 1, f"the prefix holds {module} in a korvalo folder under lib: {found}")
+            modules += found
         missing = sorted(expected - installed)
         stray = sorted(installed - expected - set(modules))
         for path in missing:
@@ -195,6 +199,7 @@ def check_install(checks, cmake, build_dir, app_id, version):
                      f"the installed program reports version {version}")
 
         check_installed_audio(checks, program, prefix, environment)
+        check_installed_calendar(checks, program, prefix, environment)
         check_installed_file_type(checks, prefix, app_id)
 
         # The installed metainfo, desktop entry and icon checked together.
@@ -247,6 +252,22 @@ def check_installed_audio(checks, program, prefix, environment):
             print(f"    the background audio failed with: {reason}")
         checks.check(from_module,
                      "the installed program loads its installed audio module")
+
+
+def check_installed_calendar(checks, program, prefix, environment):
+    """The installed program writes a calendar from the command line, which
+    takes its installed calendar module: an empty week is refused by the
+    module itself ("the week has no lessons ..."); a program that did not
+    find the module would name the module instead."""
+    with tempfile.TemporaryDirectory(prefix="korvalo-calendar-") as home:
+        env = dict(environment)
+        env.update({"HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
+                    "XDG_DATA_HOME": os.path.join(home, "data")})
+        result = run([program, "--export-ics", os.path.join(home, "week.ics")], cwd=prefix, env=env)
+        from_module = result.returncode == 1 and result.stderr.startswith("korvalo: the week has no lessons between ")
+        if not from_module:
+            show(result)
+        checks.check(from_module, "the installed program loads its installed calendar module")
 
 
 def main():

@@ -38,7 +38,7 @@ UiFixture::UiFixture(QObject *parent)
     m_schoolLife
         = std::make_unique<SchoolLifeController>(m_schoolLifeStore, m_store, m_tracker, m_clock, m_schoolLifeWakeUp);
     connect(m_schoolLife.get(), &SchoolLifeController::todayChanged, m_view.get(), &ContentView::refreshDayTimes);
-    m_sharing = std::make_unique<WeekSharing>(m_store, m_schoolLifeStore, m_clock, m_log,
+    m_sharing = std::make_unique<WeekSharing>(m_store, m_schoolLifeStore, m_clock, m_log, m_calendarWriter,
                                               m_files.filePath(QStringLiteral("kept")));
     m_events.clear();
 }

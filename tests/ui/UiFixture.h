@@ -7,6 +7,7 @@
 #include "app/SchoolLifeController.h"
 #include "app/SheetFlags.h"
 #include "app/WeekSharing.h"
+#include "export/IcalCalendarWriter.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "support/EventLog.h"
@@ -149,5 +150,6 @@ private:
     RecordingWakeUpTimer m_schoolLifeWakeUp;
     std::unique_ptr<SchoolLifeController> m_schoolLife; // goes before the view and its wake-up
     QTemporaryDir m_files;
+    IcalCalendarWriter m_calendarWriter;
     std::unique_ptr<WeekSharing> m_sharing;
 };

@@ -5,8 +5,10 @@
 #include "IconImageProvider.h"
 #include "IconNames.h"
 
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QRegularExpression>
 #include <QSet>
 #include <QSvgRenderer>
@@ -107,6 +109,47 @@ private Q_SLOTS:
         QCOMPARE(names.size(), QSet<QString>(names.begin(), names.end()).size());
         for (const QString &name : names)
             QVERIFY2(QFile::exists(IconNames::resourcePath(name)), qPrintable(name));
+    }
+
+    // The first screen's icons come drawn from the build. They must be the
+    // pixels drawing the SVG now gives, tinted or not, or the screen would
+    // change with the build: compared with a drawing made in one pass, SVG
+    // and tint on one painter.
+    void iconsDrawnAheadAreTheSameAsDrawnNow()
+    {
+        const QDir drawnDir(QStringLiteral(":/korvalo/icons/drawn"));
+        const QStringList drawn = drawnDir.entryList(QDir::Files);
+        QVERIFY(!drawn.isEmpty());
+        QSet<QString> sizes;
+        for (const QString &file : drawn) {
+            const QRegularExpressionMatch match
+                = QRegularExpression(QStringLiteral("^(.+)-(\\d+)\\.argb$")).match(file);
+            QVERIFY2(match.hasMatch(), qPrintable(file));
+            sizes.insert(match.captured(2));
+        }
+        const QColor tint(0x12, 0x9a, 0x4e);
+        for (const QString &name : IconNames::systemNames()) {
+            for (const QString &sizeText : sizes) {
+                const QSize size(sizeText.toInt(), sizeText.toInt());
+                const QString path = IconNames::drawnResourcePath(name, size.width());
+                QVERIFY2(QFile::exists(path), qPrintable(path));
+                for (const QColor &colour : {tint, QColor()}) {
+                    QImage reference(size, QImage::Format_ARGB32_Premultiplied);
+                    reference.fill(Qt::transparent);
+                    QPainter painter(&reference);
+                    painter.setRenderHint(QPainter::Antialiasing);
+                    QSvgRenderer(IconNames::resourcePath(name)).render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+                    if (colour.isValid()) {
+                        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+                        painter.fillRect(reference.rect(), colour);
+                    }
+                    painter.end();
+                    const QImage shown = IconImageProvider::render(name, colour, size);
+                    QCOMPARE(shown.format(), reference.format());
+                    QVERIFY2(shown == reference, qPrintable(path + u' ' + colour.name()));
+                }
+            }
+        }
     }
 
     void unknownNameDrawsNothing_data()

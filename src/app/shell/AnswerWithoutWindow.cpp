@@ -6,6 +6,7 @@
 #include "StatusCommand.h"
 
 #include "platform/desktop/IniSettingsStore.h"
+#include "platform/desktop/LazyCalendarWriter.h"
 #include "platform/desktop/StderrLog.h"
 #include "platform/desktop/SystemClock.h"
 
@@ -54,7 +55,8 @@ int answerWithoutWindow(CommandLine &commandLine, int argc, char *argv[])
         StderrLog log;
         // Only read: the folder for kept copies is never used.
         const IniSettingsStore settings(IniSettingsStore::defaultFilePath(), QString(), clock, log);
-        const QString problem = exportCalendarFile(commandLine.calendarExport(), settings, clock.now(), log);
+        LazyCalendarWriter calendar;
+        const QString problem = exportCalendarFile(commandLine.calendarExport(), settings, clock.now(), calendar, log);
         if (problem.isEmpty())
             return 0;
         std::fprintf(stderr, "korvalo: %s\n", qPrintable(problem));

@@ -1,6 +1,6 @@
 #include "CalendarExportCommand.h"
 
-#include "export/CalendarExport.h"
+#include "export/CalendarWriter.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -9,7 +9,7 @@
 #include "platform/WholeFileWrite.h"
 
 QString exportCalendarFile(const CalendarExportRequest &request, const SettingsStore &settings, Instant now,
-                           ConsoleLog &log)
+                           CalendarWriter &calendar, ConsoleLog &log)
 {
     const std::optional<QDate> today = Calendar::localDate(now);
     if (!today)
@@ -35,13 +35,13 @@ QString exportCalendarFile(const CalendarExportRequest &request, const SettingsS
         return problem;
 
     const QList<SchoolLife::DaysOffRange> storedDaysOff = SchoolLifeStore::storedSettings(settings).daysOff;
-    const CalendarExport::Result calendar = CalendarExport::exportWeek(
+    const CalendarExport::Result made = calendar.exportWeek(
         *week,
         CalendarExport::Options{range, request.includeBreaks,
                                 SchoolLife::datesOff(storedDaysOff, range.from, range.until), now});
-    if (!calendar.text)
-        return calendar.error;
-    if (!calendar.warning.isEmpty())
-        log.line(calendar.warning);
-    return writeWholeFile(request.path, *calendar.text).text;
+    if (!made.text)
+        return made.error;
+    if (!made.warning.isEmpty())
+        log.line(made.warning);
+    return writeWholeFile(request.path, *made.text).text;
 }

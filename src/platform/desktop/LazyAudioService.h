@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/AudioService.h"
+#include "platform/desktop/ProgramModule.h"
 
-#include <QLibrary>
 #include <QString>
 #include <QStringList>
 
@@ -36,9 +36,8 @@ public:
 private:
     AudioService *service(QString *error);
 
-    const QStringList m_candidates;
-    bool m_tried = false;
-    QLibrary m_library;
+    ProgramModule m_module;
+    bool m_created = false;
     std::unique_ptr<AudioService> m_service;
     QString m_failure;
 };

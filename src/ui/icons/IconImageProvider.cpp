@@ -1,11 +1,11 @@
 #include "IconImageProvider.h"
 
 #include "EmojiPicture.h"
+#include "IconDrawing.h"
 #include "IconNames.h"
 
 #include <QFile>
 #include <QPainter>
-#include <QSvgRenderer>
 #include <QUrlQuery>
 
 namespace {
@@ -61,24 +61,28 @@ QImage IconImageProvider::render(const QString &systemName, const QColor &color,
             return picture.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     }
 
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-
     const QString path = IconNames::resourcePath(systemName);
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        QImage image(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
         return image;
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return image;
-
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    renderer.render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    // The sizes the first screens ask for were drawn when the program was
+    // built (IconMaskTool.cpp), the same way; any other size is drawn now.
+    QImage image;
+    if (size.width() == size.height()) {
+        QFile drawn(IconNames::drawnResourcePath(systemName, size.width()));
+        if (drawn.open(QIODevice::ReadOnly))
+            image = EmojiPicture::decode(drawn.readAll());
+    }
+    if (image.isNull())
+        image = IconDrawing::drawSvg(path, size);
     if (color.isValid()) {
         // Keep the icon's shape (its alpha) and replace its colour.
+        QPainter painter(&image);
+        painter.setRenderHint(QPainter::Antialiasing);
         painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
         painter.fillRect(image.rect(), color);
     }
-    painter.end();
     return image;
 }

@@ -34,6 +34,15 @@ QString resourcePath(const QString &systemName)
     return {};
 }
 
+QString drawnResourcePath(const QString &systemName, int size)
+{
+    for (const IconTableRow &row : iconTable) {
+        if (systemName == QLatin1StringView(row.systemName))
+            return QStringLiteral(":/korvalo/icons/drawn/%1-%2.argb").arg(QLatin1StringView(row.pictureFile)).arg(size);
+    }
+    return {};
+}
+
 QStringList pictureNames()
 {
     QStringList names;

@@ -15,6 +15,11 @@ QStringList systemNames();
 // ":/korvalo/icons/book.svg" for "book.fill"; empty for a name without one.
 QString resourcePath(const QString &systemName);
 
+// The resource path of the icon drawn ahead of time at `size` pixels square,
+// untinted (EmojiPicture.h), such as ":/korvalo/icons/drawn/book-24.argb";
+// the resource exists only for the sizes the build drew.
+QString drawnResourcePath(const QString &systemName, int size);
+
 // Every colour picture's name, in table order: "emoji.stopwatch" for "⏱".
 QStringList pictureNames();
 
