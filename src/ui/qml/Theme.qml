@@ -16,6 +16,11 @@ QtObject {
     // Keyboard focus rings: at least 3:1 against every surface they are drawn on.
     readonly property color focusRing: AppPalette.focusRing
     readonly property color prominentButtonTextColor: AppPalette.prominentButtonTextColor
+    // Texts in the accent or the warning red: at least 4.5:1 on every surface.
+    readonly property color accentText: AppPalette.accentText
+    readonly property color dangerText: AppPalette.dangerText
+    // The label of a button filled with the warning red.
+    readonly property color textOnDanger: AppPalette.textOnDanger
 
     // The faded secondary tones every schedule card uses, worked out once for
     // all cards rather than by each card.
