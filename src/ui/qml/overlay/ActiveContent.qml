@@ -84,6 +84,7 @@ ColumnLayout {
 
             // Where the card cuts the title or the room, the whole of both.
             WholeTextTip {
+                objectName: "currentWholeText"
                 anchors.fill: parent
                 text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
                                                 : content.model.itemTitle
@@ -191,6 +192,7 @@ ColumnLayout {
                 // Over the whole row: where it cuts the title or the room, the
                 // whole of both.
                 WholeTextTip {
+                    objectName: "nextWholeText"
                     x: -nextTitle.x
                     y: -nextTitle.y
                     width: nextRow.width
@@ -215,7 +217,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 text: content.model.nextRoomText
                 maximumLineCount: 1
-                color: Theme.buttonAccent
+                color: Theme.accentText
                 font.family: Theme.roundedFamily
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
