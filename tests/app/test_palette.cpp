@@ -316,7 +316,7 @@ private Q_SLOTS:
             accentReads = accentReads && contrastRatio(colors.buttonAccent(), surface) >= 4.5;
         }
         if (accentReads)
-            QCOMPARE(colors.accentText(), colors.buttonAccent());
+            QCOMPARE(colors.accentText().hexText(), colors.buttonAccent().hexText());
         const SrgbColor label = prominentButtonTextColor(theme, scheme);
         QVERIFY2(contrastRatio(label, colors.buttonAccent()) >= 4.5, qPrintable(reads(label, colors.buttonAccent())));
         QVERIFY2(contrastRatio(colors.textOnDanger(), colors.trashRed()) >= 4.5,

@@ -52,23 +52,36 @@ Item {
         }
 
         // The screens that show the prominent buttons, the action rows and
-        // the texts in the accent, each with the layer that is on top.
-        readonly property var screens: [
-            { tag: "editor", layer: () => editor, show: () => {} },
-            { tag: "settings", layer: () => settingsSheet.contentItem,
-              show: () => { ContentView.openSettingsSheet(); tryCompare(settingsSheet, "position", 1) } },
-            { tag: "new lesson", layer: () => lessonSheet.contentItem,
-              show: () => {
-                  ContentView.openAddLessonSheet()
-                  ItemDraft.newLessonTitle = "Химия"
-                  tryCompare(lessonSheet, "position", 1)
-              } },
-            { tag: "about", layer: () => aboutSheet.contentItem,
-              show: () => { ContentView.openInfoSheet(); tryCompare(aboutSheet, "position", 1) } },
-            { tag: "before the first bell", layer: () => overlay, show: () => track(8, 10) },
-            { tag: "in a lesson", layer: () => overlay, show: () => track(8, 40) },
-            { tag: "day over", layer: () => overlay, show: () => track(11, 0) },
-        ]
+        // the texts in the accent; each returns the layer on top.
+        readonly property var screens: ["editor", "settings", "new lesson", "about", "before the first bell",
+            "in a lesson", "day over"]
+        function show(screen) {
+            switch (screen) {
+            case "settings":
+                ContentView.openSettingsSheet()
+                tryCompare(settingsSheet, "position", 1)
+                return settingsSheet.contentItem
+            case "new lesson":
+                ContentView.openAddLessonSheet()
+                ItemDraft.newLessonTitle = "Химия"
+                tryCompare(lessonSheet, "position", 1)
+                return lessonSheet.contentItem
+            case "about":
+                ContentView.openInfoSheet()
+                tryCompare(aboutSheet, "position", 1)
+                return aboutSheet.contentItem
+            case "before the first bell":
+                track(8, 10)
+                return overlay
+            case "in a lesson":
+                track(8, 40)
+                return overlay
+            case "day over":
+                track(11, 0)
+                return overlay
+            }
+            return editor
+        }
         function track(hour, minute) {
             fixture.setNow(hour, minute)
             ContentView.startDayTracking()
@@ -80,7 +93,7 @@ Item {
             for (const scheme of ["light", "dark"]) {
                 for (const theme of ["blue", "green", "orange", "pink", "purple", "white"]) {
                     for (const screen of screens)
-                        rows.push({ tag: scheme + ", " + theme + ", " + screen.tag, scheme: scheme, theme: theme, screen: screen })
+                        rows.push({ tag: scheme + ", " + theme + ", " + screen, scheme: scheme, theme: theme, screen: screen })
                 }
             }
             return rows
@@ -116,7 +129,8 @@ Item {
             return box
         }
         function texts(item, found) {
-            for (const child of item.children) {
+            for (let i = 0; i < item.children.length; ++i) {
+                const child = item.children[i]
                 if (!child.visible)
                     continue
                 // Text items (not the editable fields): they alone can be cut.
@@ -131,8 +145,7 @@ Item {
         function test_everyTextReads(data) {
             AppPalette.colorScheme = data.scheme
             fixture.storeThemeText(data.theme)
-            data.screen.show()
-            const layer = data.screen.layer()
+            const layer = show(data.screen)
             verify(waitForItemPolished(layer))
             verify(fixture.grabWindowOf(layer))
             const found = texts(layer, [])

@@ -14,7 +14,7 @@ TextField {
     property string error
 
     color: Theme.textPrimary
-    placeholderTextColor: Theme.alpha(Theme.textSecondary, 0.8)
+    placeholderTextColor: Theme.textSecondary
     selectionColor: Theme.alpha(Theme.buttonAccent, 0.5)
     selectedTextColor: Theme.textPrimary
     font.family: Theme.roundedFamily
