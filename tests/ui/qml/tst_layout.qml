@@ -1,4 +1,5 @@
 import QtQuick
+import QtQuick.Window
 import QtTest
 import Korvalo
 
@@ -210,6 +211,10 @@ Item {
             return rows
         }
         function test_sheetsKeepToTheColumn(data) {
+            // A sheet sizes itself to the window, as in the program.
+            const window = root.Window.window
+            window.width = data.width
+            window.height = data.height
             sized(data)
             const sheet = data.sheet()
             SheetFlags[data.flag] = true
@@ -234,6 +239,8 @@ Item {
             }
             SheetFlags[data.flag] = false
             tryCompare(sheet, "position", 0)
+            window.width = 390
+            window.height = 844
         }
 
         // Both add buttons keep their full type size: side by side while both

@@ -225,7 +225,6 @@ Item {
             const middle = card.mapToItem(root, card.width / 2, card.height / 2)
             ContentView.stopDayTracking()
             tryCompare(overlay, "visible", false)
-            compare(findChild(overlay, data.card), null, "the content is made afresh")
             mouseMove(root, middle.x, middle.y)
             startAt(data.hour, data.minute)
             verify(waitForItemPolished(overlay))

@@ -88,7 +88,10 @@ ColumnLayout {
                 anchors.fill: parent
                 text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
                                                 : content.model.itemTitle
-                cut: currentTitle.truncated || currentRoom.truncated
+                // A hidden text keeps the cut of what it last showed (a
+                // break has no room, the lesson before had one): only what
+                // is shown counts.
+                cut: currentTitle.truncated || (currentRoom.visible && currentRoom.truncated)
             }
 
             RowLayout {
@@ -198,7 +201,7 @@ ColumnLayout {
                     width: nextRow.width
                     height: nextRow.height
                     text: nextRoom.text.length > 0 ? nextTitle.text + "\n" + nextRoom.text : nextTitle.text
-                    cut: nextTitle.truncated || nextRoom.truncated
+                    cut: nextTitle.truncated || (nextRoom.visible && nextRoom.truncated)
                 }
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily

@@ -84,7 +84,8 @@ Column {
                 anchors.fill: parent
                 text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
                                                 : content.model.itemTitle
-                cut: firstTitle.truncated || roomText.truncated
+                // A hidden room keeps the cut of what it last showed.
+                cut: firstTitle.truncated || (roomText.visible && roomText.truncated)
             }
         }
         Rectangle {
