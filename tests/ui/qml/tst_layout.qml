@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Window
 import QtTest
 import Korvalo
 
@@ -22,11 +21,12 @@ Item {
         height: parent.height
     }
 
-    SettingsSheet { id: settingsSheet }
-    AboutSheet { id: aboutSheet }
-    AddLessonSheet { id: lessonSheet }
-    AddBreakSheet { id: breakSheet }
-    TodaySheet { id: todaySheet }
+    // Over the root, which the tests size as the program's window is sized.
+    SettingsSheet { id: settingsSheet; parent: root }
+    AboutSheet { id: aboutSheet; parent: root }
+    AddLessonSheet { id: lessonSheet; parent: root }
+    AddBreakSheet { id: breakSheet; parent: root }
+    TodaySheet { id: todaySheet; parent: root }
 
     TextMetrics { id: firstWord }
 
@@ -211,10 +211,6 @@ Item {
             return rows
         }
         function test_sheetsKeepToTheColumn(data) {
-            // A sheet sizes itself to the window, as in the program.
-            const window = root.Window.window
-            window.width = data.width
-            window.height = data.height
             sized(data)
             const sheet = data.sheet()
             SheetFlags[data.flag] = true
@@ -239,8 +235,6 @@ Item {
             }
             SheetFlags[data.flag] = false
             tryCompare(sheet, "position", 0)
-            window.width = 390
-            window.height = 844
         }
 
         // Both add buttons keep their full type size: side by side while both
