@@ -164,6 +164,13 @@ Item {
             verify(waitForItemPolished(overlay))
             const scroller = find("overlayScroller", overlay)
             const stop = rect(find("overlayStopButton", overlay))
+            // The column lays the content out in a later pass than the
+            // overlay's own: until then it keeps the height of the content
+            // before (the 22 px of "Инициализация...").
+            const content = find("overlayContent", overlay)
+            tryVerify(() => content.item && content.height === content.item.implicitHeight, 5000,
+                      "the content laid out at its own height")
+            verify(waitForItemPolished(overlay))
             const room = find("currentItemRoom", overlay)
             verify(room.visible && !room.truncated, "the room \"" + room.text + "\" is shown whole")
             for (const name of ["currentItemRoom", "nextItemRow", "bellRangButton"]) {
