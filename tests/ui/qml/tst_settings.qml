@@ -301,12 +301,16 @@ Item {
                 compare(note.text, atFault ? data.note : "")
                 compare(find(field + "Field").error, note.text)
                 compare(note.textFormat, Text.PlainText)
-                // Right under its field, within its width.
+                // Right under its field, within its width, once the column
+                // has placed the note that has just come up.
                 const f = find(field + "Field")
-                const below = note.mapToItem(f, 0, 0)
-                verify(!atFault || (below.y >= f.height && below.y <= f.height + 8 && below.x >= 0
-                                    && below.x + note.width <= f.width + 0.5),
-                       field + " note at " + below.x + "," + below.y)
+                const underField = () => {
+                    const below = note.mapToItem(f, 0, 0)
+                    return below.y >= f.height && below.y <= f.height + 8 && below.x >= 0
+                           && below.x + note.width <= f.width + 0.5
+                }
+                if (atFault)
+                    tryVerify(underField, 2000, field + " note under its field")
             }
             if (data.note.length > 0) {
                 compare(find(data.field + "Field").Accessible.description, data.note)
