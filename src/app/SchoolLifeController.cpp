@@ -139,26 +139,39 @@ QVariantList SchoolLifeController::shortenedBreakChoices()
     return {-1, 5, 10, 15};
 }
 
-QVariantMap SchoolLifeController::daysOffProblem(const QString &start, const QString &end) const
+namespace {
+
+// What is wrong with the dates of a range of days off, and in which field.
+struct DaysOffProblem
 {
-    const auto problem = [](const QString &field, const QString &text) {
-        return QVariantMap{{QStringLiteral("field"), field}, {QStringLiteral("text"), text}};
-    };
+    QString field;
+    QString text;
+};
+
+DaysOffProblem daysOffProblem(const QString &start, const QString &end)
+{
     const std::optional<QDate> first = DateText::parse(start);
     if (!first)
-        return problem(QStringLiteral("start"), QStringLiteral("Неверная дата"));
+        return {QStringLiteral("start"), QStringLiteral("Неверная дата")};
     // No end is the one day.
     const std::optional<QDate> last = end.trimmed().isEmpty() ? first : DateText::parse(end);
     if (!last)
-        return problem(QStringLiteral("end"), QStringLiteral("Неверная дата"));
+        return {QStringLiteral("end"), QStringLiteral("Неверная дата")};
     if (*last < *first)
-        return problem(QStringLiteral("end"), QStringLiteral("Конец раньше начала"));
-    return problem(QString(), QString());
+        return {QStringLiteral("end"), QStringLiteral("Конец раньше начала")};
+    return {};
+}
+
+} // namespace
+
+QString SchoolLifeController::daysOffProblemField(const QString &start, const QString &end) const
+{
+    return daysOffProblem(start, end).field;
 }
 
 QString SchoolLifeController::addDaysOff(const QString &start, const QString &end, const QString &name)
 {
-    const QString problem = daysOffProblem(start, end).value(QStringLiteral("text")).toString();
+    const QString problem = daysOffProblem(start, end).text;
     if (!problem.isEmpty())
         return problem;
     const QDate first = *DateText::parse(start);

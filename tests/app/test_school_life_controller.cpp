@@ -146,9 +146,7 @@ private Q_SLOTS:
         QFETCH(QString, error);
         QFETCH(QString, field);
         Rig rig;
-        const QVariantMap problem = rig.controller->daysOffProblem(start, end);
-        QCOMPARE(problem.value(u"field"_s).toString(), field);
-        QCOMPARE(problem.value(u"text"_s).toString(), error);
+        QCOMPARE(rig.controller->daysOffProblemField(start, end), field);
         QCOMPARE(rig.controller->addDaysOff(start, end, QStringLiteral(" Зимние каникулы ")), error);
         QCOMPARE(rig.controller->daysOff().size(), error.isEmpty() ? 1 : 0);
         QCOMPARE(rig.screen.settings.contains(SchoolLifeStore::daysOffKey), error.isEmpty());

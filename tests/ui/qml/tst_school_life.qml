@@ -216,8 +216,11 @@ Item {
                 compare(focused(), data.field + "Field")
                 const field = find(settings.contentItem, data.field + "Field")
                 compare(field.Accessible.description, data.error)
-                const below = error.mapToItem(field, 0, 0)
-                verify(below.y >= field.height && below.y <= field.height + 12, "the error right under its field")
+                // Once the column has placed the error that has just come up.
+                tryVerify(() => {
+                    const below = error.mapToItem(field, 0, 0)
+                    return below.y >= field.height && below.y <= field.height + 12
+                }, 2000, "the error right under its field")
                 // What was typed stays, to be put right.
                 compare(find(settings.contentItem, "daysOffStartField").text, data.start)
                 compare(fixture.storedSetting("days_off_v1"), undefined)

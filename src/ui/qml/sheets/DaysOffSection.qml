@@ -185,10 +185,8 @@ SettingsSection {
     // The dates go as typed: the school life reads them and says which
     // field is wrong; that field takes the focus.
     function add() {
-        const problem = SchoolLife.daysOffProblem(startField.text, endField.text)
-        errorField = problem.field
-        error = problem.field.length > 0 ? problem.text
-                                         : SchoolLife.addDaysOff(startField.text, endField.text, nameField.text.trim())
+        errorField = SchoolLife.daysOffProblemField(startField.text, endField.text)
+        error = SchoolLife.addDaysOff(startField.text, endField.text, nameField.text.trim())
         if (errorField === "start")
             startField.forceActiveFocus(Qt.TabFocusReason)
         else if (errorField === "end")
