@@ -14,6 +14,16 @@ QString colorSchemeText(ColorScheme scheme)
     return scheme == ColorScheme::Light ? QStringLiteral("light") : QStringLiteral("dark");
 }
 
+SrgbColor labelOnFill(SrgbColor fill)
+{
+    // Filled buttons draw their top edge 12 % nearer white, and darken by
+    // about a quarter of their luminance while pressed.
+    const SrgbColor top{fill.red + (1 - fill.red) * 0.12, fill.green + (1 - fill.green) * 0.12,
+                        fill.blue + (1 - fill.blue) * 0.12};
+    const SrgbColor pressed{fill.red / 1.15, fill.green / 1.15, fill.blue / 1.15};
+    return textColorOn({fill, top, pressed});
+}
+
 QString storedAppThemeColor(const SettingsStore &settings)
 {
     return settings.string(appThemeColorKey).value_or(defaultAppThemeColor);
@@ -36,7 +46,10 @@ SrgbColor AppColors::textPrimary() const
 
 SrgbColor AppColors::textSecondary() const
 {
-    return isLight() ? SrgbColor{0.45, 0.45, 0.50} : SrgbColor{0.54, 0.54, 0.62};
+    // The grey of captions and notes, taken just far enough from its surfaces
+    // to read at 4.5:1 on each (the light grey read 4.2:1 on the window).
+    const SrgbColor grey = isLight() ? SrgbColor{0.45, 0.45, 0.50} : SrgbColor{0.54, 0.54, 0.62};
+    return colorWithContrast(grey, {background(), cardBackground(), timeBoxBg()}, 4.5);
 }
 
 SrgbColor AppColors::timeBoxBg() const
@@ -47,6 +60,21 @@ SrgbColor AppColors::timeBoxBg() const
 SrgbColor AppColors::focusRing() const
 {
     return colorWithContrast(buttonAccent(), {background(), cardBackground(), timeBoxBg()}, 3.0);
+}
+
+SrgbColor AppColors::accentText() const
+{
+    return colorWithContrast(buttonAccent(), {background(), cardBackground(), timeBoxBg()}, 4.5);
+}
+
+SrgbColor AppColors::dangerText() const
+{
+    return colorWithContrast(trashRed(), {background(), cardBackground(), timeBoxBg()}, 4.5);
+}
+
+SrgbColor AppColors::textOnDanger() const
+{
+    return labelOnFill(trashRed());
 }
 
 SrgbColor AppColors::trashRed() const
@@ -65,7 +93,8 @@ SrgbColor AppColors::buttonAccent() const
 
 SrgbColor prominentButtonTextColor(const QString &storedThemeText, ColorScheme colorScheme)
 {
-    if (storedThemeText == u"white")
-        return colorScheme == ColorScheme::Light ? SrgbColor::white() : SrgbColor::black();
-    return SrgbColor::white();
+    const AppThemeColor theme = AppThemeColor::fromRawValue(storedThemeText).value_or(AppThemeColor::Blue);
+    if (theme == AppThemeColor::White)
+        return labelOnFill(colorScheme == ColorScheme::Light ? SrgbColor::black() : SrgbColor::white());
+    return labelOnFill(theme.color());
 }

@@ -43,6 +43,14 @@ public:
     // lightened on dark ones to at least 3:1 against the window, the cards
     // and the time boxes.
     SrgbColor focusRing() const;
+    // Text drawn in the accent (action rows, the selected day, notes): the
+    // accent darkened on light surfaces and lightened on dark ones to at least
+    // 4.5:1 against the window, the cards and the time boxes.
+    SrgbColor accentText() const;
+    // Text drawn in the warning red on the same surfaces, to the same 4.5:1.
+    SrgbColor dangerText() const;
+    // The label of a button filled with the warning red.
+    SrgbColor textOnDanger() const;
 
 private:
     bool isLight() const { return m_colorScheme == ColorScheme::Light; }
@@ -54,6 +62,11 @@ private:
 // The stored theme text as the screen holds it: "blue" when nothing is stored.
 QString storedAppThemeColor(const SettingsStore &settings);
 
-// The label colour of prominent buttons. Compares the stored text itself with
-// "white": only then does it follow the appearance (white on light, black on dark).
+// The label colour of prominent buttons, filled with the accent of the stored
+// theme text: black or white, whichever reads better on the fill and on its
+// lighter top edge (black on the pale themes, white on the black of the white
+// theme in the light appearance, black on its white in the dark one).
 SrgbColor prominentButtonTextColor(const QString &storedThemeText, ColorScheme colorScheme);
+
+// Black or white for a label on a button filled with `fill`.
+SrgbColor labelOnFill(SrgbColor fill);

@@ -25,6 +25,9 @@ class AppPalette : public QObject
     Q_PROPERTY(QString buttonAccent READ buttonAccent NOTIFY paletteChanged)
     Q_PROPERTY(QString focusRing READ focusRing NOTIFY paletteChanged)
     Q_PROPERTY(QString prominentButtonTextColor READ prominentButtonTextColor NOTIFY paletteChanged)
+    Q_PROPERTY(QString accentText READ accentText NOTIFY paletteChanged)
+    Q_PROPERTY(QString dangerText READ dangerText NOTIFY paletteChanged)
+    Q_PROPERTY(QString textOnDanger READ textOnDanger NOTIFY paletteChanged)
     // The appearance as text, "light" or "dark".
     Q_PROPERTY(QString colorScheme READ colorSchemeText WRITE setColorSchemeText NOTIFY colorSchemeChanged)
     Q_PROPERTY(QString appThemeColor READ appThemeColor NOTIFY appThemeColorChanged)
@@ -58,6 +61,9 @@ public:
     QString buttonAccent() const { return colors().buttonAccent().hexText(); }
     QString focusRing() const { return colors().focusRing().hexText(); }
     QString prominentButtonTextColor() const { return prominentButtonText().hexText(); }
+    QString accentText() const { return colors().accentText().hexText(); }
+    QString dangerText() const { return colors().dangerText().hexText(); }
+    QString textOnDanger() const { return colors().textOnDanger().hexText(); }
     QVariantList themeSwatches() const;
 
 public Q_SLOTS:

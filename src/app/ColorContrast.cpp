@@ -56,3 +56,10 @@ SrgbColor colorWithContrast(SrgbColor color, std::initializer_list<SrgbColor> ba
     }
     return towards;
 }
+
+SrgbColor textColorOn(std::initializer_list<SrgbColor> surfaces)
+{
+    return weakestContrast(SrgbColor::white(), surfaces) >= weakestContrast(SrgbColor::black(), surfaces)
+        ? SrgbColor::white()
+        : SrgbColor::black();
+}

@@ -14,3 +14,7 @@ double contrastRatio(SrgbColor a, SrgbColor b);
 // from) just far enough to reach `minimumRatio` against every background: a
 // focus ring in the theme's hue that stays visible on every surface it is drawn on.
 SrgbColor colorWithContrast(SrgbColor color, std::initializer_list<SrgbColor> backgrounds, double minimumRatio);
+
+// Black or white, whichever reads better on every one of `surfaces`: the label
+// of a filled surface (a pale theme's button takes black, a dark one white).
+SrgbColor textColorOn(std::initializer_list<SrgbColor> surfaces);

@@ -1,5 +1,6 @@
 #include "app/SchoolLifeController.h"
 
+#include "app/DateText.h"
 #include "app/DaysOffListModel.h"
 #include "app/SchoolLifeText.h"
 #include "model/Calendar.h"
@@ -17,12 +18,6 @@
 using namespace SchoolLife;
 
 namespace {
-
-std::optional<QDate> isoDate(const QString &text)
-{
-    const QDate date = QDate::fromString(text, QStringLiteral("yyyy-MM-dd"));
-    return date.isValid() ? std::optional(date) : std::nullopt;
-}
 
 // Today's stored day: the week's day of today's weekday, or none at the weekend.
 std::optional<DaySchedule> dayOfWeek(const Week &week, QDate date)
@@ -144,16 +139,45 @@ QVariantList SchoolLifeController::shortenedBreakChoices()
     return {-1, 5, 10, 15};
 }
 
+namespace {
+
+// What is wrong with the dates of a range of days off, and in which field.
+struct DaysOffProblem
+{
+    QString field;
+    QString text;
+};
+
+DaysOffProblem daysOffProblem(const QString &start, const QString &end)
+{
+    const std::optional<QDate> first = DateText::parse(start);
+    if (!first)
+        return {QStringLiteral("start"), QStringLiteral("Неверная дата")};
+    // No end is the one day.
+    const std::optional<QDate> last = end.trimmed().isEmpty() ? first : DateText::parse(end);
+    if (!last)
+        return {QStringLiteral("end"), QStringLiteral("Неверная дата")};
+    if (*last < *first)
+        return {QStringLiteral("end"), QStringLiteral("Конец раньше начала")};
+    return {};
+}
+
+} // namespace
+
+QString SchoolLifeController::daysOffProblemField(const QString &start, const QString &end) const
+{
+    return daysOffProblem(start, end).field;
+}
+
 QString SchoolLifeController::addDaysOff(const QString &start, const QString &end, const QString &name)
 {
-    const std::optional<QDate> first = isoDate(start);
-    const std::optional<QDate> last = isoDate(end);
-    if (!first || !last)
-        return QStringLiteral("Неверная дата");
-    if (*last < *first)
-        return QStringLiteral("Конец раньше начала");
+    const QString problem = daysOffProblem(start, end).text;
+    if (!problem.isEmpty())
+        return problem;
+    const QDate first = *DateText::parse(start);
+    const QDate last = end.trimmed().isEmpty() ? first : *DateText::parse(end);
     QList<DaysOffRange> ranges = m_store.settings().daysOff;
-    ranges.append(DaysOffRange{*first, *last, name.trimmed()});
+    ranges.append(DaysOffRange{first, last, name.trimmed()});
     if (!m_store.setDaysOff(ranges))
         return QStringLiteral("Список не сохранён: не удалось сохранить копию прежнего списка");
     return QString();

@@ -122,9 +122,14 @@ public:
     static int undoSeconds() { return undoWindowSeconds; }
 
 public Q_SLOTS:
-    // A range of days off; dates as "yyyy-MM-dd", the name may be empty.
-    // Returns "" when added, otherwise why not ("Неверная дата", "Конец раньше
-    // начала", or when the stored list with unreadable entries cannot be kept
+    // The field of a range of days off as typed that addDaysOff would refuse
+    // it for: "start" or "end" (read as DateText reads them; no end is the
+    // one day), "" when the dates are fine.
+    QString daysOffProblemField(const QString &start, const QString &end) const;
+    // A range of days off; dates as DateText reads them, an empty end for the
+    // one day, the name may be empty.
+    // Returns "" when added, otherwise why not ("Неверная дата", "Конец
+    // раньше начала", or when the stored list with unreadable entries cannot be kept
     // as a copy first, "Список не сохранён: не удалось сохранить копию
     // прежнего списка"); nothing changes then.
     QString addDaysOff(const QString &start, const QString &end, const QString &name);

@@ -1,5 +1,7 @@
 #include "app/SchoolLifeText.h"
 
+#include "app/DateText.h"
+
 #include "app/DisplayText.h"
 
 #include <QDateTime>
@@ -51,10 +53,9 @@ QString calibration(const BellCalibration &result)
 
 QString daysOffRange(const SchoolLife::DaysOffRange &range)
 {
-    const QString format = QStringLiteral("dd.MM.yyyy");
-    QString text = range.start.toString(format);
+    QString text = DateText::shown(range.start);
     if (range.end != range.start)
-        text += QStringLiteral(" — ") + range.end.toString(format);
+        text += QStringLiteral(" — ") + DateText::shown(range.end);
     if (!range.name.isEmpty())
         text += QStringLiteral(" · ") + range.name;
     return text;

@@ -1,5 +1,6 @@
 #include "app/WeekSharing.h"
 
+#include "app/DateText.h"
 #include "export/CalendarWriter.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
@@ -37,13 +38,13 @@ WeekSharing::WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife
 QString WeekSharing::exportFrom() const
 {
     const QDate today = Calendar::localDate(m_clock.now()).value_or(QDate::currentDate());
-    return ExportRanges::defaultRange(today).from.toString(Qt::ISODate);
+    return DateText::shown(ExportRanges::defaultRange(today).from);
 }
 
 QString WeekSharing::exportUntil() const
 {
     const QDate today = Calendar::localDate(m_clock.now()).value_or(QDate::currentDate());
-    return ExportRanges::defaultRange(today).until.toString(Qt::ISODate);
+    return DateText::shown(ExportRanges::defaultRange(today).until);
 }
 
 bool WeekSharing::shareWeek(const QUrl &file)
@@ -134,33 +135,56 @@ namespace {
 QString rangeProblemText(const std::optional<QDate> &first, const std::optional<QDate> &last)
 {
     if (!first || !last)
-        return QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
+        return QStringLiteral("даты пишутся как ДД.ММ.ГГГГ");
     switch (ExportRanges::check(ExportRange{*first, *last})) {
     case ExportRanges::RangeCheck::Fine: return QString();
-    case ExportRanges::RangeCheck::InvalidDate: return QStringLiteral("даты пишутся как ГГГГ-ММ-ДД");
+    case ExportRanges::RangeCheck::InvalidDate: return QStringLiteral("даты пишутся как ДД.ММ.ГГГГ");
     case ExportRanges::RangeCheck::EndsBeforeStart: return QStringLiteral("дата конца раньше даты начала");
     case ExportRanges::RangeCheck::StartsTooEarly:
-        return QStringLiteral("календари читают даты не раньше ") + ExportRanges::earliestDate().toString(Qt::ISODate);
+        return QStringLiteral("календари читают даты не раньше ") + DateText::shown(ExportRanges::earliestDate());
     case ExportRanges::RangeCheck::EndsTooLate:
-        return QStringLiteral("календари читают даты не позже ") + ExportRanges::latestDate().toString(Qt::ISODate);
+        return QStringLiteral("календари читают даты не позже ") + DateText::shown(ExportRanges::latestDate());
     case ExportRanges::RangeCheck::TooLong:
         return QStringLiteral("не больше %1 лет за один раз").arg(ExportRanges::maxYears);
     }
     return QString();
 }
 
+// The field that holds what is wrong: "from", "until", or "" when nothing is.
+QString rangeProblemField(const std::optional<QDate> &first, const std::optional<QDate> &last)
+{
+    if (!first)
+        return QStringLiteral("from");
+    if (!last)
+        return QStringLiteral("until");
+    switch (ExportRanges::check(ExportRange{*first, *last})) {
+    case ExportRanges::RangeCheck::Fine: return QString();
+    case ExportRanges::RangeCheck::StartsTooEarly: return QStringLiteral("from");
+    case ExportRanges::RangeCheck::InvalidDate:
+    case ExportRanges::RangeCheck::EndsBeforeStart:
+    case ExportRanges::RangeCheck::EndsTooLate:
+    case ExportRanges::RangeCheck::TooLong: return QStringLiteral("until");
+    }
+    return QString();
+}
+
 } // namespace
+
+QString WeekSharing::exportRangeProblemField(const QString &from, const QString &until) const
+{
+    return rangeProblemField(DateText::parse(from), DateText::parse(until));
+}
 
 QString WeekSharing::exportRangeProblem(const QString &from, const QString &until) const
 {
-    const QString problem = rangeProblemText(ExportRanges::parseDate(from), ExportRanges::parseDate(until));
+    const QString problem = rangeProblemText(DateText::parse(from), DateText::parse(until));
     return problem.isEmpty() ? problem : problem.front().toUpper() + problem.mid(1);
 }
 
 bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QString &until, bool includeBreaks)
 {
-    const std::optional<QDate> first = ExportRanges::parseDate(from);
-    const std::optional<QDate> last = ExportRanges::parseDate(until);
+    const std::optional<QDate> first = DateText::parse(from);
+    const std::optional<QDate> last = DateText::parse(until);
     QString problem = rangeProblemText(first, last);
     QString warning;
     if (problem.isEmpty()) {

@@ -58,10 +58,14 @@ public:
     // Replaces the week with the one asked about, after keeping the current one.
     Q_INVOKABLE bool confirmReplace();
     Q_INVOKABLE void cancelReplace();
-    // Why the dates as typed cannot be exported, as a sentence for beside the
-    // fields ("" when they can): not YYYY-MM-DD, the end before the start, or
-    // a range calendars do not read (see ExportRanges::check).
+    // Why the dates as typed (read as DateText reads them) cannot be exported,
+    // as a sentence for beside the field ("" when they can): not ДД.ММ.ГГГГ,
+    // the end before the start, or a range calendars do not read (see
+    // ExportRanges::check).
     Q_INVOKABLE QString exportRangeProblem(const QString &from, const QString &until) const;
+    // The field that problem is in: "from" (unreadable, or before the dates
+    // calendars read), "until" (anything else), "" when there is none.
+    Q_INVOKABLE QString exportRangeProblemField(const QString &from, const QString &until) const;
     // The week's lessons as an iCalendar file for the dates given.
     Q_INVOKABLE bool exportCalendar(const QUrl &file, const QString &from, const QString &until,
                                     bool includeBreaks = false);

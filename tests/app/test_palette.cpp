@@ -117,10 +117,12 @@ private Q_SLOTS:
             {"White (not a raw value)", QStringLiteral("White"), blue, blue, false},
             {"empty text", QString(), blue, blue, false},
         };
+        // The pale themes' buttons take black labels (white read 1.95:1 on the
+        // blue); the white theme's black fill a white one, its white fill black.
         for (const Stored &row : rows) {
-            QTest::addRow("light, %s", row.label) << ColorScheme::Light << row.text << row.accentLight << white;
-            QTest::addRow("dark, %s", row.label)
-                << ColorScheme::Dark << row.text << row.accentDark << (row.white ? black : white);
+            QTest::addRow("light, %s", row.label)
+                << ColorScheme::Light << row.text << row.accentLight << (row.white ? white : black);
+            QTest::addRow("dark, %s", row.label) << ColorScheme::Dark << row.text << row.accentDark << black;
         }
     }
     void roles()
@@ -138,7 +140,8 @@ private Q_SLOTS:
         QCOMPARE(colors.background(), (light ? SrgbColor{0.95, 0.95, 0.97} : SrgbColor{0.07, 0.07, 0.12}));
         QCOMPARE(colors.cardBackground(), (light ? white : SrgbColor{0.13, 0.13, 0.23}));
         QCOMPARE(colors.textPrimary(), light ? black : white);
-        QCOMPARE(colors.textSecondary(), (light ? SrgbColor{0.45, 0.45, 0.50} : SrgbColor{0.54, 0.54, 0.62}));
+        // The grey reads at 4.5:1 on the window, the cards and the time boxes.
+        QCOMPARE(colors.textSecondary().hexText(), light ? u"#666671"_s : u"#8a8a9e"_s);
         QCOMPARE(colors.timeBoxBg(), (light ? SrgbColor{0.90, 0.90, 0.94} : SrgbColor{0.09, 0.09, 0.18}));
         QCOMPARE(colors.trashRed(), (SrgbColor{1.0, 0.32, 0.38}));
         QCOMPARE(colors.buttonAccent(), accent);
@@ -277,6 +280,56 @@ private Q_SLOTS:
         QCOMPARE(contrastRatio(white, black), 21.0);
         QCOMPARE(contrastRatio(blue, blue), 1.0);
         QVERIFY(qAbs(contrastRatio(SrgbColor{0.45, 0.45, 0.50}, white) - 4.69) < 0.01);
+    }
+
+    // Texts in the accent and the warning red read at 4.5:1 on every surface
+    // they are drawn on, and the labels of the filled buttons on their fill
+    // (the plain accent as text read 1.73:1 on the light cards); an accent
+    // that already reads so is kept as it is.
+    void textColoursReachFourAndAHalf_data()
+    {
+        QTest::addColumn<ColorScheme>("scheme");
+        QTest::addColumn<QString>("theme");
+        for (const AppThemeColor theme : AppThemeColor::allCases()) {
+            const QByteArray raw = theme.rawValue().toUtf8();
+            QTest::addRow("light, %s", raw.constData()) << ColorScheme::Light << theme.rawValue();
+            QTest::addRow("dark, %s", raw.constData()) << ColorScheme::Dark << theme.rawValue();
+        }
+    }
+    void textColoursReachFourAndAHalf()
+    {
+        QFETCH(ColorScheme, scheme);
+        QFETCH(QString, theme);
+
+        MemorySettingsStore settings;
+        store(settings, theme);
+        const AppColors colors(scheme, settings);
+        const auto reads = [](SrgbColor text, SrgbColor surface) {
+            return u"%1 on %2: %3"_s.arg(text.hexText(), surface.hexText()).arg(contrastRatio(text, surface));
+        };
+        bool accentReads = true;
+        for (const SrgbColor &surface : {colors.background(), colors.cardBackground(), colors.timeBoxBg()}) {
+            QVERIFY2(contrastRatio(colors.accentText(), surface) >= 4.5,
+                     qPrintable(reads(colors.accentText(), surface)));
+            QVERIFY2(contrastRatio(colors.dangerText(), surface) >= 4.5,
+                     qPrintable(reads(colors.dangerText(), surface)));
+            accentReads = accentReads && contrastRatio(colors.buttonAccent(), surface) >= 4.5;
+        }
+        if (accentReads)
+            QCOMPARE(colors.accentText().hexText(), colors.buttonAccent().hexText());
+        const SrgbColor label = prominentButtonTextColor(theme, scheme);
+        QVERIFY2(contrastRatio(label, colors.buttonAccent()) >= 4.5, qPrintable(reads(label, colors.buttonAccent())));
+        QVERIFY2(contrastRatio(colors.textOnDanger(), colors.trashRed()) >= 4.5,
+                 qPrintable(reads(colors.textOnDanger(), colors.trashRed())));
+
+        // The QML side draws the same colours.
+        EventLog events;
+        RecordingHaptics haptics{events};
+        AppPalette palette(settings, haptics);
+        palette.setColorScheme(scheme);
+        QCOMPARE(palette.accentText(), colors.accentText().hexText());
+        QCOMPARE(palette.dangerText(), colors.dangerText().hexText());
+        QCOMPARE(palette.textOnDanger(), colors.textOnDanger().hexText());
     }
 
     // The keyboard focus ring stands out at 3:1 from every surface it is drawn

@@ -82,6 +82,8 @@ struct Rig
 
 } // namespace
 
+using namespace Qt::StringLiterals;
+
 class TestSchoolLifeController : public QObject
 {
     Q_OBJECT
@@ -117,14 +119,24 @@ private Q_SLOTS:
         QTest::addColumn<QString>("start");
         QTest::addColumn<QString>("end");
         QTest::addColumn<QString>("error");
-        QTest::newRow("a range") << QStringLiteral("2026-12-29") << QStringLiteral("2027-01-08") << QString();
-        QTest::newRow("one day") << QStringLiteral("2026-12-29") << QStringLiteral("2026-12-29") << QString();
-        QTest::newRow("ends before it starts")
-            << QStringLiteral("2027-01-08") << QStringLiteral("2026-12-29") << QStringLiteral("Конец раньше начала");
+        QTest::addColumn<QString>("field"); // where the error shows
+        QTest::newRow("a range") << QStringLiteral("2026-12-29") << QStringLiteral("2027-01-08") << QString()
+                                 << QString();
+        QTest::newRow("one day") << QStringLiteral("2026-12-29") << QStringLiteral("2026-12-29") << QString()
+                                 << QString();
+        QTest::newRow("as the screens write dates")
+            << QStringLiteral("29.12.2026") << QStringLiteral(" 8.1.2027 ") << QString() << QString();
+        QTest::newRow("no end: the one day") << QStringLiteral("29.12.2026") << QString() << QString() << QString();
+        QTest::newRow("ends before it starts") << QStringLiteral("2027-01-08") << QStringLiteral("2026-12-29")
+                                               << QStringLiteral("Конец раньше начала") << QStringLiteral("end");
         QTest::newRow("no such date") << QStringLiteral("2027-02-30") << QStringLiteral("2027-03-01")
-                                      << QStringLiteral("Неверная дата");
+                                      << QStringLiteral("Неверная дата") << QStringLiteral("start");
         QTest::newRow("not a date") << QStringLiteral("завтра") << QStringLiteral("2027-03-01")
-                                    << QStringLiteral("Неверная дата");
+                                    << QStringLiteral("Неверная дата") << QStringLiteral("start");
+        QTest::newRow("no start") << QString() << QStringLiteral("01.03.2027") << QStringLiteral("Неверная дата")
+                                  << QStringLiteral("start");
+        QTest::newRow("the end not a date") << QStringLiteral("01.03.2027") << QStringLiteral("31.02.2027")
+                                            << QStringLiteral("Неверная дата") << QStringLiteral("end");
     }
 
     void daysOff()
@@ -132,15 +144,20 @@ private Q_SLOTS:
         QFETCH(QString, start);
         QFETCH(QString, end);
         QFETCH(QString, error);
+        QFETCH(QString, field);
         Rig rig;
+        QCOMPARE(rig.controller->daysOffProblemField(start, end), field);
         QCOMPARE(rig.controller->addDaysOff(start, end, QStringLiteral(" Зимние каникулы ")), error);
         QCOMPARE(rig.controller->daysOff().size(), error.isEmpty() ? 1 : 0);
         QCOMPARE(rig.screen.settings.contains(SchoolLifeStore::daysOffKey), error.isEmpty());
         if (!error.isEmpty())
             return;
         const QVariantMap range = rig.controller->daysOff().constFirst().toMap();
-        QCOMPARE(range.value(QStringLiteral("start")).toString(), start);
-        QCOMPARE(range.value(QStringLiteral("end")).toString(), end);
+        // Stored as ISO dates whichever way they were typed.
+        static const QHash<QString, QString> stored{{u"29.12.2026"_s, u"2026-12-29"_s},
+                                                    {u" 8.1.2027 "_s, u"2027-01-08"_s}};
+        QCOMPARE(range.value(QStringLiteral("start")).toString(), stored.value(start, start));
+        QCOMPARE(range.value(QStringLiteral("end")).toString(), stored.value(end.isEmpty() ? start : end, end));
         QCOMPARE(range.value(QStringLiteral("name")).toString(), QStringLiteral("Зимние каникулы"));
         rig.controller->removeDaysOff(1);
         QCOMPARE(rig.controller->daysOff().size(), 1);

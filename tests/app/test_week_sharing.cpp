@@ -381,8 +381,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Pupil me(weekOf({{"Физика", ScheduleType::Lesson}, {"Перемена", ScheduleType::Break}}),
                  dir.filePath(QStringLiteral("copies")));
-        QCOMPARE(me.sharing->exportFrom(), QStringLiteral("2026-12-14"));
-        QCOMPARE(me.sharing->exportUntil(), QStringLiteral("2027-05-31"));
+        // Offered as the screens write dates.
+        QCOMPARE(me.sharing->exportFrom(), QStringLiteral("14.12.2026"));
+        QCOMPARE(me.sharing->exportUntil(), QStringLiteral("31.05.2027"));
         const QString ics = dir.filePath(QStringLiteral("week.ics"));
         QVERIFY(
             me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportFrom(), me.sharing->exportUntil()));
@@ -403,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(withHolidays.count("EXDATE"), withHolidays.count("BEGIN:VEVENT"));
         QVERIFY(withHolidays.contains("20270104T"));
         QVERIFY(!withHolidays.contains("20261228T"));
-        QVERIFY(!me.sharing->exportCalendar(QUrl::fromLocalFile(ics), QStringLiteral("14.12.2026"),
+        QVERIFY(!me.sharing->exportCalendar(QUrl::fromLocalFile(ics), QStringLiteral("14/12/2026"),
                                             me.sharing->exportUntil()));
         QVERIFY(
             !me.sharing->exportCalendar(QUrl::fromLocalFile(ics), me.sharing->exportUntil(), me.sharing->exportFrom()));
@@ -417,24 +418,39 @@ private Q_SLOTS:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("until");
         QTest::addColumn<QString>("note");
-        QTest::newRow("the default range") << "2026-12-14"
-                                           << "2027-05-31"
+        QTest::addColumn<QString>("field"); // where the note shows
+        QTest::newRow("the default range") << "14.12.2026"
+                                           << "31.05.2027"
+                                           << ""
                                            << "";
-        QTest::newRow("not a date") << "14.12.2026"
-                                    << "2027-05-31"
-                                    << "Даты пишутся как ГГГГ-ММ-ДД";
-        QTest::newRow("the end first") << "2027-05-31"
-                                       << "2026-12-14"
-                                       << "Дата конца раньше даты начала";
-        QTest::newRow("before 1900") << "1899-12-25"
-                                     << "1900-01-31"
-                                     << "Календари читают даты не раньше 1900-01-01";
-        QTest::newRow("after 2100") << "2100-12-01"
-                                    << "2101-01-31"
-                                    << "Календари читают даты не позже 2100-12-31";
-        QTest::newRow("over ten years") << "2026-12-14"
-                                        << "2036-12-15"
-                                        << "Не больше 10 лет за один раз";
+        QTest::newRow("as the fields took before") << "2026-12-14"
+                                                   << "2027-05-31"
+                                                   << ""
+                                                   << "";
+        QTest::newRow("the start not a date") << "14/12/2026"
+                                              << "31.05.2027"
+                                              << "Даты пишутся как ДД.ММ.ГГГГ"
+                                              << "from";
+        QTest::newRow("the end not a date") << "14.12.2026"
+                                            << "31.02.2027"
+                                            << "Даты пишутся как ДД.ММ.ГГГГ"
+                                            << "until";
+        QTest::newRow("the end first") << "31.05.2027"
+                                       << "14.12.2026"
+                                       << "Дата конца раньше даты начала"
+                                       << "until";
+        QTest::newRow("before 1900") << "25.12.1899"
+                                     << "31.01.1900"
+                                     << "Календари читают даты не раньше 01.01.1900"
+                                     << "from";
+        QTest::newRow("after 2100") << "01.12.2100"
+                                    << "31.01.2101"
+                                    << "Календари читают даты не позже 31.12.2100"
+                                    << "until";
+        QTest::newRow("over ten years") << "14.12.2026"
+                                        << "15.12.2036"
+                                        << "Не больше 10 лет за один раз"
+                                        << "until";
     }
 
     void datesCalendarsDoNotRead()
@@ -442,9 +458,11 @@ private Q_SLOTS:
         QFETCH(QString, from);
         QFETCH(QString, until);
         QFETCH(QString, note);
+        QFETCH(QString, field);
         QTemporaryDir dir;
         Pupil me(weekOf({{"Физика", ScheduleType::Lesson}}), dir.filePath(QStringLiteral("copies")));
         QCOMPARE(me.sharing->exportRangeProblem(from, until), note);
+        QCOMPARE(me.sharing->exportRangeProblemField(from, until), field);
         const QString ics = dir.filePath(QStringLiteral("week.ics"));
         QCOMPARE(me.sharing->exportCalendar(QUrl::fromLocalFile(ics), from, until), note.isEmpty());
         QCOMPARE(QFile::exists(ics), note.isEmpty());

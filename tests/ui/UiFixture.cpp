@@ -2,6 +2,7 @@
 
 #include "IconImageProvider.h"
 #include "ScreenObjects.h"
+#include "app/ColorContrast.h"
 #include "app/TrackerFollowsSchoolLife.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -10,8 +11,11 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QQmlContext>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QTimeZone>
 
 namespace {
@@ -295,4 +299,47 @@ bool UiFixture::wakeSchoolLife()
     m_clock.set(*at);
     m_schoolLifeWakeUp.fire();
     return true;
+}
+
+bool UiFixture::grabWindowOf(QQuickItem *item)
+{
+    if (!item || !item->window())
+        return false;
+    m_picture = item->window()->grabWindow().convertToFormat(QImage::Format_RGB32);
+    return !m_picture.isNull();
+}
+
+QVariantMap UiFixture::drawnContrast(const QRectF &rect) const
+{
+    const qreal ratio = m_picture.isNull() ? 1 : m_picture.devicePixelRatio();
+    const QRect pixels = QRectF(rect.topLeft() * ratio, rect.size() * ratio).toAlignedRect() & m_picture.rect();
+    const auto srgb = [](QRgb pixel) {
+        return SrgbColor{qRed(pixel) / 255.0, qGreen(pixel) / 255.0, qBlue(pixel) / 255.0};
+    };
+    QHash<QRgb, int> counts;
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(m_picture.constScanLine(y));
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
+            ++counts[line[x] | 0xff000000];
+    }
+    QRgb background = 0xff000000;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            background = it.key();
+        }
+    }
+    QRgb foreground = background;
+    double best = 1;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double contrast = contrastRatio(srgb(it.key()), srgb(background));
+        if (contrast > best) {
+            best = contrast;
+            foreground = it.key();
+        }
+    }
+    return {{QStringLiteral("ratio"), best},
+            {QStringLiteral("background"), srgb(background).hexText()},
+            {QStringLiteral("foreground"), srgb(foreground).hexText()}};
 }

@@ -23,15 +23,19 @@
 #include "support/RecordingTickSource.h"
 #include "support/RecordingWakeUpTimer.h"
 
+#include <QImage>
 #include <QObject>
+#include <QRectF>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <QVariantList>
+#include <QVariantMap>
 
 #include <memory>
 
 class QQmlEngine;
+class QQuickItem;
 
 // The root screen over recorders of every service, handed to QML as the
 // ContentView singleton (its palette as AppPalette, its sheet flags as
@@ -88,6 +92,14 @@ public:
     Q_INVOKABLE void storeManyDaysOff(int count, int firstNameLength);
     // The process's resident memory in MiB (VmRSS), for figures printed by a test.
     Q_INVOKABLE double residentMiB() const;
+
+    // Takes a picture of the window `item` is shown in, for drawnContrast.
+    Q_INVOKABLE bool grabWindowOf(QQuickItem *item);
+    // How the pixels of the last picture inside `rect` (window coordinates)
+    // contrast: the most common colour there (the surface behind a text)
+    // against the one that contrasts with it most (the text's solid strokes),
+    // as {ratio, background, foreground}; ratio 1 for a rectangle outside it.
+    Q_INVOKABLE QVariantMap drawnContrast(const QRectF &rect) const;
 
     // Every switch of the login entry asked for, in order (true: start at login).
     Q_INVOKABLE QVariantList loginSwitches() const;
@@ -152,4 +164,5 @@ private:
     QTemporaryDir m_files;
     IcalCalendarWriter m_calendarWriter;
     std::unique_ptr<WeekSharing> m_sharing;
+    QImage m_picture;
 };

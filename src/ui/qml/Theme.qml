@@ -16,12 +16,18 @@ QtObject {
     // Keyboard focus rings: at least 3:1 against every surface they are drawn on.
     readonly property color focusRing: AppPalette.focusRing
     readonly property color prominentButtonTextColor: AppPalette.prominentButtonTextColor
+    // Texts in the accent or the warning red: at least 4.5:1 on every surface.
+    readonly property color accentText: AppPalette.accentText
+    readonly property color dangerText: AppPalette.dangerText
+    // The label of a button filled with the warning red.
+    readonly property color textOnDanger: AppPalette.textOnDanger
 
-    // The faded secondary tones every schedule card uses, worked out once for
-    // all cards rather than by each card.
+    // The secondary tones every schedule card uses, worked out once for all
+    // cards rather than by each card. The card's texts take the grey itself:
+    // faded, they fell below 4.5:1 ("УРОК" read 2.5:1).
     readonly property color breakStripe: alpha(textSecondary, 0.5)
-    readonly property color cardNote: alpha(textSecondary, 0.8)
-    readonly property color cardCaption: alpha(textSecondary, 0.6)
+    readonly property color cardNote: textSecondary
+    readonly property color cardCaption: textSecondary
     readonly property color badgeBorder: alpha(textSecondary, 0.2)
 
     // How changes are animated (springs, the default animation).

@@ -21,6 +21,13 @@ Item {
         height: parent.height
     }
 
+    // Over the root, which the tests size as the program's window is sized.
+    SettingsSheet { id: settingsSheet; parent: root }
+    AboutSheet { id: aboutSheet; parent: root }
+    AddLessonSheet { id: lessonSheet; parent: root }
+    AddBreakSheet { id: breakSheet; parent: root }
+    TodaySheet { id: todaySheet; parent: root }
+
     TextMetrics { id: firstWord }
 
     // An editor made afresh over the day already stored, as the program opens
@@ -147,6 +154,101 @@ Item {
             const card = list.itemAtIndex(0)
             verify(rect(find("moveUpButton", card)).left - rect(find("cardTitle", card)).left < column,
                    "title and buttons of a card within a column")
+        }
+
+        // On the smallest window the overlay still lets the pupil reach what
+        // comes next and "Звонок прозвенел", each scrolled whole into view
+        // above the stop button, and the current item's room stays shown
+        // whole, overlapped by nothing.
+        function test_overlayKeepsNextAndBellInReach_data() { return sizes() }
+        function test_overlayKeepsNextAndBellInReach(data) {
+            fixture.setDay(0, 8, 30, [{ title: "Физкультура", room: "Спортзал", minutes: 45, icon: "figure.run" },
+                                      shortBreak, algebra])
+            sized(data)
+            fixture.setNow(8, 40)
+            ContentView.startDayTracking()
+            tryCompare(overlay, "covering", true)
+            verify(waitForItemPolished(overlay))
+            const scroller = find("overlayScroller", overlay)
+            const stop = rect(find("overlayStopButton", overlay))
+            // The column lays the content out in a later pass than the
+            // overlay's own: until then it keeps the height of the content
+            // before (the 22 px of "Инициализация...").
+            const content = find("overlayContent", overlay)
+            tryVerify(() => content.item && content.height === content.item.implicitHeight, 5000,
+                      "the content laid out at its own height")
+            verify(waitForItemPolished(overlay))
+            const room = find("currentItemRoom", overlay)
+            verify(room.visible && !room.truncated, "the room \"" + room.text + "\" is shown whole")
+            for (const name of ["currentItemRoom", "nextItemRow", "bellRangButton"]) {
+                const item = find(name, overlay)
+                verify(item.visible && item.height > 0, name + " shown")
+                // Scrolled as far as it takes to show it whole.
+                const top = item.mapToItem(scroller.contentItem, 0, 0).y
+                scroller.contentY = Math.max(0, Math.min(top + item.height - scroller.height,
+                                                         scroller.contentHeight - scroller.height, top))
+                verify(waitForItemPolished(overlay))
+                const r = rect(item)
+                const view = rect(scroller)
+                verify(r.top >= view.top - 0.5 && r.bottom <= view.bottom + 0.5 && r.bottom <= stop.top,
+                       name + " at " + r.top + ".." + r.bottom + ", the view " + view.top + ".." + view.bottom)
+            }
+            // Nothing sits on the room.
+            const roomRect = rect(room)
+            for (const name of ["nextItemRow", "bellRangButton"]) {
+                const r = rect(find(name, overlay))
+                verify(r.top >= roomRect.bottom, name + " starts at " + r.top + ", over the room ending at " + roomRect.bottom)
+            }
+            ContentView.stopDayTracking()
+        }
+
+        // Every sheet spans the window but keeps its content to the editor's
+        // centred column: at 1200 wide a switch sat 1,100 px from its label.
+        function test_sheetsKeepToTheColumn_data() {
+            const sheets = [
+                { tag: "settings", sheet: () => settingsSheet, flag: "showingSettingsSheet",
+                  probes: ["autoStartSwitch", "settingsScroller", "closeSettingsButton"] },
+                { tag: "about", sheet: () => aboutSheet, flag: "showingInfoSheet",
+                  probes: ["shortcutList", "swatches", "closeAboutButton"] },
+                { tag: "new lesson", sheet: () => lessonSheet, flag: "showingAddLessonSheet",
+                  probes: ["titleField", "lessonDuration", "createLessonButton"] },
+                { tag: "new break", sheet: () => breakSheet, flag: "showingAddBreakSheet",
+                  probes: ["breakDuration", "createBreakButton"] },
+                { tag: "today", sheet: () => todaySheet, flag: "showingTodaySheet",
+                  probes: ["todayScroller", "shortLessonChoices"] },
+            ]
+            const rows = []
+            for (const size of [sizes()[0], sizes()[2]]) {
+                for (const sheet of sheets)
+                    rows.push(Object.assign({}, size, sheet, { tag: size.tag + ", " + sheet.tag }))
+            }
+            return rows
+        }
+        function test_sheetsKeepToTheColumn(data) {
+            sized(data)
+            const sheet = data.sheet()
+            SheetFlags[data.flag] = true
+            tryCompare(sheet, "position", 1)
+            verify(waitForItemPolished(sheet.contentItem))
+            compare(sheet.width, data.width, "the sheet spans the window")
+            const column = Math.min(data.width, 600)
+            const x0 = Math.round((data.width - column) / 2)
+            const c = rect(sheet.contentItem)
+            compare([c.left, c.right], [x0, x0 + column])
+            for (const name of data.probes) {
+                const r = rect(find(name, sheet.contentItem))
+                verify(r.left >= x0 && r.right <= x0 + column,
+                       name + " at " + r.left + ".." + r.right + ", the column " + x0 + ".." + (x0 + column))
+            }
+            if (data.tag.endsWith("settings")) {
+                // The switch's knob stays within the column, near its label.
+                const row = find("autoStartSwitch", sheet.contentItem)
+                const knob = rect(row.indicator)
+                verify(knob.right <= x0 + column && knob.right - rect(row).left <= column,
+                       "the switch ends at " + knob.right)
+            }
+            SheetFlags[data.flag] = false
+            tryCompare(sheet, "position", 0)
         }
 
         // Both add buttons keep their full type size: side by side while both

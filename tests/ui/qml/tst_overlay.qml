@@ -205,6 +205,39 @@ Item {
             return found
         }
 
+        // The overlay coming up under a pointer that rests where the current
+        // item's card appears shows no tip while nothing is cut: a tip is made
+        // only once a text is cut, so for texts shown whole none exists at all.
+        function test_restingPointerShowsNoTipForWholeTexts_data() {
+            return [
+                { tag: "in a lesson, in place at once", hour: 8, minute: 40, still: true, card: "currentItemCard" },
+                { tag: "in a lesson, sliding in", hour: 8, minute: 40, still: false, card: "currentItemCard" },
+                { tag: "in a break, sliding in", hour: 9, minute: 20, still: false, card: "currentItemCard" },
+                { tag: "before the first bell, sliding in", hour: 8, minute: 10, still: false, card: "firstItemTitle" },
+            ]
+        }
+        function test_restingPointerShowsNoTipForWholeTexts(data) {
+            MotionSwitch.still = data.still
+            // Where the card comes up, found on a first showing.
+            startAt(data.hour, data.minute)
+            verify(waitForItemPolished(overlay))
+            const card = find(data.card)
+            const middle = card.mapToItem(root, card.width / 2, card.height / 2)
+            ContentView.stopDayTracking()
+            tryCompare(overlay, "visible", false)
+            mouseMove(root, middle.x, middle.y)
+            startAt(data.hour, data.minute)
+            verify(waitForItemPolished(overlay))
+            waitForRendering(overlay)
+            const tips = ["currentWholeText", "nextWholeText", "firstWholeText"].map(n => findChild(overlay, n))
+                                                                                 .filter(t => t !== null)
+            verify(tips.length > 0)
+            for (const tip of tips)
+                verify(!tip.cut, tip.objectName + " finds its texts cut")
+            verify(tips.some(t => t.hovered), "the pointer rests on a card")
+            compare(findChild(overlay, "wholeTextTip"), null, "a tip was made for texts shown whole")
+        }
+
         function test_afterTheLastItem() {
             startAt(11, 0)
             verify(find("completedContent").visible)

@@ -184,10 +184,16 @@ Item {
                   error: "", text: "28.12.2026 — 11.01.2027 · Зимние каникулы" },
                 { tag: "one day, no end, single digits", start: "4.1.2027", end: "", name: "",
                   error: "", text: "04.01.2027" },
-                { tag: "no such date", start: "31.02.2027", end: "", name: "", error: "Неверная дата" },
-                { tag: "not a date", start: "tomorrow", end: "", name: "", error: "Неверная дата" },
-                { tag: "nothing typed", start: "", end: "", name: "", error: "Неверная дата" },
-                { tag: "end before start", start: "11.01.2027", end: "28.12.2026", name: "", error: "Конец раньше начала" },
+                { tag: "no such date", start: "31.02.2027", end: "", name: "", error: "Неверная дата",
+                  field: "daysOffStart" },
+                { tag: "not a date", start: "tomorrow", end: "", name: "", error: "Неверная дата",
+                  field: "daysOffStart" },
+                { tag: "nothing typed", start: "", end: "", name: "", error: "Неверная дата",
+                  field: "daysOffStart" },
+                { tag: "the end not a date", start: "28.12.2026", end: "11/01/2027", name: "",
+                  error: "Неверная дата", field: "daysOffEnd" },
+                { tag: "end before start", start: "11.01.2027", end: "28.12.2026", name: "", error: "Конец раньше начала",
+                  field: "daysOffEnd" },
             ]
         }
         function test_daysOffAddedByKeys(data) {
@@ -197,19 +203,31 @@ Item {
             typeInto("daysOffNameField", data.name)
             find(settings.contentItem, "addDaysOffButton").forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Return)
-            const error = find(settings.contentItem, "daysOffError")
-            compare(focused(), "addDaysOffButton")
+            const errors = ["daysOffStart", "daysOffEnd"].map(f => find(settings.contentItem, f + "Error"))
+            // The form's own note is for a list that could not be saved.
+            verify(!find(settings.contentItem, "daysOffError").visible)
             if (data.error.length > 0) {
                 compare(SchoolLife.daysOff.length, 0)
-                verify(error.visible)
+                // Under the field at fault, which has the focus and reads it.
+                compare(errors.map(e => e.visible), errors.map(e => e.objectName === data.field + "Error"))
+                const error = find(settings.contentItem, data.field + "Error")
                 compare(error.text, data.error)
                 compare(error.Accessible.role, Accessible.AlertMessage)
+                compare(focused(), data.field + "Field")
+                const field = find(settings.contentItem, data.field + "Field")
+                compare(field.Accessible.description, data.error)
+                // Once the column has placed the error that has just come up.
+                tryVerify(() => {
+                    const below = error.mapToItem(field, 0, 0)
+                    return below.y >= field.height && below.y <= field.height + 12
+                }, 2000, "the error right under its field")
                 // What was typed stays, to be put right.
                 compare(find(settings.contentItem, "daysOffStartField").text, data.start)
                 compare(fixture.storedSetting("days_off_v1"), undefined)
                 return
             }
-            verify(!error.visible)
+            compare(focused(), "addDaysOffButton")
+            verify(!errors[0].visible && !errors[1].visible)
             compare(SchoolLife.daysOff.map(r => r.text), [data.text])
             // The list makes its rows as it lays itself out.
             tryVerify(() => findChild(settings.contentItem, "daysOffRow0") !== null)
@@ -228,11 +246,11 @@ Item {
             const add = find(settings.contentItem, "addDaysOffButton")
             add.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
-            verify(find(settings.contentItem, "daysOffError").visible)
+            verify(find(settings.contentItem, "daysOffStartError").visible)
             typeInto("daysOffStartField", "01.06.2027")
             add.forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
-            verify(!find(settings.contentItem, "daysOffError").visible)
+            verify(!find(settings.contentItem, "daysOffStartError").visible)
             compare(SchoolLife.daysOff.length, 1)
         }
 

@@ -291,37 +291,58 @@ Item {
             AutoStart.enabled = false
         }
 
+        // Why the dates cannot be exported shows under the field at fault,
+        // and the export button leads back into that field.
         function test_exportDatesCalendarsDoNotRead_data() {
             return [
-                { tag: "before 1900", from: "1899-12-25", until: "1900-02-01",
-                  note: "Календари читают даты не раньше 1900-01-01" },
-                { tag: "after 2100", from: "2100-12-01", until: "2101-01-31",
-                  note: "Календари читают даты не позже 2100-12-31" },
-                { tag: "over ten years", from: "2026-12-14", until: "2036-12-15",
+                { tag: "before 1900", from: "25.12.1899", until: "01.02.1900", field: "exportFrom",
+                  note: "Календари читают даты не раньше 01.01.1900" },
+                { tag: "after 2100", from: "01.12.2100", until: "31.01.2101", field: "exportUntil",
+                  note: "Календари читают даты не позже 31.12.2100" },
+                { tag: "over ten years", from: "14.12.2026", until: "15.12.2036", field: "exportUntil",
                   note: "Не больше 10 лет за один раз" },
-                { tag: "end before start", from: "2027-05-31", until: "2026-12-14",
+                { tag: "end before start", from: "31.05.2027", until: "14.12.2026", field: "exportUntil",
                   note: "Дата конца раньше даты начала" },
-                { tag: "not a date", from: "14.12.2026", until: "2027-05-31",
-                  note: "Даты пишутся как ГГГГ-ММ-ДД" },
-                { tag: "ten years exactly", from: "2026-12-14", until: "2036-12-14", note: "" },
+                { tag: "the start not a date", from: "14/12/2026", until: "31.05.2027", field: "exportFrom",
+                  note: "Даты пишутся как ДД.ММ.ГГГГ" },
+                { tag: "the end not a date", from: "14.12.2026", until: "завтра", field: "exportUntil",
+                  note: "Даты пишутся как ДД.ММ.ГГГГ" },
+                { tag: "ten years exactly", from: "14.12.2026", until: "14.12.2036", field: "", note: "" },
+                { tag: "as the fields took before", from: "2026-12-14", until: "2027-05-31", field: "", note: "" },
             ]
         }
         function test_exportDatesCalendarsDoNotRead(data) {
             open()
             const from = find("exportFromField")
             const until = find("exportUntilField")
-            const note = find("exportRangeNote")
-            verify(!note.visible, "the default range exports")
+            const notes = { exportFrom: find("exportFromNote"), exportUntil: find("exportUntilNote") }
+            verify(!notes.exportFrom.visible && !notes.exportUntil.visible, "the default range exports")
             from.text = data.from
             until.text = data.until
-            compare(note.text, data.note)
-            compare(note.visible, data.note.length > 0)
-            compare(note.textFormat, Text.PlainText)
+            for (const field of ["exportFrom", "exportUntil"]) {
+                const note = notes[field]
+                const atFault = field === data.field
+                compare(note.visible, atFault, field)
+                compare(note.text, atFault ? data.note : "")
+                compare(find(field + "Field").error, note.text)
+                compare(note.textFormat, Text.PlainText)
+                // Right under its field, within its width, once the column
+                // has placed the note that has just come up.
+                const f = find(field + "Field")
+                const underField = () => {
+                    const below = note.mapToItem(f, 0, 0)
+                    return below.y >= f.height && below.y <= f.height + 8 && below.x >= 0
+                           && below.x + note.width <= f.width + 0.5
+                }
+                if (atFault)
+                    tryVerify(underField, 2000, field + " note under its field")
+            }
             if (data.note.length > 0) {
-                // The button leads back to the dates instead of a file dialog.
+                compare(find(data.field + "Field").Accessible.description, data.note)
+                // The button leads back to the date at fault instead of a file dialog.
                 find("exportCalendarButton").forceActiveFocus(Qt.TabFocusReason)
                 keyClick(Qt.Key_Return)
-                compare(focused(), "exportFromField")
+                compare(focused(), data.field + "Field")
                 verify(!findChild(sheet, "calendarDialog").visible)
             }
             from.text = WeekSharing.exportFrom
@@ -335,8 +356,8 @@ Item {
             compare(find("exportFromField").Accessible.name, "Экспорт с даты")
             compare(find("exportUntilField").Accessible.name, "Экспорт по дату")
             // The default range: the coming Monday to the end of the school year.
-            compare(find("exportFromField").text, "2026-12-14")
-            compare(find("exportUntilField").text, "2027-05-31")
+            compare(find("exportFromField").text, "14.12.2026")
+            compare(find("exportUntilField").text, "31.05.2027")
             verify(!find("replaceQuestion").visible)
 
             // After the days off, the last of the school life's stops.

@@ -30,7 +30,7 @@ Button {
             width: parent.width
             textFormat: Text.PlainText
             text: control.text
-            color: Theme.buttonAccent
+            color: Theme.accentText
             font.family: Theme.roundedFamily
             font.pixelSize: 15
             font.weight: Font.Medium

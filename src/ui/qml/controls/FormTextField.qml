@@ -9,9 +9,12 @@ TextField {
     id: field
 
     property string label
+    // Why what it holds was refused ("" while nothing is): read with the field
+    // and marked on its border; the text itself shows beside it (FieldError).
+    property string error
 
     color: Theme.textPrimary
-    placeholderTextColor: Theme.alpha(Theme.textSecondary, 0.8)
+    placeholderTextColor: Theme.textSecondary
     selectionColor: Theme.alpha(Theme.buttonAccent, 0.5)
     selectedTextColor: Theme.textPrimary
     font.family: Theme.roundedFamily
@@ -20,13 +23,14 @@ TextField {
     leftPadding: 16
     rightPadding: 16
     Accessible.name: label
-    Accessible.description: placeholderText
+    Accessible.description: error.length > 0 ? error : placeholderText
 
     background: Rectangle {
         implicitHeight: 52
         radius: 10
         color: Theme.background
-        border.width: field.activeFocus ? 2 : 1
-        border.color: field.activeFocus ? Theme.focusRing : Theme.alpha(Theme.textSecondary, 0.3)
+        border.width: field.activeFocus || field.error.length > 0 ? 2 : 1
+        border.color: field.activeFocus ? Theme.focusRing
+                    : field.error.length > 0 ? Theme.dangerText : Theme.alpha(Theme.textSecondary, 0.3)
     }
 }

@@ -53,7 +53,7 @@ Rectangle {
             width: parent.width
             text: "Выключить трекинг"
             tint: Theme.trashRed
-            labelColor: Theme.trashRed
+            labelColor: Theme.dangerText
             labelSize: 15
             enabled: ContentView.isTrackingActive
             // Keeps the enabled look while fading; only its opacity shows the state.

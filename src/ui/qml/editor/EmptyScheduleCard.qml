@@ -38,7 +38,7 @@ Rectangle {
             wrapMode: Text.Wrap
             textFormat: Text.PlainText
             text: "Добавьте уроки и перемены кнопками ниже"
-            color: Theme.alpha(Theme.textSecondary, 0.7)
+            color: Theme.textSecondary
             font.family: Theme.roundedFamily
             font.pixelSize: 13
             Accessible.role: Accessible.StaticText

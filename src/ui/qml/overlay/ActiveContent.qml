@@ -84,10 +84,14 @@ ColumnLayout {
 
             // Where the card cuts the title or the room, the whole of both.
             WholeTextTip {
+                objectName: "currentWholeText"
                 anchors.fill: parent
                 text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
                                                 : content.model.itemTitle
-                cut: currentTitle.truncated || currentRoom.truncated
+                // A hidden text keeps the cut of what it last showed (a
+                // break has no room, the lesson before had one): only what
+                // is shown counts.
+                cut: currentTitle.truncated || (currentRoom.visible && currentRoom.truncated)
             }
 
             RowLayout {
@@ -191,12 +195,13 @@ ColumnLayout {
                 // Over the whole row: where it cuts the title or the room, the
                 // whole of both.
                 WholeTextTip {
+                    objectName: "nextWholeText"
                     x: -nextTitle.x
                     y: -nextTitle.y
                     width: nextRow.width
                     height: nextRow.height
                     text: nextRoom.text.length > 0 ? nextTitle.text + "\n" + nextRoom.text : nextTitle.text
-                    cut: nextTitle.truncated || nextRoom.truncated
+                    cut: nextTitle.truncated || (nextRoom.visible && nextRoom.truncated)
                 }
                 color: Theme.textPrimary
                 font.family: Theme.roundedFamily
@@ -215,7 +220,7 @@ ColumnLayout {
                 textFormat: Text.PlainText
                 text: content.model.nextRoomText
                 maximumLineCount: 1
-                color: Theme.buttonAccent
+                color: Theme.accentText
                 font.family: Theme.roundedFamily
                 font.pixelSize: 14
                 font.weight: Font.DemiBold

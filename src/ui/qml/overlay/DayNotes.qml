@@ -20,7 +20,7 @@ Column {
             horizontalAlignment: Text.AlignHCenter
             textFormat: Text.PlainText
             text: modelData
-            color: Theme.buttonAccent
+            color: Theme.accentText
             font.family: Theme.roundedFamily
             font.pixelSize: 14
             font.weight: Font.Bold

@@ -16,7 +16,7 @@ ColumnLayout {
         Layout.rightMargin: 16
         textFormat: Text.PlainText
         text: "ПРЕВЬЮ ВИДЖЕТА НА ЭКРАНЕ БЛОКИРОВКИ"
-        color: Theme.alpha(Theme.textSecondary, 0.6)
+        color: Theme.textSecondary
         font.family: Theme.standardFamily
         font.pixelSize: 10
         font.weight: Font.Bold

@@ -80,10 +80,12 @@ Column {
 
             // Where the title or the room is cut, the whole of both.
             WholeTextTip {
+                objectName: "firstWholeText"
                 anchors.fill: parent
                 text: content.model.hasItemRoom ? content.model.itemTitle + "\n" + content.model.itemRoom
                                                 : content.model.itemTitle
-                cut: firstTitle.truncated || roomText.truncated
+                // A hidden room keeps the cut of what it last showed.
+                cut: firstTitle.truncated || (roomText.visible && roomText.truncated)
             }
         }
         Rectangle {
@@ -103,7 +105,7 @@ Column {
                 elide: Text.ElideRight
                 textFormat: Text.PlainText
                 text: content.model.itemRoom
-                color: Theme.buttonAccent
+                color: Theme.accentText
                 font.family: Theme.roundedFamily
                 font.pixelSize: 16
                 font.weight: Font.Bold

@@ -198,7 +198,7 @@ Item {
             labelSize: 16
             verticalInset: 12
             tint: Theme.trashRed
-            labelColor: Theme.prominentButtonTextColor
+            labelColor: Theme.textOnDanger
             onClicked: ContentView.stopDayTracking()
         }
     }

@@ -35,6 +35,12 @@ Drawer {
     }
     padding: 0
     topPadding: 0
+    // Above the editor's column width the sheet spans the window and its
+    // content keeps to the same centred column, so a control stays beside
+    // its label instead of at the far edge.
+    readonly property real columnInset: Math.max(0, Math.round((width - Theme.contentMaxWidth) / 2))
+    leftPadding: columnInset
+    rightPadding: columnInset
 
     onShownChanged: shown ? open() : close()
     Component.onCompleted: {

@@ -6,7 +6,8 @@ import Korvalo
 // ranges, each with a remove button named after it, in a list that makes only
 // the rows it shows (Tab, Shift+Tab and the arrows walk it), and a form adding
 // one. Dates are typed as "дд.мм.гггг"; the end may be left empty for a single
-// day. Why an entry was refused shows under the form.
+// day. Why a date was refused shows under its field, which takes the focus;
+// a list that could not be saved is said under the form.
 SettingsSection {
     id: section
 
@@ -14,6 +15,8 @@ SettingsSection {
 
     readonly property alias startField: startField
     property string error
+    // The field the error is about: "start", "end", or "" for the form.
+    property string errorField
 
     // What of the stored list could not be read, named plainly above it.
     Text {
@@ -120,8 +123,14 @@ SettingsSection {
             label: "Начало"
             placeholderText: "дд.мм.гггг"
             inputMethodHints: Qt.ImhDate
+            error: section.errorField === "start" ? section.error : ""
             // Back into the list at its last row, wherever the list stands.
             Keys.onBacktabPressed: event => event.accepted = section.focusRow(ranges.count - 1)
+        }
+        FieldError {
+            objectName: "daysOffStartError"
+            width: parent.width - 32
+            text: startField.error
         }
         FieldCaption { text: "Конец" }
         FormTextField {
@@ -131,6 +140,12 @@ SettingsSection {
             label: "Конец"
             placeholderText: "дд.мм.гггг"
             inputMethodHints: Qt.ImhDate
+            error: section.errorField === "end" ? section.error : ""
+        }
+        FieldError {
+            objectName: "daysOffEndError"
+            width: parent.width - 32
+            text: endField.error
         }
         FieldCaption { text: "Название" }
         FormTextField {
@@ -154,12 +169,12 @@ SettingsSection {
     notes: Text {
         objectName: "daysOffError"
         width: parent ? parent.width : 0
-        visible: section.error.length > 0
+        visible: text.length > 0
         leftPadding: 16
         rightPadding: 16
         textFormat: Text.PlainText
-        text: section.error
-        color: Theme.trashRed
+        text: section.errorField.length > 0 ? "" : section.error
+        color: Theme.dangerText
         font.family: Theme.roundedFamily
         font.pixelSize: 13
         wrapMode: Text.Wrap
@@ -167,20 +182,15 @@ SettingsSection {
         Accessible.name: text
     }
 
-    // "дд.мм.гггг" as the "yyyy-MM-dd" the store takes; anything else goes as
-    // typed, for the store to refuse.
-    function isoDate(text) {
-        const parts = /^\s*(\d{1,2})\.(\d{1,2})\.(\d{4})\s*$/.exec(text)
-        if (!parts)
-            return text.trim()
-        const two = s => (s.length < 2 ? "0" : "") + s
-        return parts[3] + "-" + two(parts[2]) + "-" + two(parts[1])
-    }
-
+    // The dates go as typed: the school life reads them and says which
+    // field is wrong; that field takes the focus.
     function add() {
-        const start = isoDate(startField.text)
-        const end = endField.text.trim().length > 0 ? isoDate(endField.text) : start
-        error = SchoolLife.addDaysOff(start, end, nameField.text.trim())
+        errorField = SchoolLife.daysOffProblemField(startField.text, endField.text)
+        error = SchoolLife.addDaysOff(startField.text, endField.text, nameField.text.trim())
+        if (errorField === "start")
+            startField.forceActiveFocus(Qt.TabFocusReason)
+        else if (errorField === "end")
+            endField.forceActiveFocus(Qt.TabFocusReason)
         if (error.length > 0)
             return
         startField.clear()

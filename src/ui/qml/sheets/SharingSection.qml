@@ -23,6 +23,10 @@ SettingsSection {
 
     caption: "ОБМЕН И КАЛЕНДАРЬ"
 
+    // Why the export dates as typed cannot be exported, and the field it is in.
+    readonly property string exportProblem: WeekSharing.exportRangeProblem(exportFrom.text, exportUntil.text)
+    readonly property string exportProblemField: WeekSharing.exportRangeProblemField(exportFrom.text, exportUntil.text)
+
     ActionRow {
         id: shareButton
         objectName: "shareWeekButton"
@@ -127,9 +131,15 @@ SettingsSection {
                 objectName: "exportFromField"
                 width: parent.width
                 label: "Экспорт с даты"
-                placeholderText: "ГГГГ-ММ-ДД"
+                placeholderText: "дд.мм.гггг"
                 text: WeekSharing.exportFrom
                 inputMethodHints: Qt.ImhDate
+                error: sharing.exportProblemField === "from" ? sharing.exportProblem : ""
+            }
+            FieldError {
+                objectName: "exportFromNote"
+                width: parent.width
+                text: exportFrom.error
             }
         }
         Column {
@@ -148,28 +158,17 @@ SettingsSection {
                 objectName: "exportUntilField"
                 width: parent.width
                 label: "Экспорт по дату"
-                placeholderText: "ГГГГ-ММ-ДД"
+                placeholderText: "дд.мм.гггг"
                 text: WeekSharing.exportUntil
                 inputMethodHints: Qt.ImhDate
+                error: sharing.exportProblemField === "until" ? sharing.exportProblem : ""
+            }
+            FieldError {
+                objectName: "exportUntilNote"
+                width: parent.width
+                text: exportUntil.error
             }
         }
-    }
-    Text {
-        id: exportRangeNote
-        objectName: "exportRangeNote"
-        width: parent.width
-        visible: text.length > 0
-        leftPadding: 16
-        rightPadding: 16
-        bottomPadding: 8
-        textFormat: Text.PlainText
-        text: WeekSharing.exportRangeProblem(exportFrom.text, exportUntil.text)
-        color: Theme.textPrimary
-        font.family: Theme.roundedFamily
-        font.pixelSize: 13
-        wrapMode: Text.Wrap
-        Accessible.role: Accessible.StaticText
-        Accessible.name: text
     }
     SwitchRow {
         id: exportBreaksSwitch
@@ -185,8 +184,14 @@ SettingsSection {
         text: "Экспорт в календарь"
         detail: "Уроки как повторяющиеся события (.ics)"
         // Dates calendars would not read are fixed first, in their field.
-        onClicked: exportRangeNote.visible ? exportFrom.forceActiveFocus(Qt.TabFocusReason)
-                                           : sharing.exportRequested()
+        onClicked: {
+            if (sharing.exportProblemField === "from")
+                exportFrom.forceActiveFocus(Qt.TabFocusReason)
+            else if (sharing.exportProblemField === "until")
+                exportUntil.forceActiveFocus(Qt.TabFocusReason)
+            else
+                sharing.exportRequested()
+        }
     }
 
     notes: Text {
@@ -199,7 +204,7 @@ SettingsSection {
         text: WeekSharing.message
         // A refused file or a failed save is said aloud, as
         // the sheet's other warnings are.
-        color: WeekSharing.messageIsProblem ? Theme.trashRed : Theme.textSecondary
+        color: WeekSharing.messageIsProblem ? Theme.dangerText : Theme.textSecondary
         font.family: Theme.roundedFamily
         font.pixelSize: 13
         wrapMode: Text.Wrap
