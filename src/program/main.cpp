@@ -25,6 +25,7 @@
 #include "app/SchoolLifeController.h"
 #include "app/SheetFlags.h"
 #include "app/TrackerFollowsSchoolLife.h"
+#include "app/WeekEditHistory.h"
 #include "app/WeekSharing.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -172,7 +173,9 @@ int main(int argc, char *argv[])
     AppPalette palette(*settings, haptics);
     SheetFlags sheets;
     ItemDraft draft(haptics);
-    ContentView contentView(ContentViewServices{store, schoolLifeStore, tracker, sheets, draft, clock, haptics});
+    WeekEditHistory weekEdits(store);
+    ContentView contentView(
+        ContentViewServices{store, weekEdits, schoolLifeStore, tracker, sheets, draft, clock, haptics});
 
     // The week (and the school life beside it) changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.
@@ -243,7 +246,7 @@ int main(int argc, char *argv[])
     // A shared week, and the calendar export, from the Настройки sheet or `korvalo FILE`.
     // Either way the Настройки sheet opens: on the question, or on why the
     // file was refused (the console has the reason too).
-    WeekSharing weekSharing(store, schoolLifeStore, clock, log, unreadableCopies);
+    WeekSharing weekSharing(weekEdits, schoolLifeStore, clock, log, unreadableCopies);
     if (weekFile) {
         weekSharing.openWeekFile(*weekFile);
         sheets.setShowingSettingsSheet(true);
