@@ -5,7 +5,9 @@ import Korvalo
 
 // One lesson or break of the selected day with its move and delete controls.
 // Everything shown comes from the item's row; the controls pass the card's own
-// position to the screen state.
+// position to the screen state. The card itself is a button: activated (a
+// click, Enter or Space, a screen reader's press) it opens its item's sheet to
+// change it in place, and takes the focus back when the sheet closes.
 Item {
     id: card
     objectName: "scheduleCard" + index
@@ -28,13 +30,33 @@ Item {
 
     implicitHeight: Math.max(row.implicitHeight, 46) + 28
 
-    // One group per card, read title, room, length, type, then its controls.
-    Accessible.role: Accessible.Grouping
+    // Read title, room, length, type, then its controls; pressing it edits.
+    Accessible.role: Accessible.Button
     Accessible.name: cancelledToday ? title + ", отменено сегодня" : title
+    Accessible.onPressAction: card.activate()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: card.activate()
+    Keys.onEnterPressed: card.activate()
+    Keys.onSpacePressed: card.activate()
+
+    // The focus came with a click: no focus frame, as for the other controls.
+    property bool pointerFocus: false
+    // As controls have it: the focus is shown, so the sheet hands it back shown.
+    readonly property bool visualFocus: activeFocus && !pointerFocus
+    onActiveFocusChanged: if (!activeFocus) pointerFocus = false
+
+    function activate() {
+        if (!activeFocus)
+            forceActiveFocus(Qt.OtherFocusReason)
+        ContentView.openEditSheet(index)
+    }
 
     // The control named `name` when it can take focus; for a move button
-    // disabled at an end of the day, the other move button.
+    // disabled at an end of the day, the other move button; "card" is the
+    // card itself.
     function focusableControl(name) {
+        if (name === "card")
+            return card
         const order = name === "moveUpButton" ? [moveUpButton, moveDownButton, deleteButton]
                     : name === "moveDownButton" ? [moveDownButton, moveUpButton, deleteButton]
                     : [deleteButton]
@@ -50,6 +72,33 @@ Item {
         anchors.fill: parent
         radius: 16
         color: Theme.cardBackground
+    }
+    // A click anywhere but on the controls (which lie above) edits the item.
+    MouseArea {
+        objectName: "cardPressArea"
+        anchors.fill: parent
+        onClicked: {
+            card.pointerFocus = true
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            card.activate()
+        }
+    }
+    // Around the controls, a disabled one included, a click stays with them:
+    // it never opens the sheet.
+    MouseArea {
+        x: controls.x - 6
+        width: card.width - x
+        height: card.height
+    }
+    Rectangle {
+        objectName: "cardFocusRing"
+        anchors.fill: parent
+        z: 2
+        radius: 16
+        color: "transparent"
+        visible: card.visualFocus
+        border.width: 2
+        border.color: Theme.focusRing
     }
     Item {
         objectName: "stripe"
@@ -256,7 +305,8 @@ Item {
             spacing: 12
 
             // Each keeps the pupil's place: focus follows the moved card, or
-            // goes to the neighbouring card after a delete.
+            // goes to the neighbouring card itself after a delete (not to its
+            // delete button, which a second Return would press).
             CardControl {
                 id: moveUpButton
                 objectName: "moveUpButton"
@@ -283,7 +333,7 @@ Item {
                     const view = card.ListView.view
                     const at = card.index
                     ContentView.deleteItem(at)
-                    view.focusCard(Math.min(at, view.count - 1), objectName)
+                    view.focusCard(Math.min(at, view.count - 1), "card")
                 }
             }
             CardControl {
