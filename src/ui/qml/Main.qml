@@ -104,7 +104,7 @@ Window {
     readonly property bool typing: (window.activeFocusItem as TextInput) !== null
                                    || (window.activeFocusItem as TextEdit) !== null
     Shortcut {
-        sequences: [StandardKey.Undo]
+        sequence: "Ctrl+Z"
         enabled: !window.sheetShown && !ContentView.isTrackingActive && !window.typing && ContentView.canUndo
         onActivated: editor.undo()
     }
