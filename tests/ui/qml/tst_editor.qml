@@ -816,12 +816,9 @@ Item {
             tryCompare(list, "count", count)
             verify(waitForItemPolished(list))
             find("firstBellPicker").forceActiveFocus(Qt.TabFocusReason)
-            // Monday is today: its "Только на сегодня…" comes between the first
-            // bell and the cards, then "Скопировать день в…".
+            // Monday is today: its "Только на сегодня…" comes between the first bell and the cards.
             keyClick(Qt.Key_Tab)
             compare(root.Window.activeFocusItem.objectName, "todayOnlyButton")
-            keyClick(Qt.Key_Tab)
-            compare(root.Window.activeFocusItem.objectName, "copyDayOpenButton")
             const walk = (key, modifiers, until) => {
                 const cards = []
                 for (let i = 0; i < 6 * count; ++i) {
@@ -845,10 +842,8 @@ Item {
             compare(forward, Array.from({ length: count }, (_, i) => i))
             // Back up: the cards above are made anew on the way.
             find("addLessonButton").forceActiveFocus(Qt.TabFocusReason)
-            const backward = walk(Qt.Key_Backtab, Qt.ShiftModifier, "copyDayOpenButton")
+            const backward = walk(Qt.Key_Backtab, Qt.ShiftModifier, "todayOnlyButton")
             compare(backward, Array.from({ length: count }, (_, i) => count - 1 - i))
-            keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
-            compare(root.Window.activeFocusItem.objectName, "todayOnlyButton")
             keyClick(Qt.Key_Backtab, Qt.ShiftModifier)
             compare(root.Window.activeFocusItem.objectName, "firstBellPicker")
         }

@@ -73,10 +73,15 @@ Item {
         radius: 16
         color: Theme.cardBackground
     }
-    // A click anywhere but on the controls (which lie above) edits the item.
+    // A click anywhere but on the controls (which lie above) edits the item;
+    // on a cut title or room it shows them whole instead, as a tap always has.
     MouseArea {
         objectName: "cardPressArea"
         anchors.fill: parent
+        onPressed: mouse => {
+            const inTip = wholeText.mapFromItem(this, mouse.x, mouse.y)
+            mouse.accepted = !(wholeText.cut && wholeText.contains(inTip))
+        }
         onClicked: {
             card.pointerFocus = true
             card.forceActiveFocus(Qt.MouseFocusReason)
@@ -215,6 +220,7 @@ Item {
 
         // Where the card cuts the title or the room, the whole of both.
         WholeTextTip {
+            id: wholeText
             objectName: "cardWholeText"
             x: texts.x
             y: texts.y

@@ -81,18 +81,6 @@ ListView {
                 width: parent.width - 32
                 focusWhenHidden: firstBell.picker
             }
-            GlassButton {
-                objectName: "copyDayOpenButton"
-                x: 16
-                width: parent.width - 32
-                text: "Скопировать день в…"
-                iconName: "doc.on.doc"
-                iconPointSize: 13
-                labelSize: 13
-                verticalInset: 8
-                tint: Theme.textSecondary
-                onClicked: SheetFlags.showingCopyDaySheet = true
-            }
         }
 
         SectionCaption {
