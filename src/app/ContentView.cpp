@@ -3,18 +3,22 @@
 #include "IconTable.h"
 #include "app/CardTimesText.h"
 #include "app/DayItemsModel.h"
+#include "app/DisplayText.h"
 #include "app/ItemDraft.h"
 #include "app/OverlayContent.h"
 #include "app/SchoolLifeText.h"
 #include "app/SheetFlags.h"
 #include "app/TrackingOverlayModel.h"
 #include "app/TypedClockTime.h"
+#include "app/WeekEditHistory.h"
 #include "model/Calendar.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "platform/Clock.h"
 #include "platform/SettingsStore.h"
 
+#include <algorithm>
+#include <limits>
 #include <optional>
 
 namespace {
@@ -35,11 +39,34 @@ bool isBlankText(const QString &text)
     return true;
 }
 
+// An item's title as the notice names it.
+QString noticeTitle(const ScheduleItem &item)
+{
+    return DisplayText::shown(item.title, 200);
+}
+
+// The sheet's value, or the item's own when the sheet shows that unchanged:
+// a length no int holds, or an empty room the item carries, stay as stored.
+qint64 editedMinutes(int sheetMinutes, qint64 stored)
+{
+    const bool shownAsStored = qint64(sheetMinutes)
+        == std::clamp<qint64>(stored, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+    return shownAsStored ? stored : sheetMinutes;
+}
+
+std::optional<QString> editedRoom(const QString &sheetRoom, const std::optional<QString> &stored)
+{
+    if (sheetRoom == stored.value_or(QString()))
+        return stored;
+    return sheetRoom.isEmpty() ? std::nullopt : std::optional(sheetRoom);
+}
+
 } // namespace
 
 ContentView::ContentView(ContentViewServices services, QObject *parent)
     : QObject(parent)
     , m_store(services.store)
+    , m_edits(services.edits)
     , m_schoolLife(services.schoolLife)
     , m_tracker(services.tracker)
     , m_sheets(services.sheets)
@@ -60,6 +87,8 @@ ContentView::ContentView(ContentViewServices services, QObject *parent)
     connect(&m_tracker, &LiveTracker::isTrackingActiveChanged, this, &ContentView::isTrackingActiveChanged);
     connect(&m_tracker, &LiveTracker::stateChanged, this, &ContentView::refreshOverlay);
     connect(this, &ContentView::selectedDayIndexChanged, this, &ContentView::refreshOverlay);
+    connect(&m_edits, &WeekEditHistory::changed, this, &ContentView::undoChanged);
+    connect(&m_edits, &WeekEditHistory::stepApplied, this, [this](const QString &notice) { Q_EMIT edited(notice); });
 
     const DaySchedule day = currentDaySchedule();
     m_items->setItems(day.items);
@@ -142,6 +171,16 @@ bool ContentView::isTrackingActive() const
     return m_tracker.isTrackingActive();
 }
 
+bool ContentView::canUndo() const
+{
+    return m_edits.canUndo();
+}
+
+bool ContentView::canRedo() const
+{
+    return m_edits.canRedo();
+}
+
 // ---- haptics ----
 
 void ContentView::triggerHaptic(Haptics::ImpactStyle style)
@@ -186,7 +225,10 @@ void ContentView::setFirstBellTime(Instant instant)
 {
     DaySchedule day = currentDaySchedule();
     day.firstBellTime = instant;
-    commitEdit(day);
+    const Calendar::HourMinute bell = Calendar::hourMinute(instant);
+    // The wheels hand over every minute they pass: one turn is one edit.
+    commitEdit(day, QString::asprintf("Первый звонок: %02d:%02d", bell.hour, bell.minute),
+               QStringLiteral("first bell %1").arg(m_selectedDayIndex));
     triggerHaptic(Haptics::ImpactStyle::Light);
 }
 
@@ -222,7 +264,8 @@ void ContentView::moveItemUp(int position)
     if (position >= day.items.size())
         return;
     day.items.swapItemsAt(position, position - 1);
-    withAnimation(CommandAnimation::defaultAnimation(), [&] { commitEdit(day); });
+    const QString notice = QStringLiteral("Перемещено: ") + noticeTitle(day.items.at(position - 1));
+    withAnimation(CommandAnimation::defaultAnimation(), [&] { commitEdit(day, notice); });
     triggerHaptic(Haptics::ImpactStyle::Light);
 }
 
@@ -234,7 +277,8 @@ void ContentView::moveItemDown(int position)
     if (position < 0)
         return;
     day.items.swapItemsAt(position, position + 1);
-    withAnimation(CommandAnimation::defaultAnimation(), [&] { commitEdit(day); });
+    const QString notice = QStringLiteral("Перемещено: ") + noticeTitle(day.items.at(position + 1));
+    withAnimation(CommandAnimation::defaultAnimation(), [&] { commitEdit(day, notice); });
     triggerHaptic(Haptics::ImpactStyle::Light);
 }
 
@@ -245,8 +289,8 @@ void ContentView::deleteItem(int position)
     // "some" item then would delete the wrong one, so nothing happens.
     if (position < 0 || position >= day.items.size())
         return;
-    day.items.removeAt(position);
-    withAnimation(CommandAnimation::defaultAnimation(), [&] { commitEdit(day); });
+    const QString notice = QStringLiteral("Удалено: ") + noticeTitle(day.items.takeAt(position));
+    withAnimation(CommandAnimation::defaultAnimation(), [&] { commitEdit(day, notice); });
     triggerHaptic(Haptics::ImpactStyle::Medium);
 }
 
@@ -321,31 +365,164 @@ void ContentView::createLesson()
     const QString title = m_draft.newLessonTitle();
     if (isBlankText(title))
         return;
+    if (m_draft.editing()) {
+        saveEditedItem(ScheduleType::Lesson);
+        return;
+    }
     DaySchedule day = currentDaySchedule();
     const QString roomText = m_draft.newLessonRoom();
     const std::optional<QString> room = roomText.isEmpty() ? std::nullopt : std::optional(roomText);
     day.items.append(
         ScheduleItem::create(ScheduleType::Lesson, title, room, m_draft.newLessonDuration(), m_draft.newLessonIcon()));
-    commitEdit(day);
+    commitEdit(day, QStringLiteral("Добавлено: ") + noticeTitle(day.items.constLast()));
     triggerHaptic(Haptics::ImpactStyle::Medium);
     m_sheets.setShowingAddLessonSheet(false);
 }
 
 void ContentView::createBreak()
 {
+    if (m_draft.editing()) {
+        saveEditedItem(ScheduleType::Break);
+        return;
+    }
     DaySchedule day = currentDaySchedule();
     day.items.append(ScheduleItem::create(ScheduleType::Break, QStringLiteral("Перемена"), std::nullopt,
                                           m_draft.newBreakDuration(), QStringLiteral("cup.and.saucer.fill")));
-    commitEdit(day);
+    commitEdit(day, QStringLiteral("Добавлено: ") + noticeTitle(day.items.constLast()));
     triggerHaptic(Haptics::ImpactStyle::Medium);
     m_sheets.setShowingAddBreakSheet(false);
 }
 
+void ContentView::openEditSheet(int position)
+{
+    const DaySchedule day = currentDaySchedule();
+    // As for a delete: a card drawn for an older list opens nothing.
+    if (position < 0 || position >= day.items.size())
+        return;
+    const ScheduleItem &item = day.items.at(position);
+    triggerHaptic(Haptics::ImpactStyle::Light);
+    if (item.type == ScheduleType::Lesson) {
+        m_draft.editLesson(item);
+        m_sheets.setShowingAddLessonSheet(true);
+    } else {
+        m_draft.editBreak(item);
+        m_sheets.setShowingAddBreakSheet(true);
+    }
+}
+
+void ContentView::saveEditedItem(ScheduleType type)
+{
+    DaySchedule day = currentDaySchedule();
+    const auto at = std::find_if(day.items.begin(), day.items.end(),
+                                 [&](const ScheduleItem &item) { return item.id == m_draft.editingId(); });
+    // Gone meanwhile (another instance's week came in): nothing to write back to.
+    if (at != day.items.end() && at->type == type) {
+        const ScheduleItem &stored = m_draft.editedItem();
+        if (type == ScheduleType::Lesson) {
+            at->title = m_draft.newLessonTitle();
+            at->room = editedRoom(m_draft.newLessonRoom(), stored.room);
+            at->durationMinutes = editedMinutes(m_draft.newLessonDuration(), stored.durationMinutes);
+            at->iconName = m_draft.newLessonIcon();
+        } else {
+            at->durationMinutes = editedMinutes(m_draft.newBreakDuration(), stored.durationMinutes);
+        }
+        commitEdit(day, QStringLiteral("Изменено: ") + noticeTitle(*at));
+        triggerHaptic(Haptics::ImpactStyle::Medium);
+    }
+    if (type == ScheduleType::Lesson)
+        m_sheets.setShowingAddLessonSheet(false);
+    else
+        m_sheets.setShowingAddBreakSheet(false);
+}
+
+void ContentView::copyDayTo(const QVariantList &dayIndexes)
+{
+    QList<int> chosen;
+    for (const QVariant &index : dayIndexes) {
+        bool isNumber = false;
+        const int day = index.toInt(&isNumber);
+        if (isNumber)
+            chosen.append(day);
+    }
+    const DaySchedule source = currentDaySchedule();
+    QList<DaySchedule> copies;
+    QStringList names;
+    for (int index = 0; index < days().size(); ++index) {
+        if (index == m_selectedDayIndex || !chosen.contains(index))
+            continue;
+        DaySchedule copy{index, source.firstBellTime, {}};
+        copy.items.reserve(source.items.size());
+        for (const ScheduleItem &item : source.items)
+            copy.items.append(
+                ScheduleItem::create(item.type, item.title, item.room, item.durationMinutes, item.iconName));
+        copies.append(copy);
+        names.append(days().at(index));
+    }
+    m_sheets.setShowingCopyDaySheet(false);
+    if (copies.isEmpty())
+        return;
+    commitEdit(copies, QStringLiteral("День скопирован в ") + names.join(QStringLiteral(", ")), -1);
+    triggerHaptic(Haptics::ImpactStyle::Medium);
+}
+
+int ContentView::undo()
+{
+    const Week before = m_store.schedules();
+    const std::optional<WeekEditHistory::Label> step = m_edits.undo();
+    if (!step)
+        return -1;
+    if (step->dayOfWeek >= 0)
+        setSelectedDay(int(step->dayOfWeek));
+    triggerHaptic(Haptics::ImpactStyle::Light);
+    return firstChangedCard(before);
+}
+
+int ContentView::redo()
+{
+    const Week before = m_store.schedules();
+    const std::optional<WeekEditHistory::Label> step = m_edits.redo();
+    if (!step)
+        return -1;
+    if (step->dayOfWeek >= 0)
+        setSelectedDay(int(step->dayOfWeek));
+    triggerHaptic(Haptics::ImpactStyle::Light);
+    return firstChangedCard(before);
+}
+
 // ---- helpers ----
 
-void ContentView::commitEdit(const DaySchedule &editedDay)
+int ContentView::firstChangedCard(const Week &before) const
 {
-    m_store.updateSchedule(m_selectedDayIndex, editedDay);
+    const auto day = std::find_if(before.cbegin(), before.cend(),
+                                  [this](const DaySchedule &d) { return d.dayOfWeek == m_selectedDayIndex; });
+    const QList<ScheduleItem> was = day == before.cend() ? QList<ScheduleItem>() : day->items;
+    const QList<ScheduleItem> now = currentDaySchedule().items;
+    const auto [wasAt, nowAt] = std::mismatch(was.cbegin(), was.cend(), now.cbegin(), now.cend());
+    if (nowAt == now.cend() && wasAt == was.cend())
+        return -1;
+    return int(std::min(nowAt - now.cbegin(), now.size() - 1));
+}
+
+void ContentView::commitEdit(const DaySchedule &editedDay, const QString &notice, const QString &joinKey)
+{
+    commitEdit(QList<DaySchedule>{editedDay}, notice, m_selectedDayIndex, joinKey);
+}
+
+void ContentView::commitEdit(const QList<DaySchedule> &editedDays, const QString &notice, qint64 shownDay,
+                             const QString &joinKey)
+{
+    Week week = m_store.schedules();
+    bool found = false;
+    for (const DaySchedule &edited : editedDays) {
+        const auto at = std::find_if(week.begin(), week.end(),
+                                     [&](const DaySchedule &day) { return day.dayOfWeek == edited.dayOfWeek; });
+        if (at == week.end())
+            continue;
+        *at = edited;
+        found = true;
+    }
+    if (found)
+        m_edits.apply(std::move(week), {notice, shownDay, joinKey});
 }
 
 void ContentView::setAnimation(CommandAnimation animation)

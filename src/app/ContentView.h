@@ -19,11 +19,14 @@ class ScheduleStore;
 class SchoolLifeStore;
 class SettingsStore;
 class SheetFlags;
+class WeekEditHistory;
 
 // What the root screen works on; all of it is built by the app and outlives it.
 struct ContentViewServices
 {
     ScheduleStore &store;
+    // Every edit of the week goes through it, so each can be undone.
+    WeekEditHistory &edits;
     // The school-life settings; the editor's times follow them.
     SchoolLifeStore &schoolLife;
     LiveTracker &tracker;
@@ -61,6 +64,8 @@ class ContentView : public QObject
     Q_PROPERTY(bool showsCardTimes READ showsCardTimes WRITE setShowsCardTimes NOTIFY showsCardTimesChanged)
     Q_PROPERTY(QString dayEndText READ dayEndText NOTIFY dayTimesChanged)
     Q_PROPERTY(QString cardTimesNote READ cardTimesNote NOTIFY dayTimesChanged)
+    Q_PROPERTY(bool canUndo READ canUndo NOTIFY undoChanged)
+    Q_PROPERTY(bool canRedo READ canRedo NOTIFY undoChanged)
 
 public:
     // "Время на карточках": "false" when the pupil turned the times off,
@@ -89,6 +94,8 @@ public:
     int firstBellMinute() const;
     QString firstBellText() const;
     bool isTrackingActive() const;
+    bool canUndo() const;
+    bool canRedo() const;
     TrackingOverlayModel *overlay() const { return m_overlay; }
     SuggestionList *titleSuggestions() const { return m_titleSuggestions; }
     SuggestionList *roomSuggestions() const { return m_roomSuggestions; }
@@ -139,8 +146,23 @@ public Q_SLOTS:
     void startTrackingDay(int dayIndex);
     void stopDayTracking();
     // The add sheets' commands: the composed item joins the selected day.
+    // Saves the draft: a new item joins the selected day, an edited one goes
+    // back to its place with its id.
     void createLesson();
     void createBreak();
+    // Opens the lesson or break sheet filled with the item at `position`, to
+    // change it in place.
+    void openEditSheet(int position);
+    // Copies the selected day (its items under fresh ids, and its first bell)
+    // over each of the given days; one edit, undone as one. Closes the sheet
+    // the days were chosen in.
+    void copyDayTo(const QVariantList &dayIndexes);
+    // Takes back the latest edit of the week, or does the latest undone one
+    // again; the day it changed is shown. The position of the first card of
+    // the shown day that changed, for the focus to go to (the last card when
+    // the change removed the end of the day); -1 when no card changed.
+    int undo();
+    int redo();
 
 Q_SIGNALS:
     void selectedDayIndexChanged();
@@ -150,10 +172,23 @@ Q_SIGNALS:
     void animationChanged();
     void showsCardTimesChanged();
     void dayTimesChanged();
+    void undoChanged();
+    // An edit of the week was made, in words for the notice that offers to
+    // take it back ("Удалено: Алгебра").
+    void edited(const QString &notice);
 
 private:
-    // Hands the edited copy of the selected day to the store.
-    void commitEdit(const DaySchedule &editedDay);
+    // Hands the edited copy of the selected day to the store, as one edit
+    // described by `notice`.
+    void commitEdit(const DaySchedule &editedDay, const QString &notice, const QString &joinKey = QString());
+    // Hands edited copies of several days to the store as one edit. A day the
+    // stored week lacks is not added.
+    void commitEdit(const QList<DaySchedule> &editedDays, const QString &notice, qint64 shownDay,
+                    const QString &joinKey = QString());
+    // See undo(): where the selected day differs from the one in `before`.
+    int firstChangedCard(const Week &before) const;
+    // Saves the draft over the item it was opened with.
+    void saveEditedItem(ScheduleType type);
     // Runs changes with the animation that belongs to them announced to the drawing.
     template<typename Changes>
     void withAnimation(CommandAnimation animation, Changes changes);
@@ -176,6 +211,7 @@ private:
     void showDayTimes(const DaySchedule &day);
 
     ScheduleStore &m_store;
+    WeekEditHistory &m_edits;
     SchoolLifeStore &m_schoolLife;
     LiveTracker &m_tracker;
     SheetFlags &m_sheets;

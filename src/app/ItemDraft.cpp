@@ -1,5 +1,6 @@
 #include "app/ItemDraft.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -27,6 +28,13 @@ void assign(ItemDraft *draft, T &field, const T &value, void (ItemDraft::*change
         return;
     field = value;
     Q_EMIT(draft->*changed)();
+}
+
+// A stored length as the sheets' whole minutes; one no int holds is shown as
+// the nearest the sheets can.
+int lessonMinutes(qint64 minutes)
+{
+    return int(std::clamp<qint64>(minutes, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -69,11 +77,37 @@ void ItemDraft::startLesson()
     setNewLessonRoom(QString());
     setNewLessonDuration(defaultLessonDuration);
     setNewLessonIcon(defaultLessonIcon);
+    setEditedItem(ScheduleItem{});
 }
 
 void ItemDraft::startBreak()
 {
     setNewBreakDuration(defaultBreakDuration);
+    setEditedItem(ScheduleItem{});
+}
+
+void ItemDraft::editLesson(const ScheduleItem &lesson)
+{
+    setNewLessonTitle(lesson.title);
+    setNewLessonRoom(lesson.room.value_or(QString()));
+    setNewLessonDuration(lessonMinutes(lesson.durationMinutes));
+    setNewLessonIcon(lesson.iconName);
+    setEditedItem(lesson);
+}
+
+void ItemDraft::editBreak(const ScheduleItem &pause)
+{
+    setNewBreakDuration(lessonMinutes(pause.durationMinutes));
+    setEditedItem(pause);
+}
+
+void ItemDraft::setEditedItem(const ScheduleItem &item)
+{
+    const bool wasEditing = editing();
+    m_editedItem = item;
+    m_editingId = item.id;
+    if (wasEditing != editing())
+        Q_EMIT editingChanged();
 }
 
 void ItemDraft::chooseLessonIcon(const QString &iconName)

@@ -2,12 +2,16 @@
 
 #include "platform/Haptics.h"
 
+#include "model/ScheduleItem.h"
+
 #include <QObject>
 #include <QString>
+#include <QUuid>
 
-// The lesson or break being composed in the add sheets. The sheets write it
-// while the pupil edits; only starting a new one resets it, so a sheet closed
-// half-way leaves its values for the next look. Main thread only.
+// The lesson or break being composed in the add sheets, or an existing one
+// being changed in them. The sheets write it while the pupil edits; only
+// starting a new one resets it, so a sheet closed half-way leaves its values
+// for the next look. Main thread only.
 class ItemDraft : public QObject
 {
     Q_OBJECT
@@ -16,6 +20,7 @@ class ItemDraft : public QObject
     Q_PROPERTY(int newLessonDuration READ newLessonDuration WRITE setNewLessonDuration NOTIFY newLessonDurationChanged)
     Q_PROPERTY(QString newLessonIcon READ newLessonIcon WRITE setNewLessonIcon NOTIFY newLessonIconChanged)
     Q_PROPERTY(int newBreakDuration READ newBreakDuration WRITE setNewBreakDuration NOTIFY newBreakDurationChanged)
+    Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
 
 public:
     static constexpr int defaultLessonDuration = 45;
@@ -38,6 +43,16 @@ public:
     void startLesson();
     // A new break: the default length; the lesson's values stay.
     void startBreak();
+    // An existing lesson, to be changed in place: its title, room, length and icon.
+    void editLesson(const ScheduleItem &lesson);
+    // An existing break: its length; the lesson's values stay.
+    void editBreak(const ScheduleItem &pause);
+
+    // Whether the sheets change an existing item rather than add one.
+    bool editing() const { return !m_editingId.isNull(); }
+    // The item being changed: its id, and the values it was opened with.
+    QUuid editingId() const { return m_editingId; }
+    const ScheduleItem &editedItem() const { return m_editedItem; }
 
 public Q_SLOTS:
     void chooseLessonIcon(const QString &iconName);
@@ -50,6 +65,7 @@ Q_SIGNALS:
     void newLessonDurationChanged();
     void newLessonIconChanged();
     void newBreakDurationChanged();
+    void editingChanged();
 
 private:
     Haptics &m_haptics;
@@ -58,4 +74,9 @@ private:
     int m_lessonDuration = defaultLessonDuration;
     QString m_lessonIcon;
     int m_breakDuration = defaultBreakDuration;
+    // Null while adding.
+    QUuid m_editingId;
+    ScheduleItem m_editedItem;
+
+    void setEditedItem(const ScheduleItem &item);
 };

@@ -36,6 +36,11 @@ void SheetFlags::setShowingTodaySheet(bool showing)
     setShown(m_today, showing, &SheetFlags::showingTodaySheetChanged);
 }
 
+void SheetFlags::setShowingCopyDaySheet(bool showing)
+{
+    setShown(m_copyDay, showing, &SheetFlags::showingCopyDaySheetChanged);
+}
+
 void SheetFlags::setShowingTimePicker(bool showing)
 {
     setShown(m_timePicker, showing, &SheetFlags::showingTimePickerChanged);

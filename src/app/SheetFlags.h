@@ -16,6 +16,8 @@ class SheetFlags : public QObject
     Q_PROPERTY(bool showingSettingsSheet READ showingSettingsSheet WRITE setShowingSettingsSheet NOTIFY
                    showingSettingsSheetChanged)
     Q_PROPERTY(bool showingTodaySheet READ showingTodaySheet WRITE setShowingTodaySheet NOTIFY showingTodaySheetChanged)
+    Q_PROPERTY(bool showingCopyDaySheet READ showingCopyDaySheet WRITE setShowingCopyDaySheet NOTIFY
+                   showingCopyDaySheetChanged)
     Q_PROPERTY(bool showingTimePicker READ showingTimePicker WRITE setShowingTimePicker NOTIFY showingTimePickerChanged)
     Q_PROPERTY(bool showingSheet READ showingSheet NOTIFY showingSheetChanged)
 
@@ -33,13 +35,19 @@ public:
     // "Только на сегодня…": today's one-off change.
     bool showingTodaySheet() const { return m_today; }
     void setShowingTodaySheet(bool showing);
+    // "Скопировать день в…": the days to copy the selected one over.
+    bool showingCopyDaySheet() const { return m_copyDay; }
+    void setShowingCopyDaySheet(bool showing);
     // The first bell's wheels are open: a dialog like the sheets.
     bool showingTimePicker() const { return m_timePicker; }
     void setShowingTimePicker(bool showing);
 
     // A sheet or the time picker is up: everything beneath it is out of reach
     // until it closes.
-    bool showingSheet() const { return m_addLesson || m_addBreak || m_info || m_settings || m_today || m_timePicker; }
+    bool showingSheet() const
+    {
+        return m_addLesson || m_addBreak || m_info || m_settings || m_today || m_copyDay || m_timePicker;
+    }
 
 Q_SIGNALS:
     void showingAddLessonSheetChanged();
@@ -47,6 +55,7 @@ Q_SIGNALS:
     void showingInfoSheetChanged();
     void showingSettingsSheetChanged();
     void showingTodaySheetChanged();
+    void showingCopyDaySheetChanged();
     void showingTimePickerChanged();
     void showingSheetChanged();
 
@@ -59,5 +68,6 @@ private:
     bool m_info = false;
     bool m_settings = false;
     bool m_today = false;
+    bool m_copyDay = false;
     bool m_timePicker = false;
 };

@@ -1,9 +1,9 @@
 #include "app/WeekSharing.h"
 
 #include "app/DateText.h"
+#include "app/WeekEditHistory.h"
 #include "export/CalendarWriter.h"
 #include "model/Calendar.h"
-#include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
 #include "model/SharedWeek.h"
 #include "platform/Clock.h"
@@ -23,10 +23,10 @@ QString localPath(const QUrl &file)
 
 } // namespace
 
-WeekSharing::WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
+WeekSharing::WeekSharing(WeekEditHistory &edits, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
                          CalendarWriter &calendar, QString copiesDir, QObject *parent)
     : QObject(parent)
-    , m_store(store)
+    , m_edits(edits)
     , m_schoolLife(schoolLife)
     , m_clock(clock)
     , m_log(log)
@@ -52,7 +52,7 @@ bool WeekSharing::shareWeek(const QUrl &file)
     QString path = localPath(file);
     if (!path.endsWith(SharedWeek::fileSuffix))
         path += SharedWeek::fileSuffix;
-    const std::optional<QByteArray> bytes = SharedWeek::write(m_store.schedules());
+    const std::optional<QByteArray> bytes = SharedWeek::write(m_edits.week());
     const QString problem
         = bytes ? writeWholeFile(path, *bytes).russianText : QStringLiteral("the week cannot be written");
     setMessage(problem.isEmpty() ? QStringLiteral("Неделя сохранена: ") + path
@@ -103,7 +103,7 @@ bool WeekSharing::confirmReplace()
 {
     if (!m_pending)
         return false;
-    const std::optional<QByteArray> current = SharedWeek::write(m_store.schedules());
+    const std::optional<QByteArray> current = SharedWeek::write(m_edits.week());
     const KeptCopyResult copy = current
         ? keepCopy(m_copiesDir, QStringLiteral("week-replaced"), QStringLiteral(".json"), *current, m_clock.now())
         : KeptCopyResult{QString(), QStringLiteral("the week cannot be written")};
@@ -115,7 +115,7 @@ bool WeekSharing::confirmReplace()
     m_pending.reset();
     m_pendingSummary.clear();
     Q_EMIT pendingChanged();
-    m_store.replaceWeek(std::move(week));
+    m_edits.apply(std::move(week), {QStringLiteral("Неделя заменена"), -1});
     setMessage(QStringLiteral("Расписание заменено; прежнее сохранено: ") + copy.path, false);
     return true;
 }
@@ -192,8 +192,7 @@ bool WeekSharing::exportCalendar(const QUrl &file, const QString &from, const QS
         // applied: a calendar shows the timetable.
         const QList<QDate> daysOff = SchoolLife::datesOff(m_schoolLife.settings().daysOff, *first, *last);
         const CalendarExport::Result calendar = m_calendar.exportWeek(
-            m_store.schedules(),
-            CalendarExport::Options{ExportRange{*first, *last}, includeBreaks, daysOff, m_clock.now()});
+            m_edits.week(), CalendarExport::Options{ExportRange{*first, *last}, includeBreaks, daysOff, m_clock.now()});
         problem = calendar.text ? writeWholeFile(localPath(file), *calendar.text).russianText : calendar.error;
         if (!calendar.warning.isEmpty())
             warning = QStringLiteral(" (часовой пояс системы не известен — время записано в UTC)");

@@ -11,13 +11,14 @@
 class CalendarWriter;
 class Clock;
 class ConsoleLog;
-class ScheduleStore;
 class SchoolLifeStore;
+class WeekEditHistory;
 
 // Giving the week to a classmate and taking theirs, and the week for a
 // calendar app: what the Настройки sheet's buttons and `korvalo FILE` do.
 // A shared file replaces the week only after the pupil says so; the week it
-// replaces is kept first as a timestamped copy beside the unreadable ones.
+// replaces is kept first as a timestamped copy beside the unreadable ones, and
+// the replacement is an edit like any other, which undo takes back.
 // A file is read only when it is a regular file of at most 16 MiB
 // (HandedFile), and taken only when it is a week an editor could have made
 // (SharedWeek::read); a refused file leaves the week, and any question already
@@ -33,8 +34,8 @@ class WeekSharing : public QObject
     Q_PROPERTY(QString exportUntil READ exportUntil CONSTANT)
 
 public:
-    // `calendar` makes the calendar files.
-    WeekSharing(ScheduleStore &store, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
+    // `edits` takes a replaced week as one undoable edit; `calendar` makes the calendar files.
+    WeekSharing(WeekEditHistory &edits, const SchoolLifeStore &schoolLife, const Clock &clock, ConsoleLog &log,
                 CalendarWriter &calendar, QString copiesDir, QObject *parent = nullptr);
 
     bool askingToReplace() const { return m_pending.has_value(); }
@@ -79,7 +80,7 @@ private:
     // `logLine` names the file.
     bool refuseFile(const QString &reason, const QString &logLine);
 
-    ScheduleStore &m_store;
+    WeekEditHistory &m_edits;
     const SchoolLifeStore &m_schoolLife;
     const Clock &m_clock;
     ConsoleLog &m_log;

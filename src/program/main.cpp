@@ -25,6 +25,7 @@
 #include "app/SchoolLifeController.h"
 #include "app/SheetFlags.h"
 #include "app/TrackerFollowsSchoolLife.h"
+#include "app/WeekEditHistory.h"
 #include "app/WeekSharing.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -173,8 +174,9 @@ int main(int argc, char *argv[])
     AppPalette palette(*settings, haptics);
     SheetFlags sheets;
     ItemDraft draft(haptics);
+    WeekEditHistory weekEdits(store);
     ContentView contentView(
-        ContentViewServices{store, schoolLifeStore, tracker, sheets, draft, clock, haptics, *settings});
+        ContentViewServices{store, weekEdits, schoolLifeStore, tracker, sheets, draft, clock, haptics, *settings});
 
     // The week (and the school life beside it) changed by another program (an instance without a session bus, a
     // sync tool, a hand edit) reaches the store, and through it the screens.
@@ -247,7 +249,7 @@ int main(int argc, char *argv[])
     // file was refused (the console has the reason too).
     // libical comes into the process only when a calendar file is made.
     LazyCalendarWriter calendarWriter;
-    WeekSharing weekSharing(store, schoolLifeStore, clock, log, calendarWriter, unreadableCopies);
+    WeekSharing weekSharing(weekEdits, schoolLifeStore, clock, log, calendarWriter, unreadableCopies);
     if (weekFile) {
         weekSharing.openWeekFile(*weekFile);
         sheets.setShowingSettingsSheet(true);

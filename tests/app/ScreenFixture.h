@@ -5,6 +5,7 @@
 #include "app/ItemDraft.h"
 #include "app/SheetFlags.h"
 #include "app/TrackerFollowsSchoolLife.h"
+#include "app/WeekEditHistory.h"
 #include "model/ScheduleJson.h"
 #include "model/ScheduleStore.h"
 #include "model/SchoolLifeStore.h"
@@ -46,7 +47,7 @@ public:
     {
         trackerFollowsSchoolLife(tracker, schoolLife);
         view = std::make_unique<ContentView>(
-            ContentViewServices{store, schoolLife, tracker, sheets, draft, clock, haptics, settings});
+            ContentViewServices{store, edits, schoolLife, tracker, sheets, draft, clock, haptics, settings});
         recordAnnouncements();
         events.clear();
     }
@@ -85,6 +86,7 @@ public:
     // The given week is in the settings before the store reads them.
     const bool weekStored;
     ScheduleStore store{settings, log, clock, QString()};
+    WeekEditHistory edits{store};
     SchoolLifeStore schoolLife{settings, log, clock, QString()};
     LiveTracker tracker{TrackerServices{clock, ticks, liveStatus, notifications, sleepInhibitor, keepAlive, log}};
     AppPalette palette{settings, haptics};

@@ -75,7 +75,7 @@ private Q_SLOTS:
         void (SheetFlags::*const sheets[])(bool) = {
             &SheetFlags::setShowingAddLessonSheet, &SheetFlags::setShowingAddBreakSheet,
             &SheetFlags::setShowingInfoSheet,      &SheetFlags::setShowingSettingsSheet,
-            &SheetFlags::setShowingTimePicker,
+            &SheetFlags::setShowingCopyDaySheet,   &SheetFlags::setShowingTimePicker,
         };
         for (const auto sheet : sheets) {
             changed.clear();

@@ -2,6 +2,7 @@
 // another pupil's app with fresh ids, refused when it is not a week an editor
 // could have made or not a regular file, and the week it replaces kept as a
 // copy first.
+#include "app/WeekEditHistory.h"
 #include "app/WeekSharing.h"
 #include "export/IcalCalendarWriter.h"
 #include "model/ScheduleJson.h"
@@ -87,7 +88,8 @@ struct Pupil
         settings.setData(ScheduleStore::saveKey, *ScheduleJson::encodeWeek(week).bytes);
         store = std::make_unique<ScheduleStore>(settings, log, clock, copies);
         schoolLife = std::make_unique<SchoolLifeStore>(settings, log, clock, copies);
-        sharing = std::make_unique<WeekSharing>(*store, *schoolLife, clock, log, calendar, copies);
+        edits = std::make_unique<WeekEditHistory>(*store);
+        sharing = std::make_unique<WeekSharing>(*edits, *schoolLife, clock, log, calendar, copies);
     }
     MemorySettingsStore settings;
     RecordingLog log;
@@ -95,6 +97,7 @@ struct Pupil
     IcalCalendarWriter calendar;
     std::unique_ptr<ScheduleStore> store;
     std::unique_ptr<SchoolLifeStore> schoolLife;
+    std::unique_ptr<WeekEditHistory> edits;
     std::unique_ptr<WeekSharing> sharing;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Uses the real Korvalo with the keyboard alone, through its accessibility tree.
 
-Adds a lesson with a room and a break, moves and deletes cards, picks a theme,
+Adds a lesson with a room and a break, moves and deletes cards, undoes and
+redoes the delete (Ctrl+Z, Ctrl+Shift+Z) and reads the stored week, picks a theme,
 types the first bell, adds a lesson by its suggested title, starts and stops
 tracking, pressing only keys (xdotool, never the pointer).
 After every key it reads which control has keyboard focus (the AT-SPI focused
@@ -12,6 +13,7 @@ Run by CTest as:  e2e_keyboard.py --app /path/to/korvalo
 The display, the bus and the private home are those of e2e_week.py.
 """
 import os
+import re
 import subprocess
 import sys
 
@@ -64,6 +66,21 @@ class KeyboardPerson:
                 return node
         raise StepFailed("%d Tabs never reached %r" % (MAX_TABS, name))
 
+    def expect_card(self, title, what):
+        """Waits until the card of `title` itself has focus: a button read
+        with its title first (its times and room follow)."""
+        def probe():
+            node = self.focused()
+            if node is not None and node.getRole() == self.at.ROLE_PUSH_BUTTON and (
+                    node.name == title or node.name.startswith(title + ",")):
+                return node
+            return None
+        try:
+            return self.p.wait_for(probe, "focus on the card %s (%s)" % (title, what), timeout=10)
+        except StepFailed:
+            raise StepFailed("after %s focus is on %s, not on the card %r"
+                             % (what, self.describe(self.focused()), title))
+
     def type_text(self, field, text):
         # xdotool types a Cyrillic letter by remapping a spare key, and now and
         # then the key beats the new mapping: each letter is checked and typed
@@ -85,6 +102,18 @@ class KeyboardPerson:
                         raise StepFailed("typing %r gave %r" % (text, now))
             else:
                 raise StepFailed("the letter %r never arrived" % letter)
+
+
+def stored_ids():
+    """The ids of the stored week's items, in stored order, from the settings file."""
+    path = os.path.join(os.environ["XDG_CONFIG_HOME"], "korvalo", "korvalo.ini")
+    try:
+        with open(path, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+    except FileNotFoundError:
+        return []
+    line = next((line for line in text.splitlines() if line.startswith("weekly_schedule_v1=")), "")
+    return re.findall(r'id\\?"\s*:\s*\\?"([0-9A-Fa-f-]{36})', line)
 
 
 def scenario(person):
@@ -118,9 +147,31 @@ def scenario(person):
     kb.press_key_expect("Return", "Переместить вниз: Перемена 10 мин, перед Алгебра", "moving the break to the top")
     person.wait_for(lambda: person.card_titles(titles) == ["Перемена", "Алгебра"], "the break on top")
 
-    # Deleting the break puts focus on the neighbouring card's delete button.
+    # Deleting the break puts focus on the neighbouring card itself, not on
+    # its delete button (a second Return would delete that one too).
+    ids_before = person.wait_for(stored_ids, "two items stored")
+    expect(len(ids_before) == 2, "two items stored, not %r" % ids_before)
     kb.press_key_expect("shift+Tab", "Удалить: Перемена 10 мин, перед Алгебра", "Shift+Tab to the break's delete")
-    kb.press_key_expect("Return", "Удалить: Алгебра", "deleting the break")
+    kb.key("Return")
+    kb.expect_card("Алгебра", "deleting the break")
+    person.wait_for(lambda: person.card_titles(titles) == ["Алгебра"], "the break deleted")
+    person.wait_for(lambda: len(stored_ids()) == 1, "the break gone from the stored week")
+
+    # Ctrl+Z brings it back at its place with its id, the focus on its card;
+    # Ctrl+Shift+Z deletes it again, and Ctrl+Z once more restores it.
+    kb.key("ctrl+z")
+    kb.expect_card("Перемена 10 мин", "Ctrl+Z")
+    person.wait_for(lambda: person.card_titles(titles) == ["Перемена", "Алгебра"], "the break back on top")
+    person.wait_for(lambda: stored_ids() == ids_before, "the stored week as before the delete")
+    kb.key("ctrl+shift+z")
+    person.wait_for(lambda: person.card_titles(titles) == ["Алгебра"], "the break deleted again")
+    kb.key("ctrl+z")
+    kb.expect_card("Перемена 10 мин", "Ctrl+Z again")
+    person.wait_for(lambda: stored_ids() == ids_before, "the break restored again")
+    # Deleted for good from its own button, the last step taken from the card.
+    kb.press_key_expect("Tab", "Удалить: Перемена 10 мин, перед Алгебра", "Tab from the break's card")
+    kb.key("Return")
+    kb.expect_card("Алгебра", "deleting the break again")
     person.wait_for(lambda: person.card_titles(titles) == ["Алгебра"], "the break deleted")
 
     # A theme from the about sheet; Escape gives focus back to the about button.

@@ -33,8 +33,8 @@ UiFixture::UiFixture(QObject *parent)
     , m_clock(mondayAt(7, 0))
 {
     trackerFollowsSchoolLife(m_tracker, m_schoolLifeStore);
-    m_view = std::make_unique<ContentView>(ContentViewServices{m_store, m_schoolLifeStore, m_tracker, *m_sheets,
-                                                               *m_draft, m_clock, m_haptics, m_settings});
+    m_view = std::make_unique<ContentView>(ContentViewServices{m_store, m_edits, m_schoolLifeStore, m_tracker,
+                                                               *m_sheets, *m_draft, m_clock, m_haptics, m_settings});
     m_palette->setColorScheme(ColorScheme::Light);
     m_autoStart = std::make_unique<AutoStartScheduler>(AutoStartServices{m_settings, m_clock, m_wakeUp, m_login, m_log},
                                                        m_store, m_tracker,
@@ -42,7 +42,7 @@ UiFixture::UiFixture(QObject *parent)
     m_schoolLife
         = std::make_unique<SchoolLifeController>(m_schoolLifeStore, m_store, m_tracker, m_clock, m_schoolLifeWakeUp);
     connect(m_schoolLife.get(), &SchoolLifeController::todayChanged, m_view.get(), &ContentView::refreshDayTimes);
-    m_sharing = std::make_unique<WeekSharing>(m_store, m_schoolLifeStore, m_clock, m_log, m_calendarWriter,
+    m_sharing = std::make_unique<WeekSharing>(m_edits, m_schoolLifeStore, m_clock, m_log, m_calendarWriter,
                                               m_files.filePath(QStringLiteral("kept")));
     m_events.clear();
 }
@@ -252,11 +252,13 @@ void UiFixture::reset()
     m_sheets->setShowingInfoSheet(false);
     m_sheets->setShowingSettingsSheet(false);
     m_sheets->setShowingTodaySheet(false);
+    m_sheets->setShowingCopyDaySheet(false);
     m_palette->setColorScheme(ColorScheme::Light);
     storeThemeText(QStringLiteral("blue"));
     for (int day = 0; day < 5; ++day)
         setDay(day, 8, 30, {});
     m_view->selectDay(0);
+    m_edits.clear();
     m_draft->startLesson();
     m_draft->startBreak();
     m_clock.set(mondayAt(7, 0));

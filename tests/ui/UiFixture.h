@@ -6,6 +6,7 @@
 #include "app/ItemDraft.h"
 #include "app/SchoolLifeController.h"
 #include "app/SheetFlags.h"
+#include "app/WeekEditHistory.h"
 #include "app/WeekSharing.h"
 #include "export/IcalCalendarWriter.h"
 #include "model/ScheduleStore.h"
@@ -151,6 +152,7 @@ private:
     RecordingWakeUpTimer m_wakeUp;
     RecordingLoginAutostart m_login;
     ScheduleStore m_store{m_settings, m_log, m_clock, QString()};
+    WeekEditHistory m_edits{m_store};
     SchoolLifeStore m_schoolLifeStore{m_settings, m_log, m_clock, QString()};
     LiveTracker m_tracker{
         TrackerServices{m_clock, m_ticks, m_liveStatus, m_notifications, m_sleepInhibitor, m_keepAlive, m_log}};

@@ -100,6 +100,19 @@ Window {
         enabled: !window.sheetShown && (ContentView.isTrackingActive || ContentView.hasItems)
         onActivated: ContentView.isTrackingActive ? ContentView.stopDayTracking() : ContentView.startDayTracking()
     }
+    // Undo and redo of the week's edits; in a text field the keys stay the field's.
+    readonly property bool typing: (window.activeFocusItem as TextInput) !== null
+                                   || (window.activeFocusItem as TextEdit) !== null
+    Shortcut {
+        sequence: "Ctrl+Z"
+        enabled: !window.sheetShown && !ContentView.isTrackingActive && !window.typing && ContentView.canUndo
+        onActivated: editor.undo()
+    }
+    Shortcut {
+        sequences: ["Ctrl+Shift+Z", "Ctrl+Y"]
+        enabled: !window.sheetShown && !ContentView.isTrackingActive && !window.typing && ContentView.canRedo
+        onActivated: editor.redo()
+    }
     Repeater {
         model: Math.min(5, ContentView.days.length)
         Item {
@@ -132,6 +145,10 @@ Window {
     SheetLoader {
         wanted: SheetFlags.showingTodaySheet
         url: "sheets/TodaySheet.qml"
+    }
+    SheetLoader {
+        wanted: SheetFlags.showingCopyDaySheet
+        url: "sheets/CopyDaySheet.qml"
     }
 
     // Builds its sheet over the window's content the first time the sheet is

@@ -532,8 +532,9 @@ Item {
 
         // After a move or a delete, focus stays with the pupil: on the moved
         // card's same button (or its other one once the card reached an end),
-        // on the neighbouring card after a delete, on "Добавить урок" once the
-        // day is empty.
+        // on the neighbouring card itself after a delete (a second Return
+        // then opens it rather than deleting again), on "Добавить урок" once
+        // the day is empty.
         function test_focusStaysWithTheCardAfterMoveAndDelete_data() {
             return [
                 { tag: "down within the day", count: 3, index: 0, button: "moveDownButton",
@@ -545,9 +546,9 @@ Item {
                 { tag: "up to the top", count: 3, index: 1, button: "moveUpButton",
                   card: 0, focus: "moveDownButton", titles: ["Перемена", "Алгебра", "Русский язык"] },
                 { tag: "delete in the middle", count: 3, index: 1, button: "deleteButton",
-                  card: 1, focus: "deleteButton", titles: ["Алгебра", "Русский язык"] },
+                  card: 1, focus: "card", titles: ["Алгебра", "Русский язык"] },
                 { tag: "delete the last", count: 3, index: 2, button: "deleteButton",
-                  card: 1, focus: "deleteButton", titles: ["Алгебра", "Перемена"] },
+                  card: 1, focus: "card", titles: ["Алгебра", "Перемена"] },
                 { tag: "delete the only one", count: 1, index: 0, button: "deleteButton",
                   card: -1, focus: "addLessonButton", titles: [] },
             ]
@@ -557,13 +558,112 @@ Item {
             find(data.button, card(data.index)).forceActiveFocus(Qt.TabFocusReason)
             keyClick(Qt.Key_Space)
             compare(titles(), data.titles)
-            const expected = data.card < 0 ? find(data.focus) : find(data.focus, card(data.card))
+            const expected = data.card < 0 ? find(data.focus)
+                           : data.focus === "card" ? card(data.card) : find(data.focus, card(data.card))
             tryVerify(() => root.Window.activeFocusItem === expected, 2000,
                       "focus on " + data.focus + " of card " + data.card + ", not "
                       + (root.Window.activeFocusItem ? root.Window.activeFocusItem.objectName : "nothing"))
             if (data.card >= 0)
                 compare(card(data.card).title, data.titles[data.card])
             verify(expected.visualFocus, "the focus frame shows")
+        }
+
+        // Activating a card opens its item's sheet filled with it, to change
+        // it in place: a click, Enter, Space or the press action; the card's
+        // own controls keep doing only their own thing.
+        function test_activatingACardOpensItsSheetFilled_data() {
+            return [
+                { tag: "click a lesson", index: 0, how: "click", flag: "showingAddLessonSheet" },
+                { tag: "Return on a lesson", index: 0, how: "return", flag: "showingAddLessonSheet" },
+                { tag: "Enter on a lesson", index: 0, how: "enter", flag: "showingAddLessonSheet" },
+                { tag: "Space on a break", index: 1, how: "space", flag: "showingAddBreakSheet" },
+                { tag: "press action on a break", index: 1, how: "press", flag: "showingAddBreakSheet" },
+            ]
+        }
+        function test_activatingACardOpensItsSheetFilled(data) {
+            showMonday([algebra, { title: "Перемена", lesson: false, minutes: 15, icon: "cup.and.saucer.fill" }])
+            const target = card(data.index)
+            compare(target.Accessible.role, Accessible.Button)
+            if (data.how === "click") {
+                mouseClick(target, 90, 10)
+            } else if (data.how === "press") {
+                target.Accessible.pressAction()
+            } else {
+                target.forceActiveFocus(Qt.TabFocusReason)
+                keyClick(data.how === "space" ? Qt.Key_Space : data.how === "enter" ? Qt.Key_Enter : Qt.Key_Return)
+            }
+            verify(SheetFlags[data.flag], data.flag)
+            verify(ItemDraft.editing)
+            if (data.index === 0) {
+                compare(ItemDraft.newLessonTitle, "Алгебра")
+                compare(ItemDraft.newLessonRoom, "204")
+                compare(ItemDraft.newLessonIcon, "triangle.fill")
+            } else {
+                compare(ItemDraft.newBreakDuration, 15)
+            }
+            verify(target.activeFocus, "the card keeps the focus for the sheet to give back")
+        }
+
+        function test_cardControlsDoNotOpenTheSheet_data() {
+            return [
+                { tag: "move down", button: "moveDownButton", titles: ["Перемена", "Алгебра"] },
+                { tag: "delete", button: "deleteButton", titles: ["Перемена"] },
+            ]
+        }
+        function test_cardControlsDoNotOpenTheSheet(data) {
+            showMonday([algebra, shortBreak])
+            clickCenter(find(data.button, card(0)))
+            compare(titles(), data.titles)
+            verify(!SheetFlags.showingSheet)
+        }
+
+        // After an edit the notice says what was done, above the panel, and
+        // its "Вернуть" (reached by Tab) takes it back: the deleted lesson is
+        // there again with its id, and the focus is on its card.
+        function test_noticeOffersTheDeleteBack() {
+            showMonday([algebra, shortBreak, russian])
+            const ids = fixture.storedItems(0).map(item => item.id)
+            const notice = find("undoNotice")
+            verify(!notice.visible)
+            find("deleteButton", card(0)).forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Return)
+            compare(titles(), ["Перемена", "Русский язык"])
+            verify(notice.visible)
+            compare(find("undoNoticeText").text, "Удалено: Алгебра")
+            compare(find("undoNoticeText").Accessible.role, Accessible.AlertMessage)
+            const panel = find("bottomPanel")
+            verify(notice.mapToItem(editor, 0, notice.height).y <= panel.mapToItem(editor, 0, 0).y,
+                   "the notice ends above the panel")
+
+            // From the add buttons below the day, Tab reaches "Вернуть" before the panel.
+            find("addBreakButton").forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Tab)
+            const undo = find("undoButton")
+            compare(root.Window.activeFocusItem, undo)
+            keyClick(Qt.Key_Return)
+            compare(fixture.storedItems(0).map(item => item.id), ids)
+            verify(!notice.visible)
+            tryVerify(() => root.Window.activeFocusItem === card(0), 2000, "focus on the restored card")
+            verify(!ContentView.canUndo)
+            verify(ContentView.canRedo)
+        }
+
+        // The notice goes when its time is up (the test fires the timer, it
+        // does not wait), and stays while the keyboard is on "Вернуть".
+        function test_noticeGoesWhenItsTimeIsUp() {
+            showMonday([algebra, shortBreak])
+            const notice = find("undoNotice")
+            compare(notice.showFor, 8000)
+            clickCenter(find("moveDownButton", card(0)))
+            compare(find("undoNoticeText").text, "Перемещено: Алгебра")
+            verify(notice.hideTimer.running)
+            find("undoButton").forceActiveFocus(Qt.TabFocusReason)
+            verify(!notice.hideTimer.running, "paused while the focus is on Вернуть")
+            find("addLessonButton").forceActiveFocus(Qt.TabFocusReason)
+            verify(notice.hideTimer.running)
+            notice.hideTimer.triggered()
+            verify(!notice.visible)
+            compare(titles(), ["Перемена", "Алгебра"])
         }
 
         function test_buttonsOpenTheSheets_data() {

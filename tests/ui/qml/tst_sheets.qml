@@ -21,6 +21,7 @@ Item {
     AddLessonSheet { id: lessonSheet }
     AddBreakSheet { id: breakSheet }
     AboutSheet { id: aboutSheet }
+    CopyDaySheet { id: copySheet }
 
     TestCase {
         name: "Sheets"
@@ -31,6 +32,7 @@ Item {
             tryCompare(lessonSheet, "position", 0)
             tryCompare(breakSheet, "position", 0)
             tryCompare(aboutSheet, "position", 0)
+            tryCompare(copySheet, "position", 0)
         }
         // The fixture starts every screen with motion still; a test of the
         // sheets' own slide turns it on for itself.
@@ -552,6 +554,113 @@ Item {
             compare(mondayTitles(), [])
             compare(fixture.haptics(), [])
             compare(ItemDraft.newLessonTitle, "Physics")
+        }
+
+        // Change an item in place.
+
+        // The sheets opened on a card are named for the change, filled with
+        // the item, and save it at its place with its id.
+        function test_editSheetSavesTheItemInPlace() {
+            fixture.setDay(0, 8, 30, [{ title: "Algebra", room: "204", minutes: 45, icon: "triangle.fill" },
+                                      { title: "Перемена", lesson: false, minutes: 10, icon: "cup.and.saucer.fill" },
+                                      { title: "Physics", minutes: 40, icon: "book.fill" }])
+            const before = fixture.storedItems(0)
+            opener.forceActiveFocus(Qt.TabFocusReason)
+            ContentView.openEditSheet(0)
+            tryCompare(lessonSheet, "position", 1)
+            compare(lessonSheet.title, "Изменить урок")
+            compare(lessonSheet.contentItem.parent.Accessible.name, "Изменить урок")
+            compare(find(lessonSheet, "createLessonButton").text, "Сохранить")
+            compare(find(lessonSheet, "titleField").text, "Algebra")
+            compare(find(lessonSheet, "roomField").text, "204")
+            verify(find(lessonSheet, "iconTile4").chosen)
+            typeInto(find(lessonSheet, "titleField"), "II")
+            mouseClick(find(lessonSheet, "createLessonButton"))
+            tryCompare(lessonSheet, "position", 0)
+
+            const after = fixture.storedItems(0)
+            compare(after.map(item => item.id), before.map(item => item.id))
+            compare(after[0].title, "AlgebraII")
+            compare(after[0].room, "204")
+            compare(after[0].icon, "triangle.fill")
+            compare(after.slice(1), before.slice(1))
+            tryVerify(() => opener.activeFocus, 2000, "the focus is back where the sheet was opened from")
+
+            // The next new lesson is a new one again.
+            openLesson()
+            compare(lessonSheet.title, "Новый урок")
+            compare(find(lessonSheet, "createLessonButton").text, "Создать урок")
+            compare(find(lessonSheet, "titleField").text, "")
+        }
+
+        function test_editBreakSheetSavesItsLength() {
+            fixture.setDay(0, 8, 30, [{ title: "Перемена", lesson: false, minutes: 20, icon: "cup.and.saucer.fill" }])
+            const id = fixture.storedItems(0)[0].id
+            ContentView.openEditSheet(0)
+            tryCompare(breakSheet, "position", 1)
+            compare(breakSheet.title, "Изменить перемену")
+            compare(find(breakSheet, "createBreakButton").text, "Сохранить")
+            compare(find(breakSheet, "durationSlider").value, 20)
+            const slider = find(breakSheet, "durationSlider")
+            mouseDrag(slider, slider.width / 2, slider.height / 2, slider.width, 0)
+            mouseClick(find(breakSheet, "createBreakButton"))
+            const items = fixture.storedItems(0)
+            compare(items.length, 1)
+            compare([items[0].id, items[0].minutes], [id, 60])
+        }
+
+        // Escape leaves the item as it was, whatever was typed.
+        function test_escapeLeavesTheEditedItemAlone() {
+            fixture.setDay(0, 8, 30, [{ title: "Algebra", room: "204", minutes: 45, icon: "triangle.fill" }])
+            const before = fixture.storedItems(0)
+            ContentView.openEditSheet(0)
+            tryCompare(lessonSheet, "position", 1)
+            typeInto(find(lessonSheet, "titleField"), "XYZ")
+            keyClick(Qt.Key_Escape)
+            tryCompare(lessonSheet, "position", 0)
+            compare(fixture.storedItems(0), before)
+            verify(!ContentView.canUndo)
+        }
+
+        // Copy a day.
+
+        // The other days are offered as check boxes (not the day itself); the
+        // button answers once one is ticked, and the day lands on each ticked
+        // one under fresh ids.
+        function test_copyDayCopiesToTheTickedDays() {
+            fixture.setDay(0, 8, 30, [{ title: "Algebra", room: "204", minutes: 45, icon: "triangle.fill" },
+                                      { title: "Перемена", lesson: false, minutes: 10, icon: "cup.and.saucer.fill" }])
+            SheetFlags.showingCopyDaySheet = true
+            tryCompare(copySheet, "position", 1)
+            verify(!find(copySheet, "copyDayCheck0").visible)
+            const copy = find(copySheet, "copyDayButton")
+            verify(!copy.enabled)
+            mouseClick(find(copySheet, "copyDayCheck1"))
+            const wednesday = find(copySheet, "copyDayCheck2")
+            wednesday.forceActiveFocus(Qt.TabFocusReason)
+            keyClick(Qt.Key_Space)
+            verify(wednesday.checked)
+            compare(wednesday.Accessible.name, "Среда")
+            verify(copy.enabled)
+            mouseClick(copy)
+            verify(!SheetFlags.showingCopyDaySheet)
+
+            const monday = fixture.storedItems(0)
+            for (const day of [1, 2]) {
+                const copied = fixture.storedItems(day)
+                compare(copied.map(item => item.title), ["Algebra", "Перемена"])
+                for (let i = 0; i < copied.length; ++i)
+                    verify(copied[i].id !== monday[i].id)
+            }
+            compare(fixture.storedItems(3), [])
+            verify(ContentView.canUndo)
+
+            // Opened again, nothing is ticked.
+            SheetFlags.showingCopyDaySheet = true
+            tryCompare(copySheet, "position", 1)
+            verify(!find(copySheet, "copyDayCheck1").checked)
+            find(copySheet, "copyDayCancelButton").clicked()
+            verify(!SheetFlags.showingCopyDaySheet)
         }
 
         // Add break.

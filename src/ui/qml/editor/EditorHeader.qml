@@ -1,7 +1,8 @@
 import QtQuick
 import Korvalo
 
-// The app's title, then the settings and info buttons at the right edge.
+// "Скопировать день в…" at the left edge, the app's title, then the settings
+// and info buttons at the right edge.
 Item {
     id: header
 
@@ -25,6 +26,15 @@ Item {
         font.weight: Font.Bold
         Accessible.role: Accessible.Heading
         Accessible.name: text
+    }
+
+    // The selected day over other days; first in the Tab order, as it is read.
+    HeaderButton {
+        objectName: "copyDayOpenButton"
+        x: 20
+        iconName: "doc.on.doc"
+        Accessible.name: "Скопировать день в…"
+        onClicked: SheetFlags.showingCopyDaySheet = true
     }
 
     // Declared before the info button: Tab reaches it first, as it is read.

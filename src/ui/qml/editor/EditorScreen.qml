@@ -38,8 +38,39 @@ Item {
         coveredBelow: panel.height
     }
 
+    // After an edit, what it did and "Вернуть", above the panel; in the Tab
+    // chain between the day and the panel.
+    UndoNotice {
+        id: notice
+        x: list.columnX + 16
+        width: list.columnWidth - 32
+        anchors.bottom: panel.top
+        anchors.bottomMargin: 12
+        z: 1
+        onUndone: position => screen.focusAfterUndo(position)
+    }
+
     // Where keyboard focus goes when nothing else had it: the add-lesson button.
     readonly property Item defaultFocus: list.addLessonButton
+
+    // Ctrl+Z and Ctrl+Shift+Z: the edit taken back or done again, and the
+    // focus on the card it changed.
+    function undo() { focusAfterUndo(ContentView.undo()) }
+    function redo() { focusAfterUndo(ContentView.redo()) }
+
+    // The card at `position` takes the focus; with no card changed, the focus
+    // stays unless it went away with its card (another day shown, or the
+    // notice's own button hidden).
+    function focusAfterUndo(position) {
+        if (position >= 0 || !ContentView.hasItems) {
+            list.focusCard(position, "card")
+            return
+        }
+        const window = screen.Window.window
+        const focused = window ? window.activeFocusItem : null
+        if (!focused || !focused.visible || focused === window.contentItem)
+            list.focusCard(-1, "card")
+    }
 
     function focusStartButton() {
         panel.startButton.forceActiveFocus(Qt.OtherFocusReason)

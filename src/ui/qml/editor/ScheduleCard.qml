@@ -5,11 +5,13 @@ import Korvalo
 
 // One lesson or break of the selected day with its move and delete controls.
 // Everything shown comes from the item's row; the controls pass the card's own
-// position to the screen state. With the times shown ("Время на карточках")
-// the length sits under the title beside the start and end, so the title has
-// the card's width up to the controls, and the type label sits under the icon
-// instead of in the corner by the ▾ button; with them off the card is drawn
-// as it always was.
+// position to the screen state. The card itself is a button: activated (a
+// click, Enter or Space, a screen reader's press) it opens its item's sheet to
+// change it in place, and takes the focus back when the sheet closes. With the
+// times shown ("Время на карточках") the length sits under the title beside
+// the start and end, so the title has the card's width up to the controls, and
+// the type label sits under the icon instead of in the corner by the ▾ button;
+// with them off the card is drawn as it always was.
 Item {
     id: card
     objectName: "scheduleCard" + index
@@ -39,13 +41,33 @@ Item {
 
     implicitHeight: Math.max(row.implicitHeight, 46) + 28
 
-    // One group per card, read title, room, length, type, then its controls.
-    Accessible.role: Accessible.Grouping
+    // Read title, room, length, type, then its controls; pressing it edits.
+    Accessible.role: Accessible.Button
     Accessible.name: accessibleName
+    Accessible.onPressAction: card.activate()
+    activeFocusOnTab: true
+    Keys.onReturnPressed: card.activate()
+    Keys.onEnterPressed: card.activate()
+    Keys.onSpacePressed: card.activate()
+
+    // The focus came with a click: no focus frame, as for the other controls.
+    property bool pointerFocus: false
+    // As controls have it: the focus is shown, so the sheet hands it back shown.
+    readonly property bool visualFocus: activeFocus && !pointerFocus
+    onActiveFocusChanged: if (!activeFocus) pointerFocus = false
+
+    function activate() {
+        if (!activeFocus)
+            forceActiveFocus(Qt.OtherFocusReason)
+        ContentView.openEditSheet(index)
+    }
 
     // The control named `name` when it can take focus; for a move button
-    // disabled at an end of the day, the other move button.
+    // disabled at an end of the day, the other move button; "card" is the
+    // card itself.
     function focusableControl(name) {
+        if (name === "card")
+            return card
         const order = name === "moveUpButton" ? [moveUpButton, moveDownButton, deleteButton]
                     : name === "moveDownButton" ? [moveDownButton, moveUpButton, deleteButton]
                     : [deleteButton]
@@ -61,6 +83,38 @@ Item {
         anchors.fill: parent
         radius: 16
         color: Theme.cardBackground
+    }
+    // A click anywhere but on the controls (which lie above) edits the item;
+    // on a cut title or room it shows them whole instead, as a tap always has.
+    MouseArea {
+        objectName: "cardPressArea"
+        anchors.fill: parent
+        onPressed: mouse => {
+            const inTip = wholeText.mapFromItem(this, mouse.x, mouse.y)
+            mouse.accepted = !(wholeText.cut && wholeText.contains(inTip))
+        }
+        onClicked: {
+            card.pointerFocus = true
+            card.forceActiveFocus(Qt.MouseFocusReason)
+            card.activate()
+        }
+    }
+    // Around the controls, a disabled one included, a click stays with them:
+    // it never opens the sheet.
+    MouseArea {
+        x: controls.x - 6
+        width: card.width - x
+        height: card.height
+    }
+    Rectangle {
+        objectName: "cardFocusRing"
+        anchors.fill: parent
+        z: 2
+        radius: 16
+        color: "transparent"
+        visible: card.visualFocus
+        border.width: 2
+        border.color: Theme.focusRing
     }
     Item {
         objectName: "stripe"
@@ -211,6 +265,7 @@ Item {
 
         // Where the card cuts the title or the room, the whole of both.
         WholeTextTip {
+            id: wholeText
             objectName: "cardWholeText"
             x: texts.x
             y: texts.y
@@ -301,7 +356,8 @@ Item {
             spacing: 12
 
             // Each keeps the pupil's place: focus follows the moved card, or
-            // goes to the neighbouring card after a delete.
+            // goes to the neighbouring card itself after a delete (not to its
+            // delete button, which a second Return would press).
             CardControl {
                 id: moveUpButton
                 objectName: "moveUpButton"
@@ -328,7 +384,7 @@ Item {
                     const view = card.ListView.view
                     const at = card.index
                     ContentView.deleteItem(at)
-                    view.focusCard(Math.min(at, view.count - 1), objectName)
+                    view.focusCard(Math.min(at, view.count - 1), "card")
                 }
             }
             CardControl {

@@ -94,7 +94,9 @@ BottomSheet {
                             { keys: "Ctrl+N", action: "добавить урок" },
                             { keys: "Ctrl+B", action: "добавить перемену" },
                             { keys: "Ctrl+Enter", action: "запустить или выключить трекинг" },
-                            { keys: "Ctrl+1…5", action: "выбрать день недели" }
+                            { keys: "Ctrl+1…5", action: "выбрать день недели" },
+                            { keys: "Ctrl+Z", action: "отменить последнее изменение" },
+                            { keys: "Ctrl+Shift+Z", action: "повторить отменённое" }
                         ]
                         Text {
                             required property var modelData

@@ -3,13 +3,14 @@ import QtQuick.Layouts
 import Korvalo
 
 // Chooses the length of a new break; "Создать перемену" appends it, as does
-// Enter on the length.
+// Enter on the length. Opened on a break's card, it changes that break's
+// length: "Изменить перемену".
 BottomSheet {
     id: sheet
     objectName: "addBreakSheet"
 
     height: 280
-    title: "Новая перемена"
+    title: ItemDraft.editing ? "Изменить перемену" : "Новая перемена"
     shown: SheetFlags.showingAddBreakSheet
     firstFocus: duration.slider
     onDismissed: SheetFlags.showingAddBreakSheet = false
@@ -22,7 +23,7 @@ BottomSheet {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 25
             textFormat: Text.PlainText
-            text: "Новая перемена"
+            text: sheet.title
             color: Theme.textPrimary
             font.family: Theme.roundedFamily
             font.pixelSize: 20
@@ -60,7 +61,7 @@ BottomSheet {
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.bottomMargin: 25
-            text: "Создать перемену"
+            text: ItemDraft.editing ? "Сохранить" : "Создать перемену"
             tint: Theme.buttonAccent
             onClicked: ContentView.createBreak()
             // Enter on the length: as a click, and only when a click would do.

@@ -7,12 +7,13 @@ import Korvalo
 // Composes a new lesson in the screen state's new-lesson values: title, room,
 // length and icon. "Создать урок" hands it to the screen state, which decides
 // whether it is added and closes the sheet when it is; Enter in a field does
-// the same. The title and the room offer what the week already holds.
+// the same. The title and the room offer what the week already holds. Opened
+// on a lesson's card, it changes that lesson instead: "Изменить урок", "Сохранить".
 BottomSheet {
     id: sheet
     objectName: "addLessonSheet"
 
-    title: "Новый урок"
+    title: ItemDraft.editing ? "Изменить урок" : "Новый урок"
     shown: SheetFlags.showingAddLessonSheet
     firstFocus: titleField
     onDismissed: SheetFlags.showingAddLessonSheet = false
@@ -37,7 +38,7 @@ BottomSheet {
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 25
             textFormat: Text.PlainText
-            text: "Новый урок"
+            text: sheet.title
             color: Theme.textPrimary
             font.family: Theme.roundedFamily
             font.pixelSize: 20
@@ -171,7 +172,7 @@ BottomSheet {
             Layout.leftMargin: 24
             Layout.rightMargin: 24
             Layout.bottomMargin: 25
-            text: "Создать урок"
+            text: ItemDraft.editing ? "Сохранить" : "Создать урок"
             tint: Theme.buttonAccent
             onClicked: ContentView.createLesson()
             // Enter in a field: as a click, and only when a click would do.
