@@ -519,7 +519,7 @@ def main():
     parser.add_argument("--verbose", action="store_true", help="also print CPU time per thread")
     args = parser.parse_args()
     build = os.path.abspath(args.build)
-    korvalo = os.path.abspath(args.korvalo) if args.korvalo else os.path.join(build, "korvalo", "src", "app",
+    korvalo = os.path.abspath(args.korvalo) if args.korvalo else os.path.join(build, "korvalo", "src", "program",
                                                                                "korvalo")
     bare_controls = os.path.join(build, "baseline", "bench_bare_controls")
     bare_ring = os.path.join(build, "baseline", "bench_bare_ring")

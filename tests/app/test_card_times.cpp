@@ -282,8 +282,9 @@ private Q_SLOTS:
         QCOMPARE(times.count(), 1);
         QCOMPARE(screen.view->dayEndText(), QString());
 
-        ContentView again(ContentViewServices{screen.store, screen.schoolLife, screen.tracker, screen.sheets,
-                                              screen.draft, screen.clock, screen.haptics, screen.settings});
+        ContentView again(ContentViewServices{screen.store, screen.edits, screen.schoolLife, screen.tracker,
+                                              screen.sheets, screen.draft, screen.clock, screen.haptics,
+                                              screen.settings});
         QVERIFY(!again.showsCardTimes());
         QCOMPARE(again.items()->index(0).data(DayItemsModel::TimeRangeTextRole).toString(), QString());
 

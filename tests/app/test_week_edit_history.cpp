@@ -2,6 +2,7 @@
 
 #include "app/WeekSharing.h"
 #include "export/CalendarExport.h"
+#include "export/IcalCalendarWriter.h"
 #include "model/Calendar.h"
 #include "model/SharedWeek.h"
 
@@ -54,7 +55,8 @@ struct EditedWeek : ScreenFixture
     static inline const ScheduleItem physics = lesson(u"Физика"_s);
 
     QTemporaryDir files;
-    WeekSharing sharing{edits, schoolLife, clock, log, files.filePath(u"kept"_s)};
+    IcalCalendarWriter calendar;
+    WeekSharing sharing{edits, schoolLife, clock, log, calendar, files.filePath(u"kept"_s)};
 };
 
 using Edit = std::function<void(EditedWeek &)>;
