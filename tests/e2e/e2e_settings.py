@@ -78,6 +78,9 @@ def scenario(person):
         return n.getState().contains(pyatspi.STATE_CHECKED)
 
     def open_by_keyboard():
+        # The top bar's buttons in order: the day's copy, then the settings.
+        keyboard.press("Tab")
+        focused(pyatspi.ROLE_PUSH_BUTTON, "Скопировать день в…")
         keyboard.press("Tab")
         focused(pyatspi.ROLE_PUSH_BUTTON, "Настройки")
         keyboard.press("space")
