@@ -468,19 +468,17 @@ void ContentView::copyDayTo(const QVariantList &dayIndexes)
 int ContentView::undo()
 {
     const Week before = m_store.schedules();
-    const std::optional<WeekEditHistory::Label> step = m_edits.undo();
-    if (!step)
-        return -1;
-    if (step->dayOfWeek >= 0)
-        setSelectedDay(int(step->dayOfWeek));
-    triggerHaptic(Haptics::ImpactStyle::Light);
-    return firstChangedCard(before);
+    return showStep(before, m_edits.undo());
 }
 
 int ContentView::redo()
 {
     const Week before = m_store.schedules();
-    const std::optional<WeekEditHistory::Label> step = m_edits.redo();
+    return showStep(before, m_edits.redo());
+}
+
+int ContentView::showStep(const Week &before, const std::optional<WeekEditHistory::Label> &step)
+{
     if (!step)
         return -1;
     if (step->dayOfWeek >= 0)

@@ -4,6 +4,7 @@
 #include "app/DayItemsModel.h"
 #include "app/SuggestionList.h"
 #include "app/TrackingOverlayModel.h"
+#include "app/WeekEditHistory.h"
 #include "model/DaySchedule.h"
 #include "platform/Haptics.h"
 #include "tracking/LiveTracker.h"
@@ -13,13 +14,14 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
+
 class Clock;
 class ItemDraft;
 class ScheduleStore;
 class SchoolLifeStore;
 class SettingsStore;
 class SheetFlags;
-class WeekEditHistory;
 
 // What the root screen works on; all of it is built by the app and outlives it.
 struct ContentViewServices
@@ -187,6 +189,9 @@ private:
                     const QString &joinKey = QString());
     // See undo(): where the selected day differs from the one in `before`.
     int firstChangedCard(const Week &before) const;
+    // After undo or redo took `step` (absent: there was nothing to take):
+    // shows the day it changed and says where, as undo() returns it.
+    int showStep(const Week &before, const std::optional<WeekEditHistory::Label> &step);
     // Saves the draft over the item it was opened with.
     void saveEditedItem(ScheduleType type);
     // Runs changes with the animation that belongs to them announced to the drawing.
